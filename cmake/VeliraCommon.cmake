@@ -1,0 +1,16 @@
+# One interface target carries the language level, the warnings and the
+# Qt defines every target of the project shares.
+add_library(velira_common INTERFACE)
+target_compile_features(velira_common INTERFACE cxx_std_20)
+target_compile_options(velira_common INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_definitions(velira_common INTERFACE
+    QT_NO_URL_CAST_FROM_STRING QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+
+option(VELIRA_WERROR "Treat warnings as errors" OFF)
+if(VELIRA_WERROR)
+  target_compile_options(velira_common INTERFACE -Werror)
+endif()
+if(VELIRA_SANITIZE)
+  target_compile_options(velira_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(velira_common INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests, the demo and the
+# benchmarks need. Safe to run again.
+set -euo pipefail
+
+if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config git ca-certificates openssl
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-pdf-dev libqt6pdfwidgets6
+  qt6-qpa-plugins libqt6svg6
+  qcoro-qt6-dev nlohmann-json3-dev qtkeychain-qt6-dev
+  libcpp-httplib-dev libssl-dev libbenchmark-dev
+  libgl-dev libxkbcommon-dev
+  dbus dbus-x11 gnome-keyring libsecret-1-0
+  xvfb xauth x11-utils
+  fonts-dejavu-core fonts-liberation2 fonts-crosextra-caladea
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi

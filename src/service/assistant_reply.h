@@ -1,0 +1,23 @@
+#pragma once
+
+#include "json_text.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace velira {
+
+// One answer of the reading assistant.
+struct AssistantReply
+{
+    QString reply;
+    QString sessionId;
+    QStringList suggestions;
+    QString disclosure = defaultDisclosure();
+
+    static QString defaultDisclosure();
+    // Throws DecodingError when "suggestions" is present but not an array.
+    static AssistantReply fromJson(const Json &object);
+};
+
+} // namespace velira

@@ -1,0 +1,49 @@
+#include "catalog_payload.h"
+
+#include "service_errors.h"
+
+namespace velira {
+
+template<typename Record>
+static QList<Record> recordList(const Json &payload, const char *key)
+{
+    const Json *list = jsonValue(payload, key);
+    if (!list)
+        return {};
+    if (!list->is_array())
+        throw DecodingError(QStringLiteral("A resposta do serviço VELIRA veio em um formato inesperado. "
+                                           "Tente novamente em alguns minutos."));
+    QList<Record> records;
+    records.reserve(qsizetype(list->size()));
+    for (const Json &element : *list) {
+        // Elements that are not objects are skipped without notice.
+        if (element.is_object())
+            records.append(Record::fromJson(element));
+    }
+    return records;
+}
+
+BookList bookList(const Json &payload)
+{
+    return recordList<PremiumBook>(payload, "books");
+}
+
+OrderList orderList(const Json &payload)
+{
+    return recordList<ReaderOrder>(payload, "orders");
+}
+
+PremiumCatalogPayload catalogFromPayload(const Json &payload)
+{
+    PremiumCatalogPayload catalog;
+    catalog.books = bookList(payload);
+    if (const Json *config = jsonValue(payload, "config")) {
+        if (!config->is_object())
+            throw DecodingError(QStringLiteral("A configuração enviada pelo serviço VELIRA veio em um "
+                                               "formato inesperado. Tente novamente em alguns minutos."));
+        catalog.config = ReaderAppConfig::fromJson(*config);
+    }
+    return catalog;
+}
+
+} // namespace velira

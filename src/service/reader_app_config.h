@@ -1,0 +1,29 @@
+#pragma once
+
+#include "json_text.h"
+
+#include <QString>
+
+namespace velira {
+
+// The remote configuration that comes with every catalog answer. A
+// default-constructed value is the configuration used before any answer.
+struct ReaderAppConfig
+{
+    bool maintenance = false;
+    bool noticeEnabled = false;
+    QString notice;
+    bool updatesEnabled = false;
+    QString minimumVersion;
+    QString minimumBuild;
+    QString updateUrl;
+    bool purchasesEnabled = true;
+
+    static ReaderAppConfig fromJson(const Json &object);
+
+    friend bool operator==(const ReaderAppConfig &, const ReaderAppConfig &) = default;
+};
+
+size_t qHash(const ReaderAppConfig &config, size_t seed = 0) noexcept;
+
+} // namespace velira
