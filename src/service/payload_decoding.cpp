@@ -121,6 +121,10 @@ Json decodePayload(int statusCode, const QByteArray &body)
     if (begin == end)
         return Json::object();
     Json parsed;
+    // The JSON reader takes a NUL byte for the end of its input; for us it
+    // is just a byte that makes the text not JSON.
+    if (std::memchr(begin, '\0', std::size_t(end - begin)))
+        throw PremiumApiException(unreadableMessage(statusCode), statusCode);
     try {
         parsed = Json::parse(begin, end);
     } catch (const Json::parse_error &) {
