@@ -1,0 +1,7 @@
+#include "pending_request.h"
+
+namespace velira {
+
+PendingNotifier::~PendingNotifier() = default;
+
+} // namespace velira
