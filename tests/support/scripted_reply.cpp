@@ -1,0 +1,61 @@
+#include "scripted_reply.h"
+
+namespace velira {
+
+ScriptedReply ScriptedReply::json(int status, QByteArray body) {
+  ScriptedReply reply;
+  reply.status = status;
+  reply.headers.append({QByteArray("Content-Type"), QByteArray("application/json")});
+  reply.body = std::move(body);
+  return reply;
+}
+
+ScriptedReply ScriptedReply::text(int status, QByteArray body) {
+  ScriptedReply reply;
+  reply.status = status;
+  reply.headers.append({QByteArray("Content-Type"), QByteArray("text/plain; charset=utf-8")});
+  reply.body = std::move(body);
+  return reply;
+}
+
+ScriptedReply ScriptedReply::redirect(int status, const QUrl &location) {
+  ScriptedReply reply;
+  reply.status = status;
+  reply.headers.append({QByteArray("Location"), location.toEncoded()});
+  return reply;
+}
+
+ScriptedReply ScriptedReply::neverAnswer() {
+  ScriptedReply reply;
+  reply.never = true;
+  return reply;
+}
+
+ScriptedReply ScriptedReply::withHeader(QByteArray name, QByteArray value) const {
+  ScriptedReply copy = *this;
+  copy.headers.append({std::move(name), std::move(value)});
+  return copy;
+}
+
+ScriptedReply ScriptedReply::withDelay(int ms) const {
+  ScriptedReply copy = *this;
+  copy.delayMs = ms;
+  return copy;
+}
+
+ScriptedReply ScriptedReply::cutShortAt(qint64 announced) const {
+  ScriptedReply copy = *this;
+  copy.announcedLength = announced;
+  return copy;
+}
+
+QByteArray ScriptedReply::headerValue(QByteArrayView name) const {
+  for (const auto &[key, value] : headers) {
+    if (name.compare(key, Qt::CaseInsensitive) == 0) {
+      return value;
+    }
+  }
+  return {};
+}
+
+} // namespace velira

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QPair>
+#include <QUrl>
+
+namespace velira {
+
+// What the scripted server answers to one request.
+struct ScriptedReply {
+  int status = 200;
+  // Sent as given. Without a Content-Type, a non-empty body goes out as
+  // text/plain. A Content-Length here is ignored: the server computes it
+  // (see announcedLength for lying about it).
+  QList<QPair<QByteArray, QByteArray>> headers;
+  QByteArray body;
+  // Wait this long before answering (ends early if the server stops or the
+  // client hangs up; then nothing is sent).
+  int delayMs = 0;
+  // Accept the request and never answer; the connection is closed when the
+  // server stops or the client gives up.
+  bool never = false;
+  // When larger than body.size(): announce this Content-Length, send only
+  // `body`, then drop the connection (a transfer cut short).
+  qint64 announcedLength = -1;
+
+  static ScriptedReply json(int status, QByteArray body);
+  static ScriptedReply text(int status, QByteArray body);
+  // Status plus a Location header, nothing else.
+  static ScriptedReply redirect(int status, const QUrl &location);
+  static ScriptedReply neverAnswer();
+
+  // Copies with one more setting, for chaining onto the helpers above.
+  ScriptedReply withHeader(QByteArray name, QByteArray value) const;
+  ScriptedReply withDelay(int ms) const;
+  ScriptedReply cutShortAt(qint64 announced) const;
+
+  QByteArray headerValue(QByteArrayView name) const; // case-insensitive
+};
+
+} // namespace velira
