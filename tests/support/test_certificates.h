@@ -39,8 +39,8 @@ struct TestCertificates {
   bool writePemFiles(const QString &directory) const;
 };
 
-// Generated on first use and reused for the rest of the process: keys are
-// expensive enough that every test making its own would show in run time.
+// Generated on first use and reused for the rest of the process, so every
+// server in a test binary chains to the one CA its clients were told about.
 const TestCertificates &testCertificates();
 
 } // namespace velira
