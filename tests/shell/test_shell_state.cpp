@@ -1,0 +1,468 @@
+#include "gate.h"
+#include "service_errors.h"
+#include "shell_service.h"
+#include "task_runner.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace velira {
+
+namespace {
+
+const QString reader = QStringLiteral("leitora@velira.test");
+
+QStringList allActions()
+{
+    return {QStringLiteral("catalog"), QStringLiteral("library"), QStringLiteral("orders")};
+}
+
+} // namespace
+
+class TestShellState : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void creationRequests_data();
+    void creationRequests();
+    void secondRefreshDuringFirstSendsNothing_data();
+    void secondRefreshDuringFirstSendsNothing();
+    void newBookMessages_data();
+    void newBookMessages();
+    void resumeThrottle_data();
+    void resumeThrottle();
+    void sessionChangeKeepsFavouritesAndDestination();
+    void sameEmailChangesNothing();
+    void sessionChangeDuringRefreshLeavesNewBaselineAlone();
+    void lateAnswerOfReplacedRequestIsNotReported();
+    void configRedrawsOnlyWhenChanged();
+    void destinations_data();
+    void destinations();
+    void favourites();
+    void openLoginWaitsForTheScreen();
+};
+
+void TestShellState::creationRequests_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("visitor") << QString() << QStringList{QStringLiteral("catalog")};
+    QTest::newRow("reader") << reader << allActions();
+}
+
+void TestShellState::creationRequests()
+{
+    QFETCH(QString, email);
+    QFETCH(QStringList, expected);
+    ShellService service;
+    service.answer({.books = {QStringLiteral("a")}});
+
+    ShellState state(service.api, email);
+    if (email.isEmpty()) {
+        // Nothing to wait for: empty at once, no call to the service.
+        QVERIFY(state.library().isFinished());
+        QVERIFY(state.orders().isFinished());
+        QVERIFY(state.library().value().isEmpty());
+        QVERIFY(state.orders().value().isEmpty());
+    }
+    QVERIFY(state.catalog().isLoading());
+    QVERIFY(settled(state));
+    QCOMPARE(service.actions(), expected);
+    QCOMPARE(state.catalog().value().size(), 1);
+    QCOMPARE(state.library().value().size(), email.isEmpty() ? 0 : 1);
+    QVERIFY(state.configLoaded());
+}
+
+void TestShellState::secondRefreshDuringFirstSendsNothing_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::newRow("visitor") << QString();
+    QTest::newRow("reader") << reader;
+}
+
+void TestShellState::secondRefreshDuringFirstSendsNothing()
+{
+    QFETCH(QString, email);
+    ShellService service;
+    service.answer({.books = {QStringLiteral("a")}});
+    ShellState state(service.api, email);
+    QVERIFY(settled(state));
+    const qsizetype atCreation = service.server.receivedCount();
+    QSignalSpy messages(&state, &ShellState::message);
+
+    service.answer({.books = {QStringLiteral("a")}, .delayMs = 200});
+    auto first = state.refresh({.announceNewBooks = true, .showConfirmation = true});
+    QVERIFY(state.isRefreshing());
+    const auto library = state.library();
+    const auto catalog = state.catalog();
+
+    auto second = state.refresh({.announceNewBooks = true, .showConfirmation = true});
+    QVERIFY(second.isReady());
+    QVERIFY(state.library() == library);
+    QVERIFY(state.catalog() == catalog);
+
+    QVERIFY(runTask(std::move(first)).done);
+    QVERIFY(!state.isRefreshing());
+    QCOMPARE(service.server.receivedCount(), 2 * atCreation);
+    QCOMPARE(messages.size(), 1);
+}
+
+void TestShellState::newBookMessages_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<ServiceAnswer>("first");
+    QTest::addColumn<ServiceAnswer>("later");
+    QTest::addColumn<bool>("announce");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("baseline");
+
+    const QString one = QStringLiteral("Nova obra adicionada à sua Biblioteca VELIRA.");
+    const QString upToDate = QStringLiteral("Sua Biblioteca VELIRA já está atualizada.");
+    const QStringList a{QStringLiteral("a")};
+    const QStringList ab{QStringLiteral("a"), QStringLiteral("b")};
+
+    QTest::newRow("one new") << reader << ServiceAnswer{.books = a} << ServiceAnswer{.books = ab}
+                             << true << true << one << ab;
+    QTest::newRow("three new")
+        << reader << ServiceAnswer{.books = a}
+        << ServiceAnswer{.books = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                   QStringLiteral("d")}}
+        << true << false << QStringLiteral("3 novas obras adicionadas à sua Biblioteca VELIRA.")
+        << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+    QTest::newRow("same id twice counts once")
+        << reader << ServiceAnswer{.books = a}
+        << ServiceAnswer{.books = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b")}}
+        << true << false << one << ab;
+    QTest::newRow("removed and added")
+        << reader << ServiceAnswer{.books = ab}
+        << ServiceAnswer{.books = {QStringLiteral("a"), QStringLiteral("c")}} << true << true << one
+        << QStringList{QStringLiteral("a"), QStringLiteral("c")};
+    QTest::newRow("none, reader confirmation") << reader << ServiceAnswer{.books = a}
+                                               << ServiceAnswer{.books = a} << true << true
+                                               << upToDate << a;
+    QTest::newRow("none, no confirmation") << reader << ServiceAnswer{.books = a}
+                                           << ServiceAnswer{.books = a} << true << false << QString()
+                                           << a;
+    QTest::newRow("new but not announced") << reader << ServiceAnswer{.books = a}
+                                           << ServiceAnswer{.books = ab} << false << false
+                                           << QString() << ab;
+    QTest::newRow("visitor confirmation")
+        << QString() << ServiceAnswer{.books = a} << ServiceAnswer{.books = ab} << true << true
+        << QStringLiteral("Vitrine VELIRA atualizada.") << QStringList();
+    QTest::newRow("baseline never loaded")
+        << reader << ServiceAnswer{.books = a, .booksBroken = true} << ServiceAnswer{.books = ab}
+        << true << true << upToDate << ab;
+    QTest::newRow("orders fail")
+        << reader << ServiceAnswer{.books = a}
+        << ServiceAnswer{.books = ab, .orders = QStringLiteral("x")} << true << true << QString() << a;
+    QTest::newRow("service refuses")
+        << reader << ServiceAnswer{.books = a} << ServiceAnswer{.books = ab, .status = 500} << true
+        << true << QString() << a;
+}
+
+void TestShellState::newBookMessages()
+{
+    QFETCH(QString, email);
+    QFETCH(ServiceAnswer, first);
+    QFETCH(ServiceAnswer, later);
+    QFETCH(bool, announce);
+    QFETCH(bool, confirm);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, baseline);
+
+    ShellService service;
+    service.answer(first);
+    ShellState state(service.api, email);
+    QSignalSpy messages(&state, &ShellState::message);
+    QVERIFY(settled(state));
+    QCOMPARE(messages.size(), 0); // the first load is silent
+
+    service.answer(later);
+    QVERIFY(runTask(state.refresh({.announceNewBooks = announce, .showConfirmation = confirm})).done);
+    QCOMPARE(messages.size(), expected.isEmpty() ? 0 : 1);
+    if (!expected.isEmpty())
+        QCOMPARE(messages.first().first().toString(), expected);
+    QCOMPARE(sorted(state.knownLibraryIds().values()), baseline);
+    QVERIFY(!state.isRefreshing());
+}
+
+void TestShellState::resumeThrottle_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QList<int>>("reportsAtMs");
+    QTest::addColumn<int>("refreshes");
+    QTest::newRow("1.5 s apart") << reader << QList<int>{0, 1500} << 1;
+    QTest::newRow("2 s apart") << reader << QList<int>{0, 2000} << 2;
+    QTest::newRow("burst does not move the mark") << reader << QList<int>{0, 1500, 2000} << 2;
+    QTest::newRow("visitor") << QString() << QList<int>{0, 5000} << 0;
+}
+
+void TestShellState::resumeThrottle()
+{
+    QFETCH(QString, email);
+    QFETCH(QList<int>, reportsAtMs);
+    QFETCH(int, refreshes);
+
+    ShellService service;
+    service.answer({.books = {QStringLiteral("a")}});
+    const auto start = std::chrono::steady_clock::time_point(100h);
+    auto now = start;
+    ShellState state(service.api, email, [&] { return now; });
+    QVERIFY(settled(state));
+    QSignalSpy refreshing(&state, &ShellState::refreshingChanged);
+    QSignalSpy messages(&state, &ShellState::message);
+    const qsizetype atCreation = service.server.receivedCount();
+
+    for (int at : reportsAtMs) {
+        now = start + std::chrono::milliseconds(at);
+        state.applicationBecameActive();
+        QVERIFY(QTest::qWaitFor([&] { return !state.isRefreshing(); }, 10000));
+    }
+    QCOMPARE(refreshes * 2, int(refreshing.size()));
+    QCOMPARE(service.server.receivedCount(), atCreation * (1 + refreshes));
+    // Announces new books but never confirms.
+    QCOMPARE(messages.size(), 0);
+}
+
+void TestShellState::sessionChangeKeepsFavouritesAndDestination()
+{
+    ShellService service;
+    service.answer({.books = {QStringLiteral("a")},
+                    .config = {{QStringLiteral("purchases_enabled"), false}}});
+    ShellState state(service.api, reader);
+    QVERIFY(settled(state));
+    QVERIFY(state.libraryIdsKnown());
+    state.toggleFavorite(QStringLiteral("a"));
+    state.selectDestination(ShellState::Profile);
+    QSignalSpy emails(&state, &ShellState::emailChanged);
+    QSignalSpy libraryChanges(&state, &ShellState::libraryChanged);
+
+    // Logout: the visitor's view loads the showcase alone.
+    service.server.reset();
+    service.answer({.books = {QStringLiteral("a")}});
+    state.setEmail(QString());
+    QCOMPARE(emails.size(), 1);
+    QVERIFY(libraryChanges.size() >= 1);
+    QVERIFY(!state.libraryIdsKnown());
+    QVERIFY(state.knownLibraryIds().isEmpty());
+    QVERIFY(settled(state));
+    QCOMPARE(service.actions(), QStringList{QStringLiteral("catalog")});
+    QCOMPARE(state.destinationIndex(), int(ShellState::Profile));
+    QVERIFY(state.isFavorite(QStringLiteral("a")));
+    QVERIFY(state.configLoaded());
+
+    // Login again: the first load sets the baseline without a word.
+    QSignalSpy messages(&state, &ShellState::message);
+    service.server.reset();
+    service.answer({.books = {QStringLiteral("a"), QStringLiteral("b")}});
+    state.setEmail(QStringLiteral("outra@velira.test"));
+    QVERIFY(!state.libraryIdsKnown());
+    QVERIFY(settled(state));
+    QCOMPARE(service.actions(), allActions());
+    QVERIFY(state.libraryIdsKnown());
+    QCOMPARE(sorted(state.knownLibraryIds().values()),
+             (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(messages.size(), 0);
+    QCOMPARE(state.destinationIndex(), int(ShellState::Profile));
+    QVERIFY(state.isFavorite(QStringLiteral("a")));
+
+    // Then a refresh that finds two more names the number.
+    service.answer({.books = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                              QStringLiteral("d")}});
+    QVERIFY(runTask(state.refresh({.announceNewBooks = true, .showConfirmation = true})).done);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().first().toString(),
+             QStringLiteral("2 novas obras adicionadas à sua Biblioteca VELIRA."));
+}
+
+void TestShellState::sameEmailChangesNothing()
+{
+    ShellService service;
+    service.answer({.books = {QStringLiteral("a")}});
+    ShellState state(service.api, reader);
+    QVERIFY(settled(state));
+    const qsizetype before = service.server.receivedCount();
+    const auto library = state.library();
+    QSignalSpy emails(&state, &ShellState::emailChanged);
+    QSignalSpy libraryChanges(&state, &ShellState::libraryChanged);
+
+    state.setEmail(reader);
+    QVERIFY(state.library() == library);
+    QVERIFY(state.libraryIdsKnown());
+    QCOMPARE(emails.size(), 0);
+    QCOMPARE(libraryChanges.size(), 0);
+    QCOMPARE(service.server.receivedCount(), before);
+}
+
+void TestShellState::sessionChangeDuringRefreshLeavesNewBaselineAlone()
+{
+    // A visitor's refresh is still waiting when a reader logs in: its empty
+    // library must not become the reader's baseline, or the reader's next
+    // refresh would announce every book as new.
+    ShellService service;
+    service.answer({.books = {QStringLiteral("a"), QStringLiteral("b")}});
+    ShellState state(service.api, QString());
+    QVERIFY(settled(state));
+    QSignalSpy messages(&state, &ShellState::message);
+
+    service.answer({.books = {QStringLiteral("a"), QStringLiteral("b")}, .delayMs = 300});
+    auto visitorRefresh = state.refresh({.announceNewBooks = true, .showConfirmation = true});
+    service.answer({.books = {QStringLiteral("a"), QStringLiteral("b")}});
+    state.setEmail(reader);
+    QVERIFY(settled(state));
+    QVERIFY(runTask(std::move(visitorRefresh)).done);
+    QCOMPARE(messages.size(), 0);
+    QCOMPARE(sorted(state.knownLibraryIds().values()),
+             (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+
+    QVERIFY(runTask(state.refresh({.announceNewBooks = true, .showConfirmation = true})).done);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().first().toString(),
+             QStringLiteral("Sua Biblioteca VELIRA já está atualizada."));
+}
+
+void TestShellState::lateAnswerOfReplacedRequestIsNotReported()
+{
+    ShellService service;
+    service.answer({.books = {QStringLiteral("a")}, .delayMs = 300});
+    ShellState state(service.api, reader);
+    const auto oldLibrary = state.library();
+    const auto oldOrders = state.orders();
+    QVERIFY(oldLibrary.isLoading());
+
+    // Logout while the reader's requests are under way.
+    QSignalSpy libraryChanges(&state, &ShellState::libraryChanged);
+    QSignalSpy ordersChanges(&state, &ShellState::ordersChanged);
+    service.answer({.books = {QStringLiteral("a")}});
+    state.setEmail(QString());
+    QCOMPARE(libraryChanges.size(), 1);
+    QCOMPARE(ordersChanges.size(), 1);
+    QVERIFY(state.library().isFinished());
+    QVERIFY(state.library().value().isEmpty());
+
+    QVERIFY(QTest::qWaitFor([&] { return !oldLibrary.isLoading() && !oldOrders.isLoading(); }, 10000));
+    QVERIFY(oldLibrary.isFinished());
+    QCOMPARE(libraryChanges.size(), 1);
+    QCOMPARE(ordersChanges.size(), 1);
+    QVERIFY(state.library().value().isEmpty());
+    QVERIFY(!state.libraryIdsKnown());
+}
+
+void TestShellState::configRedrawsOnlyWhenChanged()
+{
+    ShellService service;
+    const QJsonObject notice{{QStringLiteral("notice_enabled"), true},
+                             {QStringLiteral("notice"), QStringLiteral("  Promoção  ")}};
+    service.answer({.books = {QStringLiteral("a")}, .config = notice});
+    ShellState state(service.api, reader);
+    QSignalSpy configChanges(&state, &ShellState::configChanged);
+    QVERIFY(!state.configLoaded());
+    QVERIFY(settled(state));
+    QCOMPARE(configChanges.size(), 1);
+    QCOMPARE(state.config().notice, QStringLiteral("Promoção"));
+
+    // The same configuration again: no redraw.
+    QVERIFY(runTask(state.refresh()).done);
+    QCOMPARE(configChanges.size(), 1);
+
+    // A failed catalog keeps what was applied.
+    service.answer({.status = 503});
+    QVERIFY(runTask(state.refresh()).done);
+    QVERIFY(state.catalog().isFailed());
+    QCOMPARE(configChanges.size(), 1);
+    QVERIFY(state.configLoaded());
+    QCOMPARE(state.config().notice, QStringLiteral("Promoção"));
+
+    service.answer({.books = {QStringLiteral("a")}, .config = {{QStringLiteral("maintenance"), 1}}});
+    QVERIFY(runTask(state.refresh()).done);
+    QCOMPARE(configChanges.size(), 2);
+    QVERIFY(state.inMaintenance());
+}
+
+void TestShellState::destinations_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("refreshes");
+    QTest::newRow("visitor Ler") << QString() << "select1" << 1 << false;
+    QTest::newRow("reader Ler") << reader << "select1" << 1 << true;
+    QTest::newRow("reader Loja") << reader << "select2" << 2 << false;
+    QTest::newRow("reader Perfil") << reader << "select4" << 4 << false;
+    QTest::newRow("reader openLibrary") << reader << "library" << 1 << true;
+    QTest::newRow("visitor openLibrary") << QString() << "library" << 1 << false;
+    QTest::newRow("reader openShowcase") << reader << "showcase" << 2 << false;
+    QTest::newRow("out of range") << reader << "select5" << 0 << false;
+}
+
+void TestShellState::destinations()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, action);
+    QFETCH(int, index);
+    QFETCH(bool, refreshes);
+    ShellService service;
+    service.answer({.books = {QStringLiteral("a")}});
+    ShellState state(service.api, email);
+    QVERIFY(settled(state));
+    const qsizetype before = service.server.receivedCount();
+    QSignalSpy messages(&state, &ShellState::message);
+    QSignalSpy refreshing(&state, &ShellState::refreshingChanged);
+
+    if (action == u"library")
+        state.openLibrary();
+    else if (action == u"showcase")
+        state.openShowcase();
+    else
+        state.selectDestination(action.right(1).toInt());
+    QCOMPARE(state.destinationIndex(), index);
+    QCOMPARE(state.isRefreshing(), refreshes);
+    QVERIFY(QTest::qWaitFor([&] { return !state.isRefreshing(); }, 10000));
+    QCOMPARE(service.server.receivedCount(), refreshes ? 2 * before : before);
+    QCOMPARE(refreshing.size(), refreshes ? 2 : 0);
+    QCOMPARE(messages.size(), 0); // no confirmation from these
+}
+
+void TestShellState::favourites()
+{
+    ShellService service;
+    service.answer({});
+    ShellState state(service.api, QString());
+    QSignalSpy changes(&state, &ShellState::favoritesChanged);
+    state.toggleFavorite(QStringLiteral("7"));
+    state.toggleFavorite(QStringLiteral("9"));
+    QCOMPARE(sorted(state.favoriteIds().values()), (QStringList{QStringLiteral("7"), QStringLiteral("9")}));
+    state.toggleFavorite(QStringLiteral("7"));
+    QCOMPARE(state.favoriteIds().values(), QStringList{QStringLiteral("9")});
+    QCOMPARE(changes.size(), 3);
+}
+
+void TestShellState::openLoginWaitsForTheScreen()
+{
+    ShellService service;
+    service.answer({});
+    ShellState state(service.api, QString());
+    // Without a login screen wired, nothing happens.
+    QVERIFY(state.openLogin().isReady());
+
+    Gate closed;
+    int opened = 0;
+    state.setLoginOpener([&]() -> QCoro::Task<> {
+        ++opened;
+        co_await qCoro(&closed, &Gate::opened);
+    });
+    auto login = state.openLogin();
+    QCOMPARE(opened, 1);
+    QVERIFY(!login.isReady());
+    closed.open();
+    QVERIFY(runTask(std::move(login)).done);
+}
+
+} // namespace velira
+
+QTEST_GUILESS_MAIN(velira::TestShellState)
+#include "test_shell_state.moc"
