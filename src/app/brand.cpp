@@ -1,0 +1,116 @@
+#include "brand.h"
+
+#include "theme.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <cmath>
+
+namespace velira {
+
+Brand::Brand(qreal size, QWidget *parent)
+    : QWidget(parent)
+    , m_size(size)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleName(QStringLiteral("VELIRA"));
+    decode();
+    setFixedSize(sizeHint());
+}
+
+void Brand::setDiameter(qreal size)
+{
+    if (qFuzzyCompare(size, m_size))
+        return;
+    m_size = size;
+    decode();   // m_picture keeps the old mark until this has finished
+    setFixedSize(sizeHint());
+    update();
+}
+
+int Brand::decodeWidthFor(qreal size)
+{
+    return int(std::lround(3.0 * size));
+}
+
+qreal Brand::innerMarginFor(qreal size)
+{
+    return 0.08 * size;
+}
+
+int Brand::shadowPadFor(qreal size)
+{
+    return qMax(4, int(std::lround(size * 0.09)));
+}
+
+QSize Brand::sizeHint() const
+{
+    const int side = int(std::ceil(m_size)) + 2 * shadowPadFor(m_size);
+    return {side, side};
+}
+
+void Brand::decode()
+{
+    QImageReader reader(QString::fromLatin1(markPath));
+    const QSize native = reader.size();
+    const int width = decodeWidth();
+    if (native.isEmpty() || width <= 0)
+        return;
+    const int height = qMax(1, int(std::lround(qreal(native.height()) * width / native.width())));
+    reader.setScaledSize(QSize(width, height));
+    QImage decoded = reader.read();
+    if (decoded.isNull())
+        return;
+    m_picture = std::move(decoded);
+    m_pixmap = QPixmap::fromImage(m_picture);
+}
+
+void Brand::paintEvent(QPaintEvent *)
+{
+    const qreal pad = shadowPadFor(m_size);
+    const QRectF disc(pad, pad, m_size, m_size);
+    const QPointF centre = disc.center();
+    const qreal radius = m_size / 2;
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+
+    // Soft shadow, slightly below the disc.
+    const QPointF shadowCentre = centre + QPointF(0, pad * 0.35);
+    const qreal shadowRadius = radius + pad;
+    QRadialGradient shadow(shadowCentre, shadowRadius);
+    shadow.setColorAt(0.0, QColor(0, 0, 0, 150));
+    shadow.setColorAt(radius / shadowRadius * 0.92, QColor(0, 0, 0, 150));
+    shadow.setColorAt(1.0, QColor(0, 0, 0, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shadow);
+    painter.drawEllipse(shadowCentre, shadowRadius, shadowRadius);
+
+    painter.setBrush(QColor(Theme::black));
+    painter.drawEllipse(disc);
+
+    if (!m_pixmap.isNull()) {
+        painter.save();
+        QPainterPath circle;
+        circle.addEllipse(disc);
+        painter.setClipPath(circle);
+        const qreal margin = innerMargin();
+        const QRectF inner = disc.adjusted(margin, margin, -margin, -margin);
+        QSizeF fitted = QSizeF(m_pixmap.size()).scaled(inner.size(), Qt::KeepAspectRatio);
+        const QRectF target(inner.center() - QPointF(fitted.width() / 2, fitted.height() / 2),
+                            fitted);
+        painter.drawPixmap(target, m_pixmap, QRectF(m_pixmap.rect()));
+        painter.restore();
+    }
+
+    const qreal border = qMax(1.0, m_size / 90.0);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(Theme::accentGold), border));
+    painter.drawEllipse(disc.adjusted(border / 2, border / 2, -border / 2, -border / 2));
+}
+
+} // namespace velira

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+namespace velira {
+
+// The round brand mark: a black disc of diameter `size` with a thin gold
+// border and a soft shadow, holding the mark picture clipped to the circle.
+// The widget is a little larger than the disc so the shadow has room.
+class Brand : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr char markPath[] = ":/branding/velira-reader-mark-safe-512.png";
+
+    explicit Brand(qreal size, QWidget *parent = nullptr);
+
+    qreal diameter() const { return m_size; }
+    // Rebuilds the mark at another size; the old picture is shown until the
+    // new one is decoded.
+    void setDiameter(qreal size);
+
+    // The mark is decoded round(3 x size) pixels wide and drawn inside an
+    // inner margin of 8 % of size.
+    static int decodeWidthFor(qreal size);
+    static qreal innerMarginFor(qreal size);
+    int decodeWidth() const { return decodeWidthFor(m_size); }
+    qreal innerMargin() const { return innerMarginFor(m_size); }
+
+    // Room around the disc for the shadow, on every side.
+    static int shadowPadFor(qreal size);
+
+    // The decoded picture currently drawn (null only if the mark is missing).
+    QImage picture() const { return m_picture; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void decode();
+
+    qreal m_size;
+    QImage m_picture;
+    QPixmap m_pixmap;
+};
+
+} // namespace velira

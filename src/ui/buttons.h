@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+#include <QString>
+#include <QStringView>
+#include <QToolButton>
+
+namespace velira {
+
+enum class ButtonVariant {
+    Filled,        // gold, black text and icon
+    Outlined,      // gold outline and text
+    OutlinedLight, // white text, dimmed white outline (on dark pictures and gradients)
+    Text,          // gold text only
+    Danger,        // red outline and text, for destructive actions
+};
+
+// A push button in the theme's look. `iconName` is a bundled icon (icons.h),
+// tinted to match the variant; empty for no icon.
+QPushButton *makeButton(ButtonVariant variant, const QString &text, QStringView iconName = {},
+                        QWidget *parent = nullptr);
+
+// Re-tints and restyles an existing button, e.g. when its icon changes.
+void setButtonIcon(QPushButton *button, ButtonVariant variant, QStringView iconName);
+
+// The icon and text colour of a variant.
+QColor buttonForeground(ButtonVariant variant);
+
+// A flat round icon button. `tooltip` doubles as its accessible name.
+QToolButton *makeIconButton(QStringView iconName, const QString &tooltip,
+                            const QColor &colour, QWidget *parent = nullptr, int iconSize = 24);
+
+// A gold filled round icon button with a black icon.
+QToolButton *makeFilledRoundButton(QStringView iconName, const QString &tooltip,
+                                   QWidget *parent = nullptr);
+
+} // namespace velira

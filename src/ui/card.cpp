@@ -1,0 +1,14 @@
+#include "card.h"
+
+namespace velira {
+
+QFrame *makeCard(QWidget *parent, CardTone tone)
+{
+    auto *card = new QFrame(parent);
+    card->setProperty("card", true);
+    if (tone == CardTone::Panel)
+        card->setProperty("tone", QStringLiteral("panel"));
+    return card;
+}
+
+} // namespace velira

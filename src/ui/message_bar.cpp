@@ -1,0 +1,104 @@
+#include "message_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace velira {
+
+namespace {
+constexpr int sideMargin = 16;
+constexpr int bottomMargin = 16;
+constexpr int widest = 560;
+} // namespace
+
+MessageBar::MessageBar(QWidget *window, std::chrono::milliseconds duration)
+    : QFrame(window)
+    , m_duration(duration)
+{
+    Q_ASSERT(window && window->isWindow());
+    setObjectName(QStringLiteral("messageBar"));
+    setProperty("messageBar", true);
+    setAttribute(Qt::WA_StyledBackground);
+
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("messageBarText"));
+    m_label->setWordWrap(true);
+    m_label->setAccessibleName(QStringLiteral("Mensagem"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(18, 12, 18, 12);
+    row->addWidget(m_label);
+
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &MessageBar::dismiss);
+    window->installEventFilter(this);
+    hide();
+}
+
+void MessageBar::showMessage(const QString &text)
+{
+    m_label->setText(text);
+    place();
+    show();
+    raise();
+    m_timer.start(m_duration);
+}
+
+void MessageBar::dismiss()
+{
+    m_timer.stop();
+    if (isHidden())
+        return;
+    hide();
+    emit dismissed();
+}
+
+QString MessageBar::text() const
+{
+    return isVisible() ? m_label->text() : QString();
+}
+
+void MessageBar::setBottomInset(int pixels)
+{
+    m_bottomInset = pixels;
+    place();
+}
+
+MessageBar *MessageBar::of(const QWidget *context)
+{
+    if (!context)
+        return nullptr;
+    return context->window()->findChild<MessageBar *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool MessageBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize && isVisible())
+        place();
+    if (watched == parent() && event->type() == QEvent::ChildAdded && isVisible())
+        raise();   // a page pushed later must not cover the bar
+    return QFrame::eventFilter(watched, event);
+}
+
+void MessageBar::place()
+{
+    const QWidget *window = parentWidget();
+    const int width = qMin(widest, window->width() - 2 * sideMargin);
+    if (width <= 0)
+        return;
+    const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+    setGeometry((window->width() - width) / 2,
+                window->height() - height - bottomMargin - m_bottomInset, width, height);
+}
+
+void showMessage(QWidget *context, const QString &text)
+{
+    if (!context)
+        return;
+    MessageBar *bar = MessageBar::of(context);
+    if (!bar)
+        bar = new MessageBar(context->window());
+    bar->showMessage(text);
+}
+
+} // namespace velira

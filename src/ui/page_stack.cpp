@@ -1,0 +1,238 @@
+#include "page_stack.h"
+
+#include "icons.h"
+#include "theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <qcoro/qcorosignal.h>
+
+namespace velira {
+
+namespace {
+
+// Wakes one waitClosed() call; lives outside the coroutine frame so that
+// the wake-up never runs inside the object it would destroy.
+class ClosedNotice : public QObject
+{
+    Q_OBJECT
+signals:
+    void closed();
+};
+
+} // namespace
+
+TitleBar::TitleBar(const QString &title, QWidget *parent)
+    : QFrame(parent)
+{
+    setProperty("titleBar", true);
+    setFixedHeight(60);
+
+    auto *back = new QToolButton(this);
+    back->setObjectName(QStringLiteral("titleBarBack"));
+    back->setProperty("variant", QStringLiteral("icon"));
+    back->setIcon(icon(u"arrow_back", QColor(Theme::accentGold)));
+    back->setIconSize(QSize(24, 24));
+    back->setToolTip(QStringLiteral("Voltar"));
+    back->setAccessibleName(QStringLiteral("Voltar"));
+    back->setCursor(Qt::PointingHandCursor);
+    connect(back, &QToolButton::clicked, this, &TitleBar::backRequested);
+    m_back = back;
+
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(QStringLiteral("titleBarTitle"));
+    m_title->setProperty("textRole", QStringLiteral("barTitle"));
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_titleWidget = m_title;
+
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(8, 4, 12, 4);
+    m_row->setSpacing(8);
+    m_row->addWidget(back);
+    m_row->addWidget(m_title, 1);
+}
+
+void TitleBar::setTitleWidget(QWidget *widget)
+{
+    if (!widget || widget == m_titleWidget)
+        return;
+    const int at = m_row->indexOf(m_titleWidget);
+    m_row->removeWidget(m_titleWidget);
+    m_titleWidget->deleteLater();
+    if (m_titleWidget == m_title)
+        m_title = nullptr;
+    m_titleWidget = widget;
+    widget->setParent(this);
+    m_row->insertWidget(at, widget, 1);
+}
+
+void TitleBar::addTrailingWidget(QWidget *widget)
+{
+    widget->setParent(this);
+    m_row->addWidget(widget);
+}
+
+PageStack::PageStack(QWidget *parent)
+    : QWidget(parent)
+{
+    m_layout = new QStackedLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_baseHolder = new QWidget(this);
+    auto *baseLayout = new QVBoxLayout(m_baseHolder);
+    baseLayout->setContentsMargins(0, 0, 0, 0);
+    baseLayout->setSpacing(0);
+    m_layout->addWidget(m_baseHolder);
+}
+
+PageStack::~PageStack()
+{
+    // The pages die with this widget's children; their destroyed() must not
+    // reach a half-destroyed stack.
+    for (const Entry &entry : std::as_const(m_entries))
+        disconnect(entry.page, nullptr, this, nullptr);
+    m_entries.clear();
+}
+
+void PageStack::setBase(QWidget *base)
+{
+    if (base == m_base)
+        return;
+    auto *layout = m_baseHolder->layout();
+    if (m_base) {
+        m_base->hide();
+        layout->removeWidget(m_base);
+        m_base->deleteLater();
+    }
+    m_base = base;
+    if (base) {
+        base->setParent(m_baseHolder);
+        layout->addWidget(base);
+        base->show();
+    }
+}
+
+TitleBar *PageStack::push(QWidget *page, const QString &title)
+{
+    Q_ASSERT(page && !contains(page));
+    auto *container = new QWidget(this);
+    container->setProperty("surface", QStringLiteral("page"));
+    container->setAttribute(Qt::WA_StyledBackground);
+    auto *column = new QVBoxLayout(container);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    TitleBar *bar = nullptr;
+    if (!title.isEmpty()) {
+        bar = new TitleBar(title, container);
+        column->addWidget(bar);
+        connect(bar, &TitleBar::backRequested, this, [this, page] { remove(page); });
+    }
+    page->setParent(container);
+    column->addWidget(page, 1);
+    page->show();
+
+    connect(page, &QObject::destroyed, this, [this](QObject *gone) {
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].page == gone) {
+                closeEntry(i);
+                return;
+            }
+        }
+    });
+
+    m_entries.append({container, page, bar});
+    m_layout->addWidget(container);
+    showTop();
+    page->setFocus();
+    return bar;
+}
+
+bool PageStack::pop()
+{
+    if (m_entries.isEmpty())
+        return false;
+    closeEntry(m_entries.size() - 1);
+    return true;
+}
+
+bool PageStack::remove(QWidget *page)
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].page == page) {
+            closeEntry(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PageStack::contains(const QWidget *page) const
+{
+    return page && std::any_of(m_entries.cbegin(), m_entries.cend(),
+                               [page](const Entry &e) { return e.page == page; });
+}
+
+QWidget *PageStack::top() const
+{
+    return m_entries.isEmpty() ? m_base.data() : m_entries.last().page;
+}
+
+TitleBar *PageStack::titleBar(const QWidget *page) const
+{
+    for (const Entry &entry : m_entries) {
+        if (entry.page == page)
+            return entry.bar;
+    }
+    return nullptr;
+}
+
+void PageStack::closeEntry(qsizetype index)
+{
+    const Entry entry = m_entries.takeAt(index);
+    disconnect(entry.page, nullptr, this, nullptr);
+    entry.container->hide();
+    m_layout->removeWidget(entry.container);
+    showTop();
+    emit pageClosed(entry.page);
+    entry.container->deleteLater();
+}
+
+void PageStack::showTop()
+{
+    m_layout->setCurrentWidget(m_entries.isEmpty() ? m_baseHolder : m_entries.last().container);
+}
+
+QCoro::Task<> PageStack::waitClosed(QWidget *page)
+{
+    if (!contains(page))
+        co_return;
+    auto *notice = new ClosedNotice;
+    connect(this, &PageStack::pageClosed, notice, [notice, page](QWidget *closed) {
+        if (closed == page)
+            emit notice->closed();
+    });
+    connect(this, &QObject::destroyed, notice, &ClosedNotice::closed);
+    co_await qCoro(notice, &ClosedNotice::closed);
+    notice->deleteLater();
+}
+
+PageStack *PageStack::of(const QWidget *context)
+{
+    for (auto *w = context ? context->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *stack = qobject_cast<PageStack *>(w))
+            return stack;
+    }
+    if (!context)
+        return nullptr;
+    if (auto *stack = qobject_cast<PageStack *>(const_cast<QWidget *>(context)))
+        return stack;
+    return context->window()->findChild<PageStack *>();
+}
+
+} // namespace velira
+
+#include "page_stack.moc"

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QFrame>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+class QAbstractButton;
+class QHBoxLayout;
+class QLabel;
+class QStackedLayout;
+
+namespace velira {
+
+// The bar above a pushed page: black, back control, gold title at the start,
+// optional widgets at the end.
+class TitleBar : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit TitleBar(const QString &title, QWidget *parent = nullptr);
+
+    QLabel *titleLabel() const { return m_title; }
+    QAbstractButton *backButton() const { return m_back; }
+
+    // Replaces the one-line title, e.g. by a two-line one. The bar takes
+    // ownership; the old title label is deleted.
+    void setTitleWidget(QWidget *widget);
+    // Adds a widget (typically an icon button) at the end of the bar.
+    void addTrailingWidget(QWidget *widget);
+
+signals:
+    void backRequested();
+
+private:
+    QAbstractButton *m_back = nullptr;
+    QLabel *m_title = nullptr;
+    QWidget *m_titleWidget = nullptr;
+    QHBoxLayout *m_row = nullptr;
+};
+
+// Full-window pages over a base page. The base (for the application, the
+// start-up screen and then the shell) can be swapped at any time; pages
+// pushed above it stay where they are.
+class PageStack : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PageStack(QWidget *parent = nullptr);
+    ~PageStack() override;
+
+    // Shows `base` at the bottom; the previous base is deleted later.
+    void setBase(QWidget *base);
+    QWidget *base() const { return m_base; }
+
+    // Shows `page` above everything. With a title, a TitleBar whose back
+    // control closes the page is put above it and returned; without one the
+    // page has the whole area and nullptr is returned. The stack owns the page.
+    TitleBar *push(QWidget *page, const QString &title = {});
+
+    // Closes the topmost pushed page; false when only the base is shown.
+    bool pop();
+    // Closes `page` wherever it stands; false when it is not in the stack.
+    bool remove(QWidget *page);
+
+    bool contains(const QWidget *page) const;
+    int depth() const { return int(m_entries.size()); }
+    QWidget *top() const;              // topmost pushed page, or the base
+    TitleBar *titleBar(const QWidget *page) const;
+
+    // Completes after `page` has left the stack (closed, deleted, or the
+    // stack itself destroyed), on a later turn of the event loop; at once
+    // when `page` is not in the stack. The caller keeps QPointer guards.
+    QCoro::Task<> waitClosed(QWidget *page);
+
+    // The stack that holds `context`, looking up its parents, then in its window.
+    static PageStack *of(const QWidget *context);
+
+signals:
+    // `page` has just left the stack; it is hidden and will be deleted later.
+    void pageClosed(QWidget *page);
+
+private:
+    struct Entry
+    {
+        QWidget *container;
+        QWidget *page;
+        TitleBar *bar;
+    };
+
+    void closeEntry(qsizetype index);
+    void showTop();
+
+    QStackedLayout *m_layout = nullptr;
+    QWidget *m_baseHolder = nullptr;
+    QPointer<QWidget> m_base;
+    QList<Entry> m_entries;
+};
+
+} // namespace velira
