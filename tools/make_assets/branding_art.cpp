@@ -56,6 +56,12 @@ QImage brandMark()
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
+    // The drawing is laid out on a 512 grid and enlarged a little so that it
+    // fills the round frame it is shown in.
+    p.translate(256, 256);
+    p.scale(1.12, 1.12);
+    p.translate(-256, -261);
+
     const QLinearGradient gold = goldGradient(QPointF(256, 90), QPointF(256, 430));
 
     // A faint halo behind the book gives it depth on the black disc.
