@@ -27,6 +27,11 @@ void setButtonIcon(QPushButton *button, ButtonVariant variant, QStringView iconN
 // The icon and text colour of a variant.
 QColor buttonForeground(ButtonVariant variant);
 
+// While `busy`, shows a small spinner where the button's icon is (the icon is
+// kept and comes back afterwards). Text and enabled state are the caller's.
+void setButtonBusy(QAbstractButton *button, bool busy);
+bool isButtonBusy(const QAbstractButton *button);
+
 // A flat round icon button. `tooltip` doubles as its accessible name.
 QToolButton *makeIconButton(QStringView iconName, const QString &tooltip,
                             const QColor &colour, QWidget *parent = nullptr, int iconSize = 24);

@@ -18,6 +18,7 @@ private slots:
     void unknownIconIsNull();
     void themeFillsButtons();
     void spinnerTurnsOnlyWhileShown();
+    void busyButtonShowsSpinnerInPlaceOfIcon();
 };
 
 void TestLook::initTestCase()
@@ -95,6 +96,35 @@ void TestLook::spinnerTurnsOnlyWhileShown()
     QVERIFY(spinner->isAnimating());
     spinner->hide();
     QVERIFY(!spinner->isAnimating());
+}
+
+void TestLook::busyButtonShowsSpinnerInPlaceOfIcon()
+{
+    QWidget page;
+    auto *column = new QVBoxLayout(&page);
+    auto *button = makeButton(ButtonVariant::Filled, QStringLiteral("Entrar e ler"), u"menu_book");
+    column->addWidget(button);
+    page.resize(360, 80);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const qint64 idleIcon = button->icon().cacheKey();
+
+    setButtonBusy(button, true);
+    button->setText(QStringLiteral("Entrando..."));
+    button->setEnabled(false);
+
+    QVERIFY(isButtonBusy(button));
+    auto *spinner = button->findChild<Spinner *>();
+    QVERIFY(spinner);
+    QVERIFY(spinner->isAnimating());
+    QVERIFY(button->rect().contains(spinner->geometry()));
+    QVERIFY(spinner->geometry().center().x() < button->width() / 2);   // before the text
+    QCOMPARE(spinner->color(), QColor(Theme::black));
+
+    setButtonBusy(button, false);
+    QVERIFY(!isButtonBusy(button));
+    QVERIFY(!button->findChild<Spinner *>());
+    QCOMPARE(button->icon().cacheKey(), idleIcon);
 }
 
 QTEST_MAIN(TestLook)
