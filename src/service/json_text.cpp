@@ -1,9 +1,36 @@
 #include "json_text.h"
 
 #include <charconv>
+#include <vector>
 #include <cmath>
 
 namespace velira {
+
+namespace {
+
+constexpr int maximumTextDepth = 64;
+
+// True when `value` nests containers deeper than `limit`, found without
+// recursion: the writer recurses, and a hostile answer can nest millions deep.
+bool nestsDeeperThan(const Json &value, int limit)
+{
+    std::vector<std::pair<const Json *, int>> pending{{&value, 1}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (depth > limit)
+            return true;
+        if (node->is_structured()) {
+            for (const Json &child : *node) {
+                if (child.is_structured())
+                    pending.emplace_back(&child, depth + 1);
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 QString jsonText(const Json &value)
 {
@@ -18,6 +45,11 @@ QString jsonText(const Json &value)
         return QString::number(value.get<std::uint64_t>());
     case Json::value_t::boolean:
         return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    case Json::value_t::array:
+    case Json::value_t::object:
+        if (nestsDeeperThan(value, maximumTextDepth))
+            return value.is_array() ? QStringLiteral("[…]") : QStringLiteral("{…}");
+        [[fallthrough]];
     default:
         // Decimals keep nlohmann's shortest round-trip form (39.9 stays
         // "39.9"); containers and null come out as their JSON text.

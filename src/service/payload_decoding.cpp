@@ -127,7 +127,9 @@ Json decodePayload(int statusCode, const QByteArray &body)
         throw PremiumApiException(unreadableMessage(statusCode), statusCode);
     try {
         parsed = Json::parse(begin, end);
-    } catch (const Json::parse_error &) {
+    } catch (const Json::exception &) {
+        // Syntax errors and numbers too large for a double alike: the text
+        // can't be read as JSON.
         throw PremiumApiException(unreadableMessage(statusCode), statusCode);
     }
     if (!parsed.is_object())

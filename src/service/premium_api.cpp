@@ -127,7 +127,7 @@ QCoro::Task<Json> PremiumApi::request(QString action, std::optional<OrderedJson>
     const HttpResponse response = co_await exchange(m_http, std::move(http), m_options.trustedCertificates);
     Json payload = velira::decodePayload(response.statusCode, response.body);
     if (response.statusCode >= 200 && response.statusCode <= 299)
-        co_return payload;
+        co_return std::move(payload); // copying a JSON value recurses; never copy answers
     const Json *message = jsonValue(payload, "message");
     throw PremiumApiException(message ? jsonText(*message)
                                       : QStringLiteral("Não foi possível concluir a operação."),

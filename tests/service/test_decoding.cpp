@@ -35,6 +35,8 @@ private slots:
         QTest::newRow("decimal whole") << parse("12.0") << "12.0";
         QTest::newRow("true") << parse("true") << "true";
         QTest::newRow("false") << parse("false") << "false";
+        QTest::newRow("array") << parse("[1,\"a\"]") << R"([1,"a"])";
+        QTest::newRow("deep array") << Json::parse(std::string(2000, '[') + std::string(2000, ']')) << "[…]";
         QTest::newRow("accents") << Json("Ficção é bom") << QString::fromUtf8("Ficção é bom");
     }
     void textForm()
@@ -241,6 +243,7 @@ private slots:
         QTest::newRow("html 500") << 500 << QByteArray("<a>") << unavailable;
         QTest::newRow("truncated json") << 200 << QByteArray(R"({"a":)") << unavailable;
         QTest::newRow("json then garbage") << 200 << QByteArray(R"({"a":1} x)") << unavailable;
+        QTest::newRow("number overflow") << 200 << QByteArray(R"({"price":99999e9999})") << unavailable;
         QTest::newRow("nul inside") << 200 << QByteArray("{\"a\":1}\0", 8) << unavailable;
     }
     void payload()
@@ -284,6 +287,22 @@ private slots:
         } catch (const DecodingError &e) {
             QVERIFY(!e.text().isEmpty());
         }
+    }
+
+    void hostileNesting()
+    {
+        // A million levels of nesting in places the decoders read as text
+        // or flags must neither overflow the stack nor fail the records.
+        const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+        const QByteArray catalog = QByteArray::fromStdString(
+            R"({"books":[{"id":)" + deep + R"(}],"config":{"maintenance":)" + deep + "}}");
+        const PremiumCatalogPayload decoded = catalogFromPayload(decodePayload(200, catalog));
+        QCOMPARE(decoded.books.constFirst().id, QStringLiteral("[…]"));
+        QVERIFY(!decoded.config.maintenance);
+
+        const QByteArray assistant = QByteArray::fromStdString(R"({"suggestions":[)" + deep + "]}");
+        const AssistantReply reply = AssistantReply::fromJson(decodePayload(200, assistant));
+        QCOMPARE(reply.suggestions, QStringList({QStringLiteral("[…]")}));
     }
 
     void errorTextRule_data()
