@@ -1,0 +1,42 @@
+#include "benefit_tile.h"
+
+#include "icon_badge.h"
+#include "theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace velira {
+
+BenefitTile::BenefitTile(const QString &iconName, const QString &title, const QString &text,
+                         QWidget *parent)
+    : QFrame(parent)
+    , m_icon(iconName)
+{
+    setObjectName(QStringLiteral("benefitTile"));
+    setProperty("card", true);
+    auto *badge = new IconBadge(iconName, QColor::fromRgba(Theme::accentGold),
+                                QColor::fromRgba(Theme::darkPanel), 48, 24, this);
+
+    m_title = new QLabel(title, this);
+    m_title->setProperty("textRole", QStringLiteral("gold"));
+    m_title->setWordWrap(true);
+    m_text = new QLabel(text, this);
+    m_text->setProperty("textRole", QStringLiteral("muted"));
+    m_text->setWordWrap(true);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(m_title);
+    texts->addWidget(m_text);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(14);
+    row->addWidget(badge, 0, Qt::AlignVCenter);
+    row->addLayout(texts, 1);
+    setAccessibleName(title);
+}
+
+} // namespace velira

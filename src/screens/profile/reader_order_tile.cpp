@@ -1,0 +1,61 @@
+#include "reader_order_tile.h"
+
+#include "clamped_label.h"
+#include "icon_badge.h"
+#include "money.h"
+#include "order_format.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace velira {
+
+ReaderOrderTile::ReaderOrderTile(const ReaderOrder &order, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("orderTile"));
+    const QColor tone = orderTone(order.status);
+    QColor disc = tone;
+    disc.setAlphaF(0.16f);
+    auto *badge = new IconBadge(QStringLiteral("receipt_long"), tone, disc, 40, 20, this);
+    badge->setObjectName(QStringLiteral("orderBadge"));
+
+    m_title = new ClampedLabel(order.title, 2, this);
+    m_title->setObjectName(QStringLiteral("orderTitle"));
+    m_title->setProperty("textRole", QStringLiteral("bodyStrong"));
+
+    m_detail = new ClampedLabel(detailText(order), 2, this);
+    m_detail->setObjectName(QStringLiteral("orderDetail"));
+    m_detail->setProperty("textRole", QStringLiteral("mutedSmall"));
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(m_title);
+    texts->addWidget(m_detail);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(14);
+    row->addWidget(badge, 0, Qt::AlignVCenter);
+    row->addLayout(texts, 1);
+
+    if (order.amount > 0) {
+        m_amount = new QLabel(money(order.amount), this);
+        m_amount->setObjectName(QStringLiteral("orderAmount"));
+        m_amount->setProperty("textRole", QStringLiteral("gold"));
+        row->addWidget(m_amount, 0, Qt::AlignVCenter);
+    }
+    setAccessibleName(order.title);
+}
+
+QString ReaderOrderTile::detailText(const ReaderOrder &order)
+{
+    QString text = orderStatus(order.status);
+    if (!order.createdAt.isEmpty())
+        text += QStringLiteral(" • ") + readerDate(order.createdAt);
+    if (!order.reference.isEmpty())
+        text += u'\n' + order.reference;
+    return text;
+}
+
+} // namespace velira

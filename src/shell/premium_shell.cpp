@@ -1,0 +1,231 @@
+#include "premium_shell.h"
+
+#include "benefits_page.h"
+#include "construction_page.h"
+#include "guest_profile_page.h"
+#include "message_bar.h"
+#include "navigation_bar.h"
+#include "operational_block.h"
+#include "page_stack.h"
+#include "premium_api.h"
+#include "profile_page.h"
+#include "reader_notice.h"
+#include "settings.h"
+#include "shell_top_bar.h"
+#include "subscriber_gate.h"
+
+#include <QGuiApplication>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace velira {
+
+namespace {
+
+enum Variant { ReaderVariant = 0, VisitorVariant = 1 };
+
+QList<NavigationDestination> destinations()
+{
+    return {
+        {QStringLiteral("Início"), QStringLiteral("home_outline"), QStringLiteral("home")},
+        {QStringLiteral("Ler"), QStringLiteral("auto_stories_outline"), QStringLiteral("auto_stories")},
+        {QStringLiteral("Loja"), QStringLiteral("storefront_outline"), QStringLiteral("storefront")},
+        {QStringLiteral("Clube"), QStringLiteral("workspace_premium_outline"),
+         QStringLiteral("workspace_premium")},
+        {QStringLiteral("Perfil"), QStringLiteral("person_outline"), QStringLiteral("person")},
+    };
+}
+
+QWidget *placeholder(const QString &objectName, const QString &title)
+{
+    auto *page = new ConstructionPage(title, QStringLiteral("Em construção"));
+    page->setObjectName(objectName);
+    return page;
+}
+
+// Until the real screens are wired in, the pushed screens are placeholders
+// that say so.
+QCoro::Task<> placeholderLogin(PageStack &pages, PremiumApi &, LoginHandler)
+{
+    auto *page = placeholder(QStringLiteral("loginPlaceholder"), QStringLiteral("Entrar — em construção"));
+    pages.push(page, QStringLiteral("Entrar"));
+    co_await pages.waitClosed(page);
+}
+
+void placeholderAssistant(PageStack &pages, PremiumApi &, QString, bool)
+{
+    pages.push(placeholder(QStringLiteral("assistantPlaceholder"),
+                           QStringLiteral("Assistente VELIRA — em construção")),
+               QStringLiteral("Assistente VELIRA"));
+}
+
+} // namespace
+
+PremiumShell::PremiumShell(PremiumApi &api, QString email, LoginHandler onLogin,
+                           LogoutHandler onLogout, PageStack &pages, ShellScreens screens,
+                           ShellState::Clock clock, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api)
+    , m_onLogin(std::move(onLogin))
+    , m_onLogout(std::move(onLogout))
+    , m_pages(pages)
+    , m_screens(std::move(screens))
+{
+    setObjectName(QStringLiteral("premiumShell"));
+    setAttribute(Qt::WA_StyledBackground);
+    setProperty("surface", QStringLiteral("page"));
+    if (!m_screens.openLogin)
+        m_screens.openLogin = placeholderLogin;
+    if (!m_screens.openAssistant)
+        m_screens.openAssistant = placeholderAssistant;
+
+    m_state = new ShellState(api, std::move(email), std::move(clock), this);
+    m_state->watchApplicationState(qobject_cast<QGuiApplication *>(QCoreApplication::instance()));
+    // The login screen outlives nothing of the shell: it gets copies.
+    m_state->setLoginOpener([&pages, &api, open = m_screens.openLogin, onLogin = m_onLogin] {
+        return open(pages, api, onLogin);
+    });
+
+    m_frame = buildFrame();
+    m_block = new OperationalBlock([this] { m_state->refresh(); });
+    m_modes = new QStackedLayout(this);
+    m_modes->addWidget(m_frame);
+    m_modes->addWidget(m_block);
+
+    connect(m_state, &ShellState::destinationChanged, this, [this](int index) {
+        m_destinations->setCurrentIndex(index);
+        m_navigation->setCurrentIndex(index);
+    });
+    connect(m_state, &ShellState::emailChanged, this, &PremiumShell::showSessionPages);
+    connect(m_state, &ShellState::ordersChanged, this,
+            [this] { m_profile->setOrders(m_state->orders()); });
+    connect(m_state, &ShellState::configChanged, this, &PremiumShell::applyConfig);
+    connect(m_state, &ShellState::message, this, &PremiumShell::showMessage);
+    showSessionPages();
+    applyConfig();
+}
+
+PremiumShell::~PremiumShell() = default;
+
+void PremiumShell::setEmail(const QString &email)
+{
+    m_state->setEmail(email);
+}
+
+QWidget *PremiumShell::buildFrame()
+{
+    auto *frame = new QWidget;
+    m_topBar = new ShellTopBar(frame);
+    connect(m_topBar, &ShellTopBar::assistantRequested, this, &PremiumShell::openAssistant);
+    connect(m_topBar, &ShellTopBar::refreshRequested, this,
+            [this] { m_state->refresh({.announceNewBooks = true, .showConfirmation = true}); });
+
+    m_notice = new ReaderNotice({}, frame);
+    m_notice->hide();
+
+    m_navigation = new NavigationBar(destinations(), frame);
+    m_navigation->setObjectName(QStringLiteral("navigationBar"));
+    connect(m_navigation, &NavigationBar::destinationChosen, this,
+            [this](int index) { m_state->selectDestination(index); });
+
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_topBar);
+    column->addWidget(m_notice);
+    column->addWidget(buildDestinations(), 1);
+    column->addWidget(m_navigation);
+    return frame;
+}
+
+QWidget *PremiumShell::buildDestinations()
+{
+    m_destinations = new QStackedWidget;
+    m_destinations->setObjectName(QStringLiteral("destinationArea"));
+
+    auto openLogin = [this] { m_state->openLogin(); };
+    auto openShowcase = [this] { m_state->openShowcase(); };
+
+    m_destinations->addWidget(placeholder(QStringLiteral("homePlaceholder"), QStringLiteral("Início")));
+
+    m_readSlot = new QStackedWidget;
+    m_readSlot->addWidget(
+        placeholder(QStringLiteral("libraryPlaceholder"), QStringLiteral("Minha biblioteca")));
+    m_readSlot->addWidget(new SubscriberGate(openLogin, openShowcase));
+    m_destinations->addWidget(m_readSlot);
+
+    m_destinations->addWidget(
+        placeholder(QStringLiteral("showcasePlaceholder"), QStringLiteral("Vitrine VELIRA")));
+
+    m_benefits = new BenefitsPage(m_state->config().purchasesEnabled);
+    m_destinations->addWidget(m_benefits);
+
+    m_profileSlot = new QStackedWidget;
+    m_profile = new ProfilePage(m_state->email(), m_state->orders(), [onLogout = m_onLogout] {
+        if (onLogout)
+            onLogout();
+    });
+    m_profileSlot->addWidget(m_profile);
+    m_profileSlot->addWidget(new GuestProfilePage(openLogin, openShowcase));
+    m_destinations->addWidget(m_profileSlot);
+
+    m_destinations->setCurrentIndex(m_state->destinationIndex());
+    m_navigation->setCurrentIndex(m_state->destinationIndex());
+    return m_destinations;
+}
+
+void PremiumShell::showSessionPages()
+{
+    const int variant = m_state->isLoggedIn() ? ReaderVariant : VisitorVariant;
+    m_readSlot->setCurrentIndex(variant);
+    m_profileSlot->setCurrentIndex(variant);
+    if (m_state->isLoggedIn())
+        m_profile->setEmail(m_state->email());
+}
+
+void PremiumShell::applyConfig()
+{
+    const ReaderAppConfig &config = m_state->config();
+    const QString notice = ReaderNotice::textFor(config);
+    m_notice->setText(notice);
+    m_notice->setVisible(!notice.isEmpty());
+    m_benefits->setPurchasesEnabled(config.purchasesEnabled);
+    m_modes->setCurrentWidget(m_state->inMaintenance() ? static_cast<QWidget *>(m_block) : m_frame);
+}
+
+bool PremiumShell::showsMaintenance() const
+{
+    return m_modes->currentWidget() == m_block;
+}
+
+QWidget *PremiumShell::page(int index) const
+{
+    QWidget *slot = m_destinations->widget(index);
+    if (auto *variants = qobject_cast<QStackedWidget *>(slot))
+        return variants->currentWidget();
+    return slot;
+}
+
+QWidget *PremiumShell::currentPage() const
+{
+    return page(m_destinations->currentIndex());
+}
+
+void PremiumShell::showMessage(const QString &text)
+{
+    MessageBar *bar = MessageBar::of(this);
+    if (!bar)
+        bar = new MessageBar(window());
+    // Above the navigation bar, unless the maintenance block has the window.
+    bar->setBottomInset(showsMaintenance() ? 0 : m_navigation->height());
+    bar->showMessage(text);
+}
+
+void PremiumShell::openAssistant()
+{
+    const QString email = m_state->isLoggedIn() ? m_state->email() : visitorEmail();
+    m_screens.openAssistant(m_pages, m_api, email, m_state->config().purchasesEnabled);
+}
+
+} // namespace velira

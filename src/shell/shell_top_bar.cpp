@@ -1,0 +1,51 @@
+#include "shell_top_bar.h"
+
+#include "brand.h"
+#include "buttons.h"
+#include "theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velira {
+
+ShellTopBar::ShellTopBar(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("topBar"));
+    setProperty("titleBar", true);
+
+    auto *title = new QLabel(QStringLiteral("VELIRA"), this);
+    title->setObjectName(QStringLiteral("shellTitle"));
+    title->setProperty("textRole", QStringLiteral("barTitle"));
+    auto *subtitle = new QLabel(QStringLiteral("O livro na palma da sua mão"), this);
+    subtitle->setObjectName(QStringLiteral("shellSubtitle"));
+    subtitle->setProperty("textRole", QStringLiteral("caption"));
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    texts->addStretch(1);
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    texts->addStretch(1);
+
+    const QColor gold = QColor::fromRgba(Theme::accentGold);
+    m_assistant = makeIconButton(u"auto_awesome", QStringLiteral("Assistente VELIRA"), gold, this);
+    m_assistant->setObjectName(QStringLiteral("assistantButton"));
+    m_refresh = makeIconButton(u"refresh", QStringLiteral("Atualizar"), gold, this);
+    m_refresh->setObjectName(QStringLiteral("refreshButton"));
+    connect(m_assistant, &QToolButton::clicked, this, &ShellTopBar::assistantRequested);
+    connect(m_refresh, &QToolButton::clicked, this, &ShellTopBar::refreshRequested);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 6, 12, 6);
+    row->setSpacing(8);
+    row->addWidget(new Brand(44, this), 0, Qt::AlignVCenter);
+    row->addLayout(texts, 1);
+    row->addWidget(m_assistant, 0, Qt::AlignVCenter);
+    row->addWidget(m_refresh, 0, Qt::AlignVCenter);
+}
+
+} // namespace velira

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "navigation_bar.h"
+#include "page_stack.h"
+#include "premium_shell.h"
+#include "shell_service.h"
+
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace velira {
+
+// A shell standing in a real page stack, as the root shows it, against the
+// scripted service. The login and assistant screens are recorded; the login
+// screen closes at once.
+class ShellWindow
+{
+public:
+    struct AssistantCall
+    {
+        QString email;
+        bool purchasesEnabled;
+    };
+
+    ShellWindow(const QString &email, const ServiceAnswer &first, QSize size = {1280, 800},
+                ShellState::Clock clock = std::chrono::steady_clock::now)
+    {
+        service.answer(first);
+        stack.resize(size);
+        // The window is already up (start-up screen) when the shell arrives.
+        stack.show();
+        ShellScreens screens;
+        screens.openLogin = [this](PageStack &, PremiumApi &, LoginHandler) -> QCoro::Task<> {
+            ++loginsOpened;
+            co_return;
+        };
+        screens.openAssistant = [this](PageStack &, PremiumApi &, QString email, bool purchases) {
+            assistantCalls.append({email, purchases});
+        };
+        shell = new PremiumShell(
+            service.api, email,
+            [this](QString email, QString) -> QCoro::Task<> {
+                logins << email;
+                co_return;
+            },
+            [this]() -> QCoro::Task<> {
+                ++logouts;
+                co_return;
+            },
+            stack, std::move(screens), std::move(clock));
+        stack.setBase(shell);
+    }
+
+    ShellState &state() const { return shell->state(); }
+
+    // Clicks navigation destination `index`.
+    void choose(int index) const
+    {
+        QTest::mouseClick(shell->navigationBar()->button(index), Qt::LeftButton);
+    }
+
+    ShellService service;
+    PageStack stack;
+    PremiumShell *shell = nullptr;
+    int loginsOpened = 0;
+    int logouts = 0;
+    QStringList logins;
+    QList<AssistantCall> assistantCalls;
+};
+
+} // namespace velira
