@@ -58,7 +58,8 @@ QLabel[textRole="bodyStrong"] { font-weight: 700; }
 QFrame[card="true"] { background: {surface}; border: 1px solid {faintGold}; border-radius: 18px; }
 QFrame[card="true"][tone="panel"] { background: {panel}; }
 
-QPushButton { font-size: 15px; border-radius: 12px; padding: 9px 18px; min-height: 22px; }
+QPushButton { font-size: 15px; border-radius: 12px; padding: 9px 18px; min-height: 22px; background: {field}; color: {text}; border: 1px solid {faintGold}; }
+QPushButton:hover { border-color: {gold}; }
 QPushButton[compact="true"] { font-size: 13px; padding: 5px 10px; min-height: 18px; }
 QPushButton[variant="filled"] { background: {gold}; color: #ff000000; border: none; font-weight: 700; }
 QPushButton[variant="filled"]:hover { background: {goldHover}; }
