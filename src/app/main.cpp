@@ -1,0 +1,32 @@
+// Wiring only: the toolkit, the version, the one HTTP client and service
+// client, and the root window.
+#include "app_version.h"
+#include "premium_api.h"
+#include "shell_placeholder.h"
+#include "velira_premium_app.h"
+
+#include <QApplication>
+#include <QNetworkAccessManager>
+
+int main(int argc, char *argv[])
+{
+    // The application takes no command line: Qt sees only the program name.
+    int qtArgc = argc > 0 ? 1 : 0;
+    char *qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    QApplication app(qtArgc, qtArgv);
+    QApplication::setApplicationName(QStringLiteral("VELIRA Leitor"));
+    QApplication::setOrganizationName(QStringLiteral("VELIRA"));
+
+    const velira::AppVersion version = velira::currentAppVersion();
+    QApplication::setApplicationVersion(version.version);
+
+    // Both live until the process ends; neither is ever closed.
+    QNetworkAccessManager http;
+    velira::PremiumApi api(http, version.version, version.buildNumber);
+
+    velira::VeliraPremiumApp root(api, velira::VeliraPremiumApp::standardRestoreTimeout,
+                                  velira::makeShellPlaceholder);
+    root.resize(root.sizeHint());
+    root.show();
+    return app.exec();
+}
