@@ -28,7 +28,8 @@ constexpr const char *kNewcomer = "novo@velira.com.br";
 constexpr const char *kNewcomerCode = "acesso2024";
 constexpr const char *kExpired = "Sessão expirada. Entre novamente.";
 
-struct Answer {
+struct Answer
+{
     int status = 0; // 0: no answer at all
     std::string body;
     std::string type;
@@ -38,7 +39,8 @@ struct Answer {
 
 } // namespace
 
-class StandinTest : public QObject {
+class StandinTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -87,7 +89,7 @@ void StandinTest::initTestCase()
     QVERIFY(m_dir.isValid());
     const QString tls = m_dir.filePath("tls");
     QProcess script;
-    script.start(VELIRA_STANDIN_CERT_SCRIPT, {tls});
+    script.start(VELIRA_STANDIN_CERT_SCRIPT, { tls });
     QVERIFY(script.waitForFinished(60000));
     QCOMPARE(script.exitCode(), 0);
     m_caFile = tls + "/ca.pem";
@@ -98,8 +100,8 @@ void StandinTest::initTestCase()
     QImage picture(40, 60, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     QVERIFY(picture.save(m_dir.filePath("assets/covers/sample.png")));
-    for (const QString &name : {QStringLiteral("secret.txt"), QStringLiteral("assets/covers/notes.txt"),
-                               QStringLiteral("assets/.hidden.png")}) {
+    for (const QString &name : { QStringLiteral("secret.txt"), QStringLiteral("assets/covers/notes.txt"),
+                                 QStringLiteral("assets/.hidden.png") }) {
         QFile file(m_dir.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("top secret");
@@ -111,9 +113,9 @@ void StandinTest::initTestCase()
     connect(&m_standin, &QProcess::readyReadStandardError, this,
             [this] { m_output += m_standin.readAllStandardError(); });
     m_standin.start(VELIRA_STANDIN_BIN,
-                    {"--port", "0", "--cert", tls + "/server.pem", "--key", tls + "/server.key", "--data",
-                     VELIRA_STANDIN_DATA_DIR, "--assets", m_dir.filePath("assets"), "--state",
-                     m_dir.filePath("state")});
+                    { "--port", "0", "--cert", tls + "/server.pem", "--key", tls + "/server.key", "--data",
+                      VELIRA_STANDIN_DATA_DIR, "--assets", m_dir.filePath("assets"), "--state",
+                      m_dir.filePath("state") });
     const QRegularExpression listening(R"(listening on https://127\.0\.0\.1:(\d+)\n)");
     QVERIFY(QTest::qWaitFor(
         [&] { return listening.match(m_output).hasMatch() || m_standin.state() == QProcess::NotRunning; },
@@ -148,7 +150,7 @@ Answer StandinTest::get(const std::string &path, const std::string &token)
     const auto result = m_client->Get(path, headers);
     if (!result)
         return {};
-    return {result->status, result->body, result->get_header_value("Content-Type")};
+    return { result->status, result->body, result->get_header_value("Content-Type") };
 }
 
 Answer StandinTest::post(const std::string &path, const std::string &body, const std::string &token)
@@ -159,13 +161,16 @@ Answer StandinTest::post(const std::string &path, const std::string &body, const
     const auto result = m_client->Post(path, headers, body, "application/json; charset=utf-8");
     if (!result)
         return {};
-    return {result->status, result->body, result->get_header_value("Content-Type")};
+    return { result->status, result->body, result->get_header_value("Content-Type") };
 }
 
 std::string StandinTest::login(const char *email, const char *code)
 {
-    const json body{{"email", email}, {"access_code", code}, {"device_name", "Dispositivo VELIRA"},
-                    {"platform", "windows"}, {"app_version", "0.7.1+13"}};
+    const json body { { "email", email },
+                      { "access_code", code },
+                      { "device_name", "Dispositivo VELIRA" },
+                      { "platform", "windows" },
+                      { "app_version", "0.7.1+13" } };
     const Answer answer = post(std::string(kMain) + "?action=login", body.dump());
     const json object = answer.object();
     if (answer.status != 200 || !object.is_object() || !object.value("token", json()).is_string())
@@ -177,16 +182,17 @@ std::string StandinTest::login(const char *email, const char *code)
 std::pair<int, QString> StandinTest::admin(const QStringList &command)
 {
     QProcess process;
-    process.start(VELIRA_STANDIN_BIN, QStringList{"admin", "--state", m_dir.filePath("state")} + command);
+    process.start(VELIRA_STANDIN_BIN, QStringList { "admin", "--state", m_dir.filePath("state") } + command);
     if (!process.waitForFinished(30000))
-        return {-1, QStringLiteral("the admin command did not finish")};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
+        return { -1, QStringLiteral("the admin command did not finish") };
+    return { process.exitCode(),
+             QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()) };
 }
 
 // Tests that depend on grants, switches or flags start from the sample data.
 bool StandinTest::resetService()
 {
-    return admin({"reset"}).first == 0;
+    return admin({ "reset" }).first == 0;
 }
 
 json StandinTest::catalog(const std::string &token)
@@ -202,13 +208,16 @@ void StandinTest::loginRefusals_data()
 
     QTest::newRow("not json") << QByteArray("{email:") << 400 << QString();
     QTest::newRow("json array") << QByteArray(R"(["leitora@velira.com.br"])") << 400 << QString();
-    QTest::newRow("e-mail as number") << QByteArray(R"({"email": 5, "access_code": "x"})") << 422 << QString();
+    QTest::newRow("e-mail as number")
+        << QByteArray(R"({"email": 5, "access_code": "x"})") << 422 << QString();
     QTest::newRow("no code") << QByteArray(R"({"email": "leitora@velira.com.br"})") << 422 << QString();
     QTest::newRow("blank code") << QByteArray(R"({"email": "leitora@velira.com.br", "access_code": "  "})")
                                 << 422 << QString();
-    QTest::newRow("wrong code") << QByteArray(R"({"email": "leitora@velira.com.br", "access_code": "velira124"})")
+    QTest::newRow("wrong code") << QByteArray(
+        R"({"email": "leitora@velira.com.br", "access_code": "velira124"})")
                                 << 401 << QStringLiteral("E-mail ou código de acesso inválido.");
-    QTest::newRow("unknown reader") << QByteArray(R"({"email": "ninguem@velira.com.br", "access_code": "velira123"})")
+    QTest::newRow("unknown reader") << QByteArray(
+        R"({"email": "ninguem@velira.com.br", "access_code": "velira123"})")
                                     << 401 << QStringLiteral("E-mail ou código de acesso inválido.");
 }
 
@@ -232,7 +241,7 @@ void StandinTest::loginRefusals()
 void StandinTest::sessionLifecycle()
 {
     // Spaces around the address and another case still name the same reader.
-    const json body{{"email", " Leitora@Velira.com.br "}, {"access_code", kReaderCode}};
+    const json body { { "email", " Leitora@Velira.com.br " }, { "access_code", kReaderCode } };
     const Answer first = post(std::string(kMain) + "?action=login", body.dump());
     QCOMPARE(first.status, 200);
     const std::string token = first.object().value("token", "");
@@ -253,9 +262,9 @@ void StandinTest::sessionLifecycle()
 
     const Answer logout = post(std::string(kMain) + "?action=logout", "{}", token);
     QCOMPARE(logout.status, 200);
-    QCOMPARE(logout.object(), json({{"ok", true}}));
+    QCOMPARE(logout.object(), json({ { "ok", true } }));
 
-    for (const char *action : {"profile", "library", "orders"}) {
+    for (const char *action : { "profile", "library", "orders" }) {
         const Answer refused = get(std::string(kMain) + "?action=" + action, token);
         QCOMPARE(refused.status, 401);
         QCOMPARE(refused.object().value("message", ""), std::string(kExpired));
@@ -272,14 +281,30 @@ void StandinTest::readGuards_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<int>("status");
 
-    QTest::newRow("no session") << "" << "105" << "pdf" << 401;
-    QTest::newRow("made-up token") << "bogus" << "105" << "pdf" << 401;
-    QTest::newRow("not in the library") << "reader" << "106" << "pdf" << 403;
-    QTest::newRow("bought, not released") << "reader" << "120" << "pdf" << 403;
-    QTest::newRow("unknown book") << "reader" << "9999" << "pdf" << 403;
-    QTest::newRow("another reader's book") << "newcomer" << "105" << "pdf" << 403;
-    QTest::newRow("released, no PDF yet") << "reader" << "104" << "pdf" << 404;
-    QTest::newRow("other format") << "reader" << "105" << "epub" << 400;
+    QTest::newRow("no session") << ""
+                                << "105"
+                                << "pdf" << 401;
+    QTest::newRow("made-up token") << "bogus"
+                                   << "105"
+                                   << "pdf" << 401;
+    QTest::newRow("not in the library") << "reader"
+                                        << "106"
+                                        << "pdf" << 403;
+    QTest::newRow("bought, not released") << "reader"
+                                          << "120"
+                                          << "pdf" << 403;
+    QTest::newRow("unknown book") << "reader"
+                                  << "9999"
+                                  << "pdf" << 403;
+    QTest::newRow("another reader's book") << "newcomer"
+                                           << "105"
+                                           << "pdf" << 403;
+    QTest::newRow("released, no PDF yet") << "reader"
+                                          << "104"
+                                          << "pdf" << 404;
+    QTest::newRow("other format") << "reader"
+                                  << "105"
+                                  << "epub" << 400;
 }
 
 void StandinTest::readGuards()
@@ -326,7 +351,8 @@ void StandinTest::readServesPdf()
 
     const std::string token = login(kReader, kReaderCode);
     QVERIFY(!token.empty());
-    const Answer answer = get(std::string(kMain) + "?action=read&book=" + book.toStdString() + "&format=pdf", token);
+    const Answer answer
+        = get(std::string(kMain) + "?action=read&book=" + book.toStdString() + "&format=pdf", token);
     QCOMPARE(answer.status, 200);
     QCOMPARE(answer.type, std::string("application/pdf"));
     QVERIFY(answer.body.starts_with("%PDF-"));
@@ -351,34 +377,40 @@ void StandinTest::catalogCoversEveryCardState()
     QVERIFY(books.size() >= 24);
 
     const json config = visitor.value("config", json());
-    for (const char *key : {"maintenance", "notice_enabled", "notice", "updates_enabled", "minimum_version",
-                            "minimum_build", "update_url", "purchases_enabled"})
+    for (const char *key : { "maintenance", "notice_enabled", "notice", "updates_enabled", "minimum_version",
+                             "minimum_build", "update_url", "purchases_enabled" })
         QVERIFY2(config.contains(key), key);
 
     auto text = [](const json &book, const char *key) {
-        return book.contains(key) && book.at(key).is_string() ? book.at(key).get<std::string>() : std::string();
+        return book.contains(key) && book.at(key).is_string() ? book.at(key).get<std::string>()
+                                                              : std::string();
     };
     auto any = [&](auto predicate) { return std::any_of(books.begin(), books.end(), predicate); };
     const std::string site = "https://127.0.0.1:" + std::to_string(m_port) + "/";
 
-    QVERIFY2(any([&](const json &b) { return !text(b, "checkout_url").empty() && !text(b, "amazon").empty(); }),
-             "here and at Amazon");
+    QVERIFY2(
+        any([&](const json &b) { return !text(b, "checkout_url").empty() && !text(b, "amazon").empty(); }),
+        "here and at Amazon");
     QVERIFY2(any([&](const json &b) {
-                 return !text(b, "checkout_url").empty() && text(b, "amazon").empty() && text(b, "amazon_alt").empty();
+                 return !text(b, "checkout_url").empty() && text(b, "amazon").empty()
+                     && text(b, "amazon_alt").empty();
              }),
              "here only");
     QVERIFY2(any([&](const json &b) {
-                 return text(b, "checkout_url").empty() && text(b, "amazon").empty() && !text(b, "amazon_alt").empty();
+                 return text(b, "checkout_url").empty() && text(b, "amazon").empty()
+                     && !text(b, "amazon_alt").empty();
              }),
              "Amazon only through amazon_alt");
     QVERIFY2(any([&](const json &b) { return b.contains("cover") && text(b, "cover").empty(); }), "no cover");
     QVERIFY2(any([&](const json &b) { return b.value("pdf_available", true) == false; }), "no PDF yet");
     QVERIFY2(any([&](const json &b) { return text(b, "title").size() > 80; }), "a long title");
     QVERIFY2(any([&](const json &b) { return !b.contains("author"); }), "the house author");
-    QVERIFY2(any([&](const json &b) { return text(b, "cover").starts_with(site + "capas/"); }), "a drawn cover");
+    QVERIFY2(any([&](const json &b) { return text(b, "cover").starts_with(site + "capas/"); }),
+             "a drawn cover");
     QVERIFY2(any([&](const json &b) { return text(b, "cover").starts_with("/assets/covers/"); }),
              "a repository cover");
-    QVERIFY2(!any([&](const json &b) { return b.value("available", false); }), "nothing is released to a visitor");
+    QVERIFY2(!any([&](const json &b) { return b.value("available", false); }),
+             "nothing is released to a visitor");
 
     // The failing cover: a relative path that the site does not have.
     const bool failingCover = any([&](const json &b) {
@@ -395,7 +427,8 @@ void StandinTest::catalogCoversEveryCardState()
         if (book.value("available", false))
             released.insert(book.contains("id") ? book.at("id").dump() : book.at("item_id").dump());
     QVERIFY(released.size() >= 5);
-    for (const auto &book : catalog(token).at("books")) {
+    const json readerCatalog = catalog(token);
+    for (const auto &book : readerCatalog.at("books")) {
         const std::string id = book.contains("id") ? book.at("id").dump() : book.at("item_id").dump();
         QCOMPARE(book.value("available", false), released.contains(id));
     }
@@ -407,10 +440,13 @@ void StandinTest::adminSwitchesConfig_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value"); // JSON text of the expected value
 
-    QTest::newRow("maintenance on") << QStringList{"maintenance", "on"} << "maintenance" << "true";
-    QTest::newRow("purchases off") << QStringList{"purchases", "off"} << "purchases_enabled" << "false";
-    QTest::newRow("notice shown") << QStringList{"notice", "Manutenção às 22h"} << "notice_enabled" << "true";
-    QTest::newRow("notice text") << QStringList{"notice", "Manutenção às 22h"} << "notice"
+    QTest::newRow("maintenance on") << QStringList { "maintenance", "on" } << "maintenance"
+                                    << "true";
+    QTest::newRow("purchases off") << QStringList { "purchases", "off" } << "purchases_enabled"
+                                   << "false";
+    QTest::newRow("notice shown") << QStringList { "notice", "Manutenção às 22h" } << "notice_enabled"
+                                  << "true";
+    QTest::newRow("notice text") << QStringList { "notice", "Manutenção às 22h" } << "notice"
                                  << "\"Manutenção às 22h\"";
 }
 
@@ -437,10 +473,10 @@ void StandinTest::adminGrantShowsInLibrary()
     QVERIFY(!token.empty());
     const std::string library = std::string(kMain) + "?action=library";
     const std::string read = std::string(kMain) + "?action=read&book=106&format=pdf";
-    QCOMPARE(get(library, token).object(), json({{"books", json::array()}}));
+    QCOMPARE(get(library, token).object(), json({ { "books", json::array() } }));
     QCOMPARE(get(read, token).status, 403);
 
-    auto [code, output] = admin({"grant", kNewcomer, "106"});
+    auto [code, output] = admin({ "grant", kNewcomer, "106" });
     QVERIFY2(code == 0, qPrintable(output));
     const json granted = get(library, token).object();
     QCOMPARE(granted.at("books").size(), std::size_t(1));
@@ -450,21 +486,22 @@ void StandinTest::adminGrantShowsInLibrary()
     QCOMPARE(pdf.status, 200);
     QVERIFY(pdf.body.starts_with("%PDF-"));
 
-    std::tie(code, output) = admin({"revoke", kNewcomer, "106"});
+    std::tie(code, output) = admin({ "revoke", kNewcomer, "106" });
     QVERIFY2(code == 0, qPrintable(output));
-    QCOMPARE(get(library, token).object(), json({{"books", json::array()}}));
+    QCOMPARE(get(library, token).object(), json({ { "books", json::array() } }));
     QCOMPARE(get(read, token).status, 403);
 
-    QCOMPARE(admin({"grant", "ninguem@velira.com.br", "106"}).first, 1);
-    QCOMPARE(admin({"grant", kNewcomer, "nao-existe"}).first, 1);
-    QCOMPARE(admin({"maintenance", "talvez"}).first, 1);
+    QCOMPARE(admin({ "grant", "ninguem@velira.com.br", "106" }).first, 1);
+    QCOMPARE(admin({ "grant", kNewcomer, "nao-existe" }).first, 1);
+    QCOMPARE(admin({ "maintenance", "talvez" }).first, 1);
 }
 
 void StandinTest::adminNeedsItsKey()
 {
     QVERIFY(resetService());
     QFile file(m_dir.filePath("state/admin.json"));
-    QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+    QCOMPARE(file.permissions()
+                 & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const json adminFile = json::parse(file.readAll().toStdString(), nullptr, false);
@@ -561,9 +598,12 @@ void StandinTest::assistantConversation()
 {
     const std::string path = "/api/author-assistant.php";
     auto ask = [&](const std::string &message, const std::string &session) {
-        return post(path, json{{"message", message}, {"email", "visitante@velira.com.br"}, {"name", "Leitor VELIRA"},
-                               {"session_id", session}}
-                              .dump());
+        return post(path,
+                    json { { "message", message },
+                           { "email", "visitante@velira.com.br" },
+                           { "name", "Leitor VELIRA" },
+                           { "session_id", session } }
+                        .dump());
     };
 
     const Answer first = ask("Quero organizar minhas FINANÇAS", "");
@@ -593,23 +633,23 @@ void StandinTest::contactFlagIsCounted()
 {
     QVERIFY(resetService());
     auto flags = [this] {
-        const auto [code, output] = admin({"flags"});
+        const auto [code, output] = admin({ "flags" });
         const auto match = QRegularExpression(R"(flags: (\d+))").match(output);
         return code == 0 && match.hasMatch() ? match.captured(1).toInt() : -1;
     };
     QCOMPARE(flags(), 0);
 
-    const json flag{{"name", "Leitor VELIRA"},
-                    {"email", "visitante@velira.com.br"},
-                    {"phone", ""},
-                    {"kind", "ai_feedback"},
-                    {"book_id", "velira-leitor"},
-                    {"message", "Sinalização de resposta da IA.\nPergunta: oi\nResposta: olá"},
-                    {"accept_contact", "yes"},
-                    {"website", ""}};
+    const json flag { { "name", "Leitor VELIRA" },
+                      { "email", "visitante@velira.com.br" },
+                      { "phone", "" },
+                      { "kind", "ai_feedback" },
+                      { "book_id", "velira-leitor" },
+                      { "message", "Sinalização de resposta da IA.\nPergunta: oi\nResposta: olá" },
+                      { "accept_contact", "yes" },
+                      { "website", "" } };
     const Answer answer = post("/api/contact.php", flag.dump());
     QCOMPARE(answer.status, 201);
-    QCOMPARE(answer.object(), json({{"ok", true}}));
+    QCOMPARE(answer.object(), json({ { "ok", true } }));
     QCOMPARE(flags(), 1);
 
     QCOMPARE(post("/api/contact.php", "não é json").status, 400);
@@ -627,7 +667,7 @@ void StandinTest::logsHoldNoSecrets()
     const std::string key = json::parse(file.readAll().toStdString()).value("key", "");
 
     std::vector<std::string> secrets = m_tokens;
-    secrets.insert(secrets.end(), {key, kReaderCode, kNewcomerCode, kReader, kNewcomer});
+    secrets.insert(secrets.end(), { key, kReaderCode, kNewcomerCode, kReader, kNewcomer });
     for (const auto &secret : secrets)
         QVERIFY2(!m_output.contains(QByteArray::fromStdString(secret)), "the server printed a secret");
 }

@@ -40,8 +40,8 @@ int runAdminClient(const AdminOptions &options)
     client.set_connection_timeout(5);
     client.set_read_timeout(30);
 
-    const httplib::Headers headers{{kAdminKeyHeader, admin.at("key").get<std::string>()}};
-    const ordered_json body{{"command", options.command}};
+    const httplib::Headers headers { { kAdminKeyHeader, admin.at("key").get<std::string>() } };
+    const ordered_json body { { "command", options.command } };
     const auto result = client.Post(kAdminPath, headers, body.dump(), "application/json");
     if (!result) {
         std::cerr << "the stand-in did not answer: " << httplib::to_string(result.error()) << "\n";

@@ -17,15 +17,15 @@ namespace {
 
 AdminOutcome done(std::string message, std::string logLine, ordered_json extra = ordered_json::object())
 {
-    ordered_json body{{"ok", true}, {"message", std::move(message)}};
+    ordered_json body { { "ok", true }, { "message", std::move(message) } };
     for (auto &[key, value] : extra.items())
         body[key] = value;
-    return {200, std::move(body), std::move(logLine)};
+    return { 200, std::move(body), std::move(logLine) };
 }
 
 AdminOutcome refused(int status, std::string message)
 {
-    return {status, ordered_json{{"ok", false}, {"message", std::move(message)}}, {}};
+    return { status, ordered_json { { "ok", false }, { "message", std::move(message) } }, {} };
 }
 
 std::optional<bool> onOff(const std::vector<std::string> &command)
@@ -51,7 +51,8 @@ AdminOutcome libraryChange(ServiceState &state, const std::vector<std::string> &
     case ServiceState::LibraryChange::UnknownBook:
         return refused(404, "no book with the id " + command[2]);
     case ServiceState::LibraryChange::Unchanged:
-        return done(granting ? "the book was already in that library" : "the book was not in that library", {});
+        return done(granting ? "the book was already in that library" : "the book was not in that library",
+                    {});
     case ServiceState::LibraryChange::Done:
         break;
     }
@@ -68,10 +69,10 @@ AdminOutcome runAdminCommand(ServiceState &state, const std::filesystem::path &d
     const std::string name = command.empty() ? std::string() : command[0];
     if (name == "status")
         return done("current configuration and counts", {},
-                    ordered_json{{"config", state.config()}, {"flags", state.flagCount()}});
+                    ordered_json { { "config", state.config() }, { "flags", state.flagCount() } });
     if (name == "flags")
         return done(std::to_string(state.flagCount()) + " flag(s) recorded", {},
-                    ordered_json{{"flags", state.flagCount()}});
+                    ordered_json { { "flags", state.flagCount() } });
     if (name == "maintenance" || name == "purchases") {
         const auto value = onOff(command);
         if (!value)
@@ -99,38 +100,44 @@ AdminOutcome runAdminCommand(ServiceState &state, const std::filesystem::path &d
         }
         return done("sample data read again; grants, switches and flags dropped", "reset");
     }
-    return refused(400, "unknown command; try status, flags, maintenance, purchases, notice, grant, "
-                        "revoke or reset");
+    return refused(400,
+                   "unknown command; try status, flags, maintenance, purchases, notice, grant, "
+                   "revoke or reset");
 }
 
 void addAdminEndpoint(httplib::Server &server, ServiceState &state, std::filesystem::path dataDir,
                       std::string adminKey)
 {
-    server.Post(kAdminPath, [&state, dataDir = std::move(dataDir), adminKey = std::move(adminKey)](
-                                const httplib::Request &req, httplib::Response &res) {
-        if ((req.remote_addr != "127.0.0.1" && req.remote_addr != "::1")
-            || !sameSecret(req.get_header_value(kAdminKeyHeader), adminKey))
-            return sendJson(res, 403, ordered_json{{"ok", false}, {"message", "forbidden"}});
-        const auto body = jsonObjectBody(req, res);
-        if (!body)
-            return;
-        std::vector<std::string> command;
-        const auto it = body->find("command");
-        if (it == body->end() || !it->is_array())
-            return sendJson(res, 400, ordered_json{{"ok", false}, {"message", "\"command\" must be a list"}});
-        for (const auto &part : *it) {
-            if (!part.is_string())
-                return sendJson(res, 400, ordered_json{{"ok", false}, {"message", "\"command\" must be texts"}});
-            command.push_back(part.get<std::string>());
-        }
-        const AdminOutcome outcome = runAdminCommand(state, dataDir, command);
-        if (!outcome.logLine.empty()) {
-            static std::mutex logMutex;
-            std::lock_guard lock(logMutex);
-            std::cout << "admin: " << outcome.logLine << std::endl;
-        }
-        sendJson(res, outcome.status, outcome.body);
-    });
+    server.Post(
+        kAdminPath,
+        [&state, dataDir = std::move(dataDir), adminKey = std::move(adminKey)](const httplib::Request &req,
+                                                                               httplib::Response &res) {
+            if ((req.remote_addr != "127.0.0.1" && req.remote_addr != "::1")
+                || !sameSecret(req.get_header_value(kAdminKeyHeader), adminKey))
+                return sendJson(res, 403, ordered_json { { "ok", false }, { "message", "forbidden" } });
+            const auto body = jsonObjectBody(req, res);
+            if (!body)
+                return;
+            std::vector<std::string> command;
+            const auto it = body->find("command");
+            if (it == body->end() || !it->is_array())
+                return sendJson(
+                    res, 400, ordered_json { { "ok", false }, { "message", "\"command\" must be a list" } });
+            for (const auto &part : *it) {
+                if (!part.is_string())
+                    return sendJson(
+                        res, 400,
+                        ordered_json { { "ok", false }, { "message", "\"command\" must be texts" } });
+                command.push_back(part.get<std::string>());
+            }
+            const AdminOutcome outcome = runAdminCommand(state, dataDir, command);
+            if (!outcome.logLine.empty()) {
+                static std::mutex logMutex;
+                std::lock_guard lock(logMutex);
+                std::cout << "admin: " << outcome.logLine << std::endl;
+            }
+            sendJson(res, outcome.status, outcome.body);
+        });
 }
 
 } // namespace velira::standin

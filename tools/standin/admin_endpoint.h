@@ -17,7 +17,8 @@ constexpr const char *kAdminKeyHeader = "X-Standin-Admin-Key";
 // Runs one admin command ({"command": ["maintenance", "on"]}) on the state.
 // Answers {"ok": bool, "message": text, ...}; `logLine` gets a line for the
 // server's log that holds no e-mail address or secret.
-struct AdminOutcome {
+struct AdminOutcome
+{
     int status = 200;
     nlohmann::ordered_json body;
     std::string logLine;

@@ -30,7 +30,10 @@ bool mentions(const std::string &text, const std::string &keyword)
 
 } // namespace
 
-AssistantDesk::AssistantDesk(ServiceState &state) : m_state(state) {}
+AssistantDesk::AssistantDesk(ServiceState &state)
+    : m_state(state)
+{
+}
 
 std::string AssistantDesk::conversationFor(const std::string &sessionId)
 {
@@ -62,10 +65,10 @@ ordered_json AssistantDesk::answer(const std::string &question, const std::strin
         if (chosen != &script.fallback)
             break;
     }
-    return ordered_json{{"reply", chosen->reply},
-                        {"session_id", conversationFor(sessionId)},
-                        {"suggestions", chosen->suggestions},
-                        {"disclosure", script.disclosure}};
+    return ordered_json { { "reply", chosen->reply },
+                          { "session_id", conversationFor(sessionId) },
+                          { "suggestions", chosen->suggestions },
+                          { "disclosure", script.disclosure } };
 }
 
 void addAssistantEndpoints(httplib::Server &server, ServiceState &state, AssistantDesk &desk)
@@ -97,7 +100,7 @@ void addAssistantEndpoints(httplib::Server &server, ServiceState &state, Assista
             return;
         ordered_json flag;
         try {
-            for (const char *key : {"name", "email", "phone", "kind", "book_id", "message", "website"})
+            for (const char *key : { "name", "email", "phone", "kind", "book_id", "message", "website" })
                 flag[key] = optionalText(*body, key).value_or("");
         } catch (const std::invalid_argument &) {
             return sendMessage(res, 422, "Os campos da mensagem precisam ser textos.");
@@ -108,7 +111,7 @@ void addAssistantEndpoints(httplib::Server &server, ServiceState &state, Assista
         if (message.size() > kLongestContact)
             return sendMessage(res, 422, "A mensagem ficou longa demais.");
         state.recordFlag(std::move(flag));
-        sendJson(res, 201, ordered_json{{"ok", true}});
+        sendJson(res, 201, ordered_json { { "ok", true } });
     });
 }
 

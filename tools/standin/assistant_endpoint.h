@@ -15,7 +15,8 @@ class ServiceState;
 
 // Canned answers chosen by keywords of the question, and the conversation
 // identifiers they hand out.
-class AssistantDesk {
+class AssistantDesk
+{
 public:
     explicit AssistantDesk(ServiceState &state);
 

@@ -7,14 +7,32 @@ namespace velira::standin {
 namespace {
 
 const std::array kOpenings = {
-    "Naquela manhã",       "Quando a chuva cessou",   "Anos depois",        "Sem aviso",
-    "Ao cair da tarde",    "Na casa da avó",          "Do outro lado do rio", "Antes do primeiro café",
-    "Durante o inverno",   "No último vagão",         "Entre uma carta e outra", "Logo que o sino tocou",
+    "Naquela manhã",
+    "Quando a chuva cessou",
+    "Anos depois",
+    "Sem aviso",
+    "Ao cair da tarde",
+    "Na casa da avó",
+    "Do outro lado do rio",
+    "Antes do primeiro café",
+    "Durante o inverno",
+    "No último vagão",
+    "Entre uma carta e outra",
+    "Logo que o sino tocou",
 };
 const std::array kSubjects = {
-    "Clara",          "o velho relojoeiro", "a professora de piano", "Tomás",
-    "a cidade inteira", "o carteiro",       "minha mãe",             "ninguém na vila",
-    "Iara",           "o livreiro da esquina", "a menina das tranças", "o pescador",
+    "Clara",
+    "o velho relojoeiro",
+    "a professora de piano",
+    "Tomás",
+    "a cidade inteira",
+    "o carteiro",
+    "minha mãe",
+    "ninguém na vila",
+    "Iara",
+    "o livreiro da esquina",
+    "a menina das tranças",
+    "o pescador",
 };
 const std::array kPredicates = {
     "guardou as cartas numa caixa de lata",
@@ -43,12 +61,10 @@ const std::array kClosings = {
     "com a calma de quem já perdeu e recomeçou.",
 };
 const std::array kChapterTitles = {
-    "O que a chuva trouxe",    "Cartas sem remetente",     "A medida das horas",
-    "Um mapa para casa",       "O inventário da saudade",  "Pequenas economias",
-    "A estação vazia",         "O farol acende",           "Tudo o que ficou",
-    "Conversas de varanda",    "O segredo do relojoeiro",  "Rumo ao sertão",
-    "A última página",         "Primeiras luzes",          "O que não se diz",
-    "Caminhos de volta",
+    "O que a chuva trouxe",    "Cartas sem remetente", "A medida das horas",      "Um mapa para casa",
+    "O inventário da saudade", "Pequenas economias",   "A estação vazia",         "O farol acende",
+    "Tudo o que ficou",        "Conversas de varanda", "O segredo do relojoeiro", "Rumo ao sertão",
+    "A última página",         "Primeiras luzes",      "O que não se diz",        "Caminhos de volta",
 };
 
 std::uint32_t fnv1a(const QString &text)
@@ -61,8 +77,7 @@ std::uint32_t fnv1a(const QString &text)
     return hash;
 }
 
-template <typename List>
-const char *pick(std::mt19937 &rng, const List &list)
+template<typename List> const char *pick(std::mt19937 &rng, const List &list)
 {
     std::uniform_int_distribution<std::size_t> dist(0, list.size() - 1);
     return list[dist(rng)];
@@ -70,7 +85,10 @@ const char *pick(std::mt19937 &rng, const List &list)
 
 } // namespace
 
-BookText::BookText(const QString &seed) : m_seed(fnv1a(seed)) {}
+BookText::BookText(const QString &seed)
+    : m_seed(fnv1a(seed))
+{
+}
 
 QString BookText::chapterTitle(int chapter) const
 {

@@ -10,7 +10,8 @@ namespace velira::standin {
 
 // Deterministic Portuguese prose for the sample PDFs: the same book and page
 // always read the same, so cached files and fresh ones agree.
-class BookText {
+class BookText
+{
 public:
     explicit BookText(const QString &seed);
 

@@ -25,7 +25,7 @@ QString field(const nlohmann::ordered_json &record, const char *key, const char 
 QFont coverFont(int pixels, bool bold)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Caladea"), QStringLiteral("DejaVu Serif"), QStringLiteral("serif")});
+    font.setFamilies({ QStringLiteral("Caladea"), QStringLiteral("DejaVu Serif"), QStringLiteral("serif") });
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;

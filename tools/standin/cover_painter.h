@@ -10,7 +10,8 @@ namespace velira::standin {
 
 // Draws a PNG cover for a sample book that has no picture of its own,
 // in colours that follow from the book's identifier.
-class CoverPainter {
+class CoverPainter
+{
 public:
     // PNG bytes, drawn once per book and kept in memory.
     std::string png(const Book &book);

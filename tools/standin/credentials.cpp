@@ -48,7 +48,8 @@ std::vector<unsigned char> derive(std::string_view code, const std::vector<unsig
     std::vector<unsigned char> out(length);
     if (PKCS5_PBKDF2_HMAC(code.data(), static_cast<int>(code.size()), salt.data(),
                           static_cast<int>(salt.size()), iterations, EVP_sha256(),
-                          static_cast<int>(out.size()), out.data()) != 1)
+                          static_cast<int>(out.size()), out.data())
+        != 1)
         throw std::runtime_error("PBKDF2 failed");
     return out;
 }
@@ -69,8 +70,8 @@ std::string hashAccessCode(std::string_view code)
     if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
         throw std::runtime_error("the random generator failed");
     const auto hash = derive(code, salt, kIterations, kHashBytes);
-    return "pbkdf2-sha256$" + std::to_string(kIterations) + "$" + toHex(salt.data(), salt.size())
-        + "$" + toHex(hash.data(), hash.size());
+    return "pbkdf2-sha256$" + std::to_string(kIterations) + "$" + toHex(salt.data(), salt.size()) + "$"
+        + toHex(hash.data(), hash.size());
 }
 
 bool verifyAccessCode(std::string_view code, std::string_view stored)

@@ -17,7 +17,7 @@ void sendJson(httplib::Response &res, int status, const ordered_json &body)
 
 void sendMessage(httplib::Response &res, int status, std::string_view message)
 {
-    sendJson(res, status, ordered_json{{"message", std::string(message)}});
+    sendJson(res, status, ordered_json { { "message", std::string(message) } });
 }
 
 std::optional<ordered_json> jsonObjectBody(const httplib::Request &req, httplib::Response &res)

@@ -19,7 +19,7 @@ namespace {
 int printHash()
 {
     const bool terminal = ::isatty(STDIN_FILENO);
-    termios saved{};
+    termios saved {};
     if (terminal) {
         std::cerr << "access code: " << std::flush;
         ::tcgetattr(STDIN_FILENO, &saved);
@@ -53,7 +53,7 @@ int main(int argc, char **argv)
             return 0;
         }
         if (!args.empty() && args[0] == "admin")
-            return runAdminClient(parseAdminOptions({args.begin() + 1, args.end()}));
+            return runAdminClient(parseAdminOptions({ args.begin() + 1, args.end() }));
         if (!args.empty() && args[0] == "hash-code")
             return printHash();
 
@@ -70,7 +70,7 @@ int main(int argc, char **argv)
         // Fonts for the drawn covers and PDFs need a GUI application, never a display.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         int qtArgc = 1;
-        char *qtArgv[] = {argv[0], nullptr};
+        char *qtArgv[] = { argv[0], nullptr };
         QGuiApplication app(qtArgc, qtArgv);
         return runServer(options);
     } catch (const std::invalid_argument &e) {

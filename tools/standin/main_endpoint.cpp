@@ -42,12 +42,13 @@ void login(ServiceState &state, const httplib::Request &req, httplib::Response &
     const auto reader = state.readerFor(*token);
     const ordered_json profile = reader ? state.profile(*reader) : ordered_json::object();
     sendJson(res, 200,
-             ordered_json{{"token", *token},
-                          {"email", profile.value("email", email)},
-                          {"name", profile.value("name", "")}});
+             ordered_json { { "token", *token },
+                            { "email", profile.value("email", email) },
+                            { "name", profile.value("name", "") } });
 }
 
-std::optional<std::string> requireReader(ServiceState &state, const httplib::Request &req, httplib::Response &res)
+std::optional<std::string> requireReader(ServiceState &state, const httplib::Request &req,
+                                         httplib::Response &res)
 {
     auto reader = state.readerFor(bearerToken(req));
     if (!reader)
@@ -119,7 +120,7 @@ void addMainEndpoint(httplib::Server &server, ServiceState &state, PdfShelf &pdf
         if (action == "logout") {
             if (!state.logout(bearerToken(req)))
                 return sendMessage(res, 401, kExpired);
-            return sendJson(res, 200, ordered_json{{"ok", true}});
+            return sendJson(res, 200, ordered_json { { "ok", true } });
         }
         if (action == "profile" || action == "catalog" || action == "library" || action == "orders"
             || action == "read")

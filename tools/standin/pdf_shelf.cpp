@@ -41,7 +41,7 @@ std::string safeName(const std::string &id)
 QFont serif(double points, bool bold = false, bool italic = false)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Caladea"), QStringLiteral("DejaVu Serif"), QStringLiteral("serif")});
+    font.setFamilies({ QStringLiteral("Caladea"), QStringLiteral("DejaVu Serif"), QStringLiteral("serif") });
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);
@@ -52,22 +52,23 @@ const QColor kInk(0x24, 0x20, 0x1c);
 const QColor kMuted(0x7a, 0x70, 0x64);
 const QColor kGold(0xc9, 0x9a, 0x3e);
 
-struct PagePlan {
+struct PagePlan
+{
     int chapterEvery;
     int firstChapterPage;
 };
 
 PagePlan planFor(int pages)
 {
-    return PagePlan{std::max(4, pages / 14), pages >= 4 ? 4 : 2};
+    return PagePlan { std::max(4, pages / 14), pages >= 4 ? 4 : 2 };
 }
 
 void drawTitlePage(QPainter &p, const QRectF &page, const QString &title, const QString &author)
 {
     p.setPen(kGold);
     p.setFont(serif(11, true));
-    p.drawText(QRectF(page.left(), page.top() + page.height() * 0.12, page.width(), 40),
-               Qt::AlignHCenter, QStringLiteral("V E L I R A"));
+    p.drawText(QRectF(page.left(), page.top() + page.height() * 0.12, page.width(), 40), Qt::AlignHCenter,
+               QStringLiteral("V E L I R A"));
     p.setPen(kInk);
     p.setFont(serif(26, true));
     p.drawText(QRectF(page.left(), page.top() + page.height() * 0.28, page.width(), page.height() * 0.32),
@@ -159,7 +160,10 @@ void drawProsePage(QPainter &p, const QRectF &page, const BookText &prose, const
 
 } // namespace
 
-PdfShelf::PdfShelf(fs::path cacheDir) : m_cacheDir(std::move(cacheDir)) {}
+PdfShelf::PdfShelf(fs::path cacheDir)
+    : m_cacheDir(std::move(cacheDir))
+{
+}
 
 PdfShelf::~PdfShelf()
 {
@@ -233,7 +237,7 @@ bool PdfShelf::draw(const Book &book, const fs::path &target, std::stop_token st
 {
     std::error_code ec;
     fs::create_directories(m_cacheDir, ec);
-    static std::atomic<unsigned> counter{0};
+    static std::atomic<unsigned> counter { 0 };
     const fs::path partial = target.string() + ".part" + std::to_string(counter++);
 
     const QString title = text(book.record, "title");
@@ -243,8 +247,8 @@ bool PdfShelf::draw(const Book &book, const fs::path &target, std::stop_token st
     {
         QPdfWriter writer(QString::fromStdString(partial.string()));
         writer.setResolution(kResolution);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(18, 20, 18, 18),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait,
+                                         QMarginsF(18, 20, 18, 18), QPageLayout::Millimeter));
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("VELIRA stand-in"));
         QPainter painter;

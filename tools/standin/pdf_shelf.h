@@ -16,7 +16,8 @@ namespace velira::standin {
 
 // The sample books' PDFs, drawn once and cached on disk. A file is written
 // under a temporary name and renamed, so a cached file is always whole.
-class PdfShelf {
+class PdfShelf
+{
 public:
     explicit PdfShelf(std::filesystem::path cacheDir);
     ~PdfShelf();

@@ -84,8 +84,8 @@ std::vector<Book> loadBooks(const fs::path &file)
                 book.record[key] = value;
             }
         }
-        const auto idIt = entry.contains("id") && !entry.at("id").is_null() ? entry.find("id")
-                                                                             : entry.find("item_id");
+        const auto idIt
+            = entry.contains("id") && !entry.at("id").is_null() ? entry.find("id") : entry.find("item_id");
         book.id = idIt == entry.end() ? std::string() : jsonText(*idIt);
         if (book.id.empty() || !seen.insert(book.id).second)
             fail(file, "every book needs an \"id\" (or \"item_id\") of its own");
@@ -130,7 +130,7 @@ std::vector<Account> loadAccounts(const fs::path &dir, const std::vector<Book> &
         account.codeHash = textAt(entry, "access_code_hash", file);
         account.library = textList(entry, "library", file);
         account.awaitingRelease = textList(entry, "awaiting_release", file);
-        for (const auto &ids : {account.library, account.awaitingRelease})
+        for (const auto &ids : { account.library, account.awaitingRelease })
             for (const auto &id : ids)
                 if (!knownBook(id))
                     fail(file, "an account lists the unknown book " + id);
@@ -213,8 +213,7 @@ void fillSite(ordered_json &value, std::string_view origin)
     static constexpr std::string_view marker = "{site}";
     if (value.is_string()) {
         auto &text = value.get_ref<std::string &>();
-        for (auto at = text.find(marker); at != std::string::npos;
-             at = text.find(marker, at + origin.size()))
+        for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + origin.size()))
             text.replace(at, marker.size(), origin);
     } else if (value.is_structured()) {
         for (auto &child : value)

@@ -12,34 +12,39 @@ namespace velira::standin {
 // Author of the publisher's own titles, whose records name none.
 inline constexpr const char *kHouseAuthor = "Helena Varela Lima";
 
-struct Book {
-    std::string id;                // text form of "id", else "item_id"
+struct Book
+{
+    std::string id; // text form of "id", else "item_id"
     nlohmann::ordered_json record; // the keys the service sends, "{site}" not yet filled in
-    int pdfPages = 0;              // pages of the generated PDF; 0 when the book has none
+    int pdfPages = 0; // pages of the generated PDF; 0 when the book has none
 };
 
-struct Account {
+struct Account
+{
     std::string email;
     std::string name;
-    std::string codeHash;                     // see hashAccessCode()
-    std::vector<std::string> library;         // released to the reader
+    std::string codeHash; // see hashAccessCode()
+    std::vector<std::string> library; // released to the reader
     std::vector<std::string> awaitingRelease; // bought, not released yet
     nlohmann::ordered_json orders = nlohmann::ordered_json::array();
 };
 
-struct CannedReply {
+struct CannedReply
+{
     std::vector<std::string> keywords; // lower case, without accents
     std::string reply;
     std::vector<std::string> suggestions;
 };
 
-struct AssistantScript {
+struct AssistantScript
+{
     std::vector<CannedReply> replies;
     CannedReply fallback;
     std::string disclosure;
 };
 
-struct SampleData {
+struct SampleData
+{
     std::vector<Book> books;
     std::vector<Account> accounts;
     nlohmann::ordered_json config = nlohmann::ordered_json::object();

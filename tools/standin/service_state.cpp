@@ -29,7 +29,7 @@ void ServiceState::reset(SampleData data)
     auto shared = std::make_shared<const SampleData>(std::move(data));
     std::map<std::string, Shelf> shelves;
     for (const auto &account : shared->accounts)
-        shelves[lowerAscii(account.email)] = Shelf{account.library, account.awaitingRelease};
+        shelves[lowerAscii(account.email)] = Shelf { account.library, account.awaitingRelease };
 
     std::lock_guard lock(m_mutex);
     m_data = std::move(shared);
@@ -90,7 +90,7 @@ ordered_json ServiceState::profile(const std::string &reader) const
     const Account *account = m_data->findAccount(reader);
     if (!account)
         return ordered_json::object();
-    return ordered_json{{"email", account->email}, {"name", account->name}};
+    return ordered_json { { "email", account->email }, { "name", account->name } };
 }
 
 ordered_json ServiceState::publicRecord(const Book &book, bool released, std::string_view origin) const
@@ -117,7 +117,7 @@ ordered_json ServiceState::catalog(const std::optional<std::string> &reader, std
     for (const auto &[key, value] : m_configOverrides.items())
         config[key] = value;
     fillSite(config, origin);
-    return ordered_json{{"books", std::move(books)}, {"config", std::move(config)}};
+    return ordered_json { { "books", std::move(books) }, { "config", std::move(config) } };
 }
 
 ordered_json ServiceState::library(const std::string &reader, std::string_view origin) const
@@ -132,14 +132,14 @@ ordered_json ServiceState::library(const std::string &reader, std::string_view o
             if (const Book *book = m_data->findBook(id); book && !contains(it->second.released, id))
                 books.push_back(publicRecord(*book, false, origin));
     }
-    return ordered_json{{"books", std::move(books)}};
+    return ordered_json { { "books", std::move(books) } };
 }
 
 ordered_json ServiceState::orders(const std::string &reader) const
 {
     std::lock_guard lock(m_mutex);
     const Account *account = m_data->findAccount(reader);
-    return ordered_json{{"orders", account ? account->orders : ordered_json::array()}};
+    return ordered_json { { "orders", account ? account->orders : ordered_json::array() } };
 }
 
 ServiceState::ReadDecision ServiceState::readAccess(const std::string &reader, std::string_view bookId) const
@@ -147,10 +147,10 @@ ServiceState::ReadDecision ServiceState::readAccess(const std::string &reader, s
     std::lock_guard lock(m_mutex);
     const Book *book = m_data->findBook(bookId);
     if (!book || !owns(reader, book->id))
-        return {ReadAccess::NotInLibrary, std::nullopt};
+        return { ReadAccess::NotInLibrary, std::nullopt };
     if (book->pdfPages <= 0)
-        return {ReadAccess::NoFile, std::nullopt};
-    return {ReadAccess::Allowed, *book};
+        return { ReadAccess::NoFile, std::nullopt };
+    return { ReadAccess::Allowed, *book };
 }
 
 std::optional<Book> ServiceState::book(std::string_view id) const

@@ -20,7 +20,8 @@ namespace velira::standin {
 // Everything the stand-in answers from: the sample data plus what changed
 // while it runs (sessions, grants, switches of the configuration, flags).
 // Handlers run on the server's worker threads, so every member locks.
-class ServiceState {
+class ServiceState
+{
 public:
     explicit ServiceState(SampleData data);
 
@@ -36,7 +37,8 @@ public:
     nlohmann::ordered_json orders(const std::string &reader) const;
 
     enum class ReadAccess { Allowed, NotInLibrary, NoFile };
-    struct ReadDecision {
+    struct ReadDecision
+    {
         ReadAccess access = ReadAccess::NotInLibrary;
         std::optional<Book> book;
     };
@@ -61,7 +63,8 @@ public:
     void reset(SampleData data);
 
 private:
-    struct Shelf {
+    struct Shelf
+    {
         std::vector<std::string> released;
         std::vector<std::string> awaiting;
     };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 
 namespace velira::standin {
@@ -42,7 +42,7 @@ ServerOptions parseServerOptions(const std::vector<std::string> &args)
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &name = args[i];
-        static const char *const known[] = {"--port", "--cert", "--key", "--data", "--assets", "--state"};
+        static const char *const known[] = { "--port", "--cert", "--key", "--data", "--assets", "--state" };
         if (std::find(std::begin(known), std::end(known), name) == std::end(known))
             throw std::invalid_argument("unknown option " + name);
         if (i + 1 >= args.size())

@@ -6,7 +6,8 @@
 
 namespace velira::standin {
 
-struct ServerOptions {
+struct ServerOptions
+{
     int port = 8443;
     std::filesystem::path certificate;
     std::filesystem::path privateKey;
@@ -15,7 +16,8 @@ struct ServerOptions {
     std::filesystem::path stateDir;
 };
 
-struct AdminOptions {
+struct AdminOptions
+{
     std::filesystem::path stateDir;
     std::vector<std::string> command;
 };

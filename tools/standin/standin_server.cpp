@@ -105,6 +105,9 @@ int runServer(const ServerOptions &options)
     server.set_payload_max_length(1 << 20);
     server.set_keep_alive_timeout(10);
     server.set_tcp_nodelay(true);
+    // Room for the application's parallel connections, kept alive, plus
+    // covers and admin commands at the same time.
+    server.new_task_queue = [] { return new httplib::ThreadPool(16); };
     server.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
         sendMessage(res, 500, "Não foi possível concluir a operação.");
     });
@@ -128,15 +131,15 @@ int runServer(const ServerOptions &options)
     addAdminEndpoint(server, state, options.dataDir, adminKey);
 
     const fs::path adminFile = options.stateDir / "admin.json";
-    const nlohmann::ordered_json admin{{"port", port},
-                                       {"key", adminKey},
-                                       {"certificate", fs::absolute(options.certificate).string()}};
+    const nlohmann::ordered_json admin { { "port", port },
+                                         { "key", adminKey },
+                                         { "certificate", fs::absolute(options.certificate).string() } };
     if (!writePrivateFile(adminFile, admin.dump(2) + "\n")) {
         std::cerr << "velira-standin: cannot write " << adminFile.string() << "\n";
         return 2;
     }
 
-    std::atomic<bool> finished{false};
+    std::atomic<bool> finished { false };
     std::thread signals([&server, &finished] {
         sigset_t set;
         sigemptyset(&set);

@@ -32,8 +32,8 @@ void notFound(httplib::Response &res)
 const char *pictureType(const fs::path &file)
 {
     static const std::map<std::string, const char *> types = {
-        {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}, {".png", "image/png"},
-        {".webp", "image/webp"}, {".gif", "image/gif"},   {".svg", "image/svg+xml"},
+        { ".jpg", "image/jpeg" },  { ".jpeg", "image/jpeg" }, { ".png", "image/png" },
+        { ".webp", "image/webp" }, { ".gif", "image/gif" },   { ".svg", "image/svg+xml" },
     };
     const auto it = types.find(lowerAscii(file.extension().string()));
     return it == types.end() ? nullptr : it->second;
@@ -97,14 +97,14 @@ void addStaticRoutes(httplib::Server &server, const fs::path &siteDir, const fs:
         res.set_content(*body, type);
     });
 
-    server.Get(R"(/capas/([A-Za-z0-9_-]+)\.png)", [&state, &covers](const httplib::Request &req,
-                                                                   httplib::Response &res) {
-        const auto book = state.book(req.matches[1].str());
-        if (!book)
-            return notFound(res);
-        res.set_header("Cache-Control", "public, max-age=300");
-        res.set_content(covers.png(*book), "image/png");
-    });
+    server.Get(R"(/capas/([A-Za-z0-9_-]+)\.png)",
+               [&state, &covers](const httplib::Request &req, httplib::Response &res) {
+                   const auto book = state.book(req.matches[1].str());
+                   if (!book)
+                       return notFound(res);
+                   res.set_header("Cache-Control", "public, max-age=300");
+                   res.set_content(covers.png(*book), "image/png");
+               });
 }
 
 } // namespace velira::standin

@@ -18,6 +18,7 @@ void addStaticRoutes(httplib::Server &server, const std::filesystem::path &siteD
 
 // `relative` resolved inside `root`, or nothing when it names no regular file
 // there: "..", hidden names, backslashes and links leading out are refused.
-std::optional<std::filesystem::path> resolveInside(const std::filesystem::path &root, std::string_view relative);
+std::optional<std::filesystem::path> resolveInside(const std::filesystem::path &root,
+                                                   std::string_view relative);
 
 } // namespace velira::standin
