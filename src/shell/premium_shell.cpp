@@ -192,6 +192,7 @@ void PremiumShell::applyConfig()
     m_notice->setVisible(!notice.isEmpty());
     m_benefits->setPurchasesEnabled(config.purchasesEnabled);
     m_modes->setCurrentWidget(m_state->inMaintenance() ? static_cast<QWidget *>(m_block) : m_frame);
+    updateMessageInset();
 }
 
 bool PremiumShell::showsMaintenance() const
@@ -214,12 +215,27 @@ QWidget *PremiumShell::currentPage() const
 
 void PremiumShell::showMessage(const QString &text)
 {
+    updateMessageInset();
+    velira::showMessage(this, text);
+}
+
+void PremiumShell::updateMessageInset()
+{
+    if (!isVisible())
+        return;
+    // Every message of the window, the pages' own included, stands above
+    // the navigation bar, unless the maintenance block has the window.
     MessageBar *bar = MessageBar::of(this);
     if (!bar)
         bar = new MessageBar(window());
-    // Above the navigation bar, unless the maintenance block has the window.
-    bar->setBottomInset(showsMaintenance() ? 0 : m_navigation->height());
-    bar->showMessage(text);
+    const int navigation = qMax(m_navigation->height(), m_navigation->sizeHint().height());
+    bar->setBottomInset(showsMaintenance() ? 0 : navigation);
+}
+
+void PremiumShell::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateMessageInset();
 }
 
 void PremiumShell::openAssistant()

@@ -70,12 +70,16 @@ public:
     NavigationBar *navigationBar() const { return m_navigation; }
     OperationalBlock *operationalBlock() const { return m_block; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *buildFrame();
     QWidget *buildDestinations();
     void showSessionPages();
     void applyConfig();
     void showMessage(const QString &text);
+    void updateMessageInset();
     void openAssistant();
 
     PremiumApi &m_api;

@@ -309,6 +309,9 @@ void TestPremiumShell::refreshButtonConfirms()
     QVERIFY(bar->isShowing());
     QCOMPARE(bar->text(), message);
     QCOMPARE(bar->duration(), 4000ms);
+    // Above the navigation bar, not over it.
+    NavigationBar *navigation = window.shell->navigationBar();
+    QVERIFY(bar->geometry().bottom() < navigation->mapTo(bar->parentWidget(), QPoint(0, 0)).y());
 }
 
 void TestPremiumShell::assistantGetsTheRightEmail_data()
