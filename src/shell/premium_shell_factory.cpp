@@ -1,0 +1,23 @@
+#include "premium_shell_factory.h"
+
+#include "login_screen.h"
+#include "premium_shell.h"
+
+#include <QPointer>
+
+namespace velira {
+
+ShellHandle makePremiumShell(const ShellInputs &inputs)
+{
+    ShellScreens screens;
+    screens.openLogin = openLoginScreen;
+    auto *shell = new PremiumShell(inputs.api, inputs.email, inputs.onLogin, inputs.onLogout,
+                                   inputs.pages, std::move(screens));
+    const QPointer<PremiumShell> guard(shell);
+    return {shell, [guard](const QString &email) {
+                if (guard)
+                    guard->setEmail(email);
+            }};
+}
+
+} // namespace velira

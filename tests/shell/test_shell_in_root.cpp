@@ -1,0 +1,86 @@
+// The shell as the root hosts it: login and logout end to end through the
+// real login screen, the secure store replaced by one in memory.
+#include "memory_session_store.h"
+#include "login_screen.h"
+#include "navigation_bar.h"
+#include "page_stack.h"
+#include "premium_shell.h"
+#include "premium_shell_factory.h"
+#include "profile_page.h"
+#include "service_fixture.h"
+#include "velira_premium_app.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace std::chrono_literals;
+
+namespace velira {
+
+class TestShellInRoot : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void visitorLogsInOnProfileAndOut();
+};
+
+void TestShellInRoot::visitorLogsInOnProfileAndOut()
+{
+    ServiceFixture service;
+    service.server.script("GET", "/api/premium-mobile.php",
+                          ScriptedReply::json(200, R"({"books":[{"id":"1"}],"orders":[]})"));
+    service.server.scriptSequence("POST", "/api/premium-mobile.php",
+                                  {ScriptedReply::json(200, R"({"token":"tok-tela"})"),
+                                   ScriptedReply::json(200, "{}")});
+    auto store = std::make_shared<MemorySessionStore>();
+    VeliraPremiumApp root(service.api, 3s, makePremiumShell, store);
+    root.resize(1000, 760);
+    root.show();
+    QTRY_VERIFY(root.shell());
+    auto *shell = qobject_cast<PremiumShell *>(root.shell());
+    QVERIFY(shell);
+    QCOMPARE(shell->state().email(), QString());
+
+    // A visitor on "Perfil" opens the login screen from the visitor profile.
+    QTest::mouseClick(shell->navigationBar()->button(ShellState::Profile), Qt::LeftButton);
+    QCOMPARE(shell->currentPage()->objectName(), QStringLiteral("guestProfilePage"));
+    QTest::mouseClick(shell->currentPage()->findChild<QPushButton *>(QStringLiteral("guestLoginButton")),
+                      Qt::LeftButton);
+    QTRY_COMPARE(root.pages().depth(), 1);
+    auto *screen = qobject_cast<PremiumLoginScreen *>(root.pages().top());
+    QVERIFY(screen);
+    QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("emailField")),
+                     QStringLiteral("ana@velira.com.br"));
+    QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("accessCodeField")),
+                     QStringLiteral("segredo"));
+    QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("submitButton")), Qt::LeftButton);
+
+    // Logged in: still on "Perfil", now the reader's profile, reloaded.
+    QTRY_COMPARE(root.pages().depth(), 0);
+    QCOMPARE(shell->state().email(), QStringLiteral("ana@velira.com.br"));
+    QCOMPARE(shell->state().destinationIndex(), int(ShellState::Profile));
+    auto *profile = qobject_cast<ProfilePage *>(shell->currentPage());
+    QVERIFY(profile);
+    QCOMPARE(profile->emailLabel()->text(), QStringLiteral("ana@velira.com.br"));
+    QTRY_COMPARE(service.requestsFor(QStringLiteral("library")).size(), 1);
+    QTRY_COMPARE(service.requestsFor(QStringLiteral("orders")).size(), 1);
+    QCOMPARE(service.requestsFor(QStringLiteral("orders")).first().header("Authorization"),
+             QByteArray("Bearer tok-tela"));
+
+    // "Sair deste aparelho": back to the visitor's profile, session erased.
+    profile->ensureWidgetVisible(profile->logoutButton());
+    QTest::mouseClick(profile->logoutButton(), Qt::LeftButton);
+    QTRY_VERIFY(shell->state().email().isEmpty());
+    QCOMPARE(shell->state().destinationIndex(), int(ShellState::Profile));
+    QCOMPARE(shell->currentPage()->objectName(), QStringLiteral("guestProfilePage"));
+    QVERIFY(store->entries.isEmpty());
+}
+
+} // namespace velira
+
+QTEST_MAIN(velira::TestShellInRoot)
+#include "test_shell_in_root.moc"
