@@ -80,7 +80,6 @@ void read(ServiceState &state, PdfShelf &pdfs, const httplib::Request &req, http
         return sendMessage(res, 500, "Não foi possível preparar o arquivo desta obra.");
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    res.status = 200;
     res.set_header("Cache-Control", "private, no-store");
     res.set_header("Content-Disposition", "inline");
     res.set_content(bytes.str(), "application/pdf");
