@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/prctl.h>
+
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <set>
@@ -112,6 +115,8 @@ void StandinTest::initTestCase()
             [this] { m_output += m_standin.readAllStandardOutput(); });
     connect(&m_standin, &QProcess::readyReadStandardError, this,
             [this] { m_output += m_standin.readAllStandardError(); });
+    // Should this test crash, the server must not outlive it.
+    m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_standin.start(VELIRA_STANDIN_BIN,
                     { "--port", "0", "--cert", tls + "/server.pem", "--key", tls + "/server.key", "--data",
                       VELIRA_STANDIN_DATA_DIR, "--assets", m_dir.filePath("assets"), "--state",
