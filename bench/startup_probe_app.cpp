@@ -9,7 +9,7 @@
 
 #include "app_version.h"
 #include "premium_api.h"
-#include "shell_placeholder.h"
+#include "premium_shell_factory.h"
 #include "velira_premium_app.h"
 
 #include <QApplication>
@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
     PremiumApi api(http, version.version, version.buildNumber, options);
     auto *watchers = new QObject(&app);
     const ShellFactory shell = [&](const ShellInputs &inputs) {
-        ShellHandle handle = makeShellPlaceholder(inputs);
+        ShellHandle handle = makePremiumShell(inputs);
         handle.widget->installEventFilter(new PaintWatch("shell", spawnedAt, true, watchers));
         return handle;
     };

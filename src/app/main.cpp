@@ -2,7 +2,7 @@
 // client, and the root window.
 #include "app_version.h"
 #include "premium_api.h"
-#include "shell_placeholder.h"
+#include "premium_shell_factory.h"
 #include "velira_premium_app.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
     velira::PremiumApi api(http, version.version, version.buildNumber);
 
     velira::VeliraPremiumApp root(api, velira::VeliraPremiumApp::standardRestoreTimeout,
-                                  velira::makeShellPlaceholder);
+                                  velira::makePremiumShell);
     root.resize(root.sizeHint());
     root.show();
     return app.exec();

@@ -1,17 +1,13 @@
 // The root window: start-up screen while the session is restored, then one
 // shell for the rest of the run, which receives every later e-mail change.
 #include "app_version.h"
-#include "login_screen.h"
 #include "memory_session_store.h"
 #include "page_stack.h"
 #include "service_fixture.h"
-#include "shell_placeholder.h"
 #include "splash.h"
 #include "velira_premium_app.h"
 
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 using namespace velira;
@@ -52,15 +48,6 @@ struct ShellProbe
     }
 };
 
-QPushButton *buttonTitled(QWidget *parent, const QString &text)
-{
-    for (auto *button : parent->findChildren<QPushButton *>()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestPremiumApp : public QObject
@@ -75,7 +62,6 @@ private slots:
     void readerStart();
     void slowStoreStillStarts();
     void laterChangesGoToTheSameShell();
-    void loginAndLogoutThroughThePlaceholder();
 };
 
 void TestPremiumApp::productionRestoreTimeout()
@@ -193,47 +179,6 @@ void TestPremiumApp::laterChangesGoToTheSameShell()
 
     QCOMPARE(probe.built, 1);
     QCOMPARE(root.shell(), shell.data());
-}
-
-// Until the real main window lands, the stand-in offers login and logout;
-// this runs the whole way through the root, the login screen and the store.
-void TestPremiumApp::loginAndLogoutThroughThePlaceholder()
-{
-    ServiceFixture service;
-    service.server.scriptSequence("POST", "/api/premium-mobile.php",
-                                  {ScriptedReply::json(200, R"({"token":"tok-tela"})"),
-                                   ScriptedReply::json(200, "{}")});
-    auto store = std::make_shared<MemorySessionStore>();
-    VeliraPremiumApp root(service.api, 3s, makeShellPlaceholder, store);
-    root.show();
-    QTRY_VERIFY(root.shell());
-    auto *who = root.shell()->findChild<QLabel *>(QStringLiteral("placeholderSession"));
-    QVERIFY(who);
-    QCOMPARE(who->text(), QStringLiteral("Visitante"));
-
-    QPushButton *enter = buttonTitled(root.shell(), QStringLiteral("Entrar"));
-    QVERIFY(enter);
-    QTest::mouseClick(enter, Qt::LeftButton);
-    QTRY_COMPARE(root.pages().depth(), 1);
-    auto *screen = qobject_cast<PremiumLoginScreen *>(root.pages().top());
-    QVERIFY(screen);
-
-    QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("emailField")), QStringLiteral(" ana@velira.com.br "));
-    QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("accessCodeField")), QStringLiteral("segredo"));
-    QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("submitButton")), Qt::LeftButton);
-
-    QTRY_COMPARE(root.pages().depth(), 0);
-    QCOMPARE(root.session().sessionEmail(), QStringLiteral("ana@velira.com.br"));
-    QCOMPARE(who->text(), QStringLiteral("ana@velira.com.br"));
-    QTRY_COMPARE(store->entries.value(PremiumSessionStore::tokenKey), QStringLiteral("tok-tela"));
-    QCOMPARE(store->entries.value(PremiumSessionStore::emailKey), QStringLiteral("ana@velira.com.br"));
-
-    QPushButton *leave = buttonTitled(root.shell(), QStringLiteral("Sair"));
-    QVERIFY(leave);
-    QTest::mouseClick(leave, Qt::LeftButton);
-    QTRY_VERIFY(root.session().sessionEmail().isEmpty());
-    QVERIFY(store->entries.isEmpty());
-    QCOMPARE(who->text(), QStringLiteral("Visitante"));
 }
 
 QTEST_MAIN(TestPremiumApp)
