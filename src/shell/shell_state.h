@@ -109,7 +109,6 @@ private:
     void watch(const PendingRequest<T> &request,
                const PendingRequest<T> &(ShellState::*current)() const,
                void (ShellState::*changed)());
-    QCoro::Task<> runRefresh(RefreshOptions options);
     void announce(const QSet<QString> &previous, bool previousKnown, const QSet<QString> &current,
                   RefreshOptions options);
     void applyConfig(const ReaderAppConfig &config);
