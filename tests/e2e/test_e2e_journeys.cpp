@@ -71,8 +71,7 @@ private:
     void closeApp();
 
     // The widget named `name` that the user can see now, or null.
-    template<typename T = QWidget>
-    T *shown(const QString &name) const;
+    template<typename T = QWidget> T *shown(const QString &name) const;
     bool click(const QString &name);
     QString shownMessage() const;
     PremiumShell *shell() const;
@@ -105,7 +104,7 @@ void TestE2eJourneys::initTestCase()
 
     const QString tls = m_dir.filePath(QStringLiteral("tls"));
     QProcess script;
-    script.start(QStringLiteral(VELIRA_STANDIN_CERT_SCRIPT), {tls});
+    script.start(QStringLiteral(VELIRA_STANDIN_CERT_SCRIPT), { tls });
     QVERIFY(script.waitForFinished(60000));
     QCOMPARE(script.exitCode(), 0);
     m_authorities = QSslCertificate::fromPath(tls + QStringLiteral("/ca.pem"));
@@ -118,10 +117,10 @@ void TestE2eJourneys::initTestCase()
     // Should this test crash, the server must not outlive it.
     m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_standin.start(QStringLiteral(VELIRA_STANDIN_BIN),
-                    {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cert"),
-                     tls + QStringLiteral("/server.pem"), QStringLiteral("--key"),
-                     tls + QStringLiteral("/server.key"), QStringLiteral("--state"),
-                     m_dir.filePath(QStringLiteral("state"))});
+                    { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cert"),
+                      tls + QStringLiteral("/server.pem"), QStringLiteral("--key"),
+                      tls + QStringLiteral("/server.key"), QStringLiteral("--state"),
+                      m_dir.filePath(QStringLiteral("state")) });
     const QRegularExpression listening(QStringLiteral(R"(listening on (https://127\.0\.0\.1:\d+)\n)"));
     QVERIFY(QTest::qWaitFor(
         [&] {
@@ -174,8 +173,7 @@ void TestE2eJourneys::closeApp()
     m_http.reset();
 }
 
-template<typename T>
-T *TestE2eJourneys::shown(const QString &name) const
+template<typename T> T *TestE2eJourneys::shown(const QString &name) const
 {
     if (!m_root)
         return nullptr;
@@ -219,7 +217,8 @@ bool TestE2eJourneys::settled() const
 bool TestE2eJourneys::pressRefresh()
 {
     const auto *button = shown<QToolButton>(QStringLiteral("refreshButton"));
-    return button && button->toolTip() == QStringLiteral("Atualizar") && click(QStringLiteral("refreshButton"));
+    return button && button->toolTip() == QStringLiteral("Atualizar")
+        && click(QStringLiteral("refreshButton"));
 }
 
 // Read through a store of its own, as the next start would read it.
@@ -241,8 +240,8 @@ bool TestE2eJourneys::admin(const QStringList &command)
 {
     QProcess process;
     process.start(QStringLiteral(VELIRA_STANDIN_BIN),
-                  QStringList{QStringLiteral("admin"), QStringLiteral("--state"),
-                              m_dir.filePath(QStringLiteral("state"))}
+                  QStringList { QStringLiteral("admin"), QStringLiteral("--state"),
+                                m_dir.filePath(QStringLiteral("state")) }
                       + command);
     if (!process.waitForFinished(30000))
         return false;
@@ -274,8 +273,9 @@ void TestE2eJourneys::visitorBrowsesClubAndProfile()
     const auto *profileTitle = shown<QLabel>(QStringLiteral("introductionTitle"));
     QVERIFY(profileTitle);
     QCOMPARE(profileTitle->text(), QStringLiteral("Área do leitor"));
-    QCOMPARE(shown<QPushButton>(QStringLiteral("guestLoginButton"))->text(),
-             QStringLiteral("Entrar ou ativar acesso"));
+    const auto *login = shown<QPushButton>(QStringLiteral("guestLoginButton"));
+    QVERIFY(login);
+    QCOMPARE(login->text(), QStringLiteral("Entrar ou ativar acesso"));
 }
 
 void TestE2eJourneys::readerLogsInFromTheVisitorProfile()
@@ -339,7 +339,7 @@ void TestE2eJourneys::newBookIsAnnounced()
         patience));
     QVERIFY(QTest::qWaitFor([&] { return settled(); }, patience));
 
-    QVERIFY(admin({QStringLiteral("grant"), readerEmail, grantedBook}));
+    QVERIFY(admin({ QStringLiteral("grant"), readerEmail, grantedBook }));
     QVERIFY(pressRefresh());
     QVERIFY(QTest::qWaitFor(
         [&] { return shownMessage() == QStringLiteral("Nova obra adicionada à sua Biblioteca VELIRA."); },
@@ -351,13 +351,15 @@ void TestE2eJourneys::maintenanceBlocksAndLifts()
 {
     QVERIFY(QTest::qWaitFor([&] { return settled(); }, patience));
     const int destination = shell()->state().destinationIndex();
-    QVERIFY(admin({QStringLiteral("maintenance"), QStringLiteral("on")}));
+    QVERIFY(admin({ QStringLiteral("maintenance"), QStringLiteral("on") }));
     QVERIFY(pressRefresh());
     QVERIFY(QTest::qWaitFor([&] { return shown(QStringLiteral("operationalBlock")); }, patience));
     // Nothing of the frame is left to reach.
     QVERIFY(!shown(QStringLiteral("topBar")));
     QVERIFY(!shown(QStringLiteral("navigationBar")));
-    QCOMPARE(shown<QLabel>(QStringLiteral("maintenanceTitle"))->text(), QStringLiteral("Manutenção programada"));
+    const auto *title = shown<QLabel>(QStringLiteral("maintenanceTitle"));
+    QVERIFY(title);
+    QCOMPARE(title->text(), QStringLiteral("Manutenção programada"));
 
     // Still under maintenance: checking again keeps the block.
     QVERIFY(QTest::qWaitFor([&] { return settled(); }, patience));
@@ -365,7 +367,7 @@ void TestE2eJourneys::maintenanceBlocksAndLifts()
     QVERIFY(QTest::qWaitFor([&] { return settled(); }, patience));
     QVERIFY(shown(QStringLiteral("operationalBlock")));
 
-    QVERIFY(admin({QStringLiteral("maintenance"), QStringLiteral("off")}));
+    QVERIFY(admin({ QStringLiteral("maintenance"), QStringLiteral("off") }));
     QVERIFY(click(QStringLiteral("retryButton")));
     QVERIFY(QTest::qWaitFor([&] { return shown(QStringLiteral("topBar")); }, patience));
     QVERIFY(!shown(QStringLiteral("operationalBlock")));
@@ -378,7 +380,9 @@ void TestE2eJourneys::logoutLeavesNothingStored()
     QVERIFY(QTest::qWaitFor([&] { return settled(); }, patience));
     QVERIFY(click(QStringLiteral("destination4")));
     QVERIFY(shown(QStringLiteral("profilePage")));
-    QCOMPARE(shown<QPushButton>(QStringLiteral("logoutButton"))->text(), QStringLiteral("Sair deste aparelho"));
+    const auto *logout = shown<QPushButton>(QStringLiteral("logoutButton"));
+    QVERIFY(logout);
+    QCOMPARE(logout->text(), QStringLiteral("Sair deste aparelho"));
     QVERIFY(click(QStringLiteral("logoutButton")));
 
     QVERIFY(QTest::qWaitFor([&] { return shown(QStringLiteral("guestProfilePage")); }, patience));
