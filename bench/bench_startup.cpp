@@ -74,8 +74,8 @@ int main(int argc, char *argv[])
     ScriptedServer service;
     service.script("/api/premium-mobile.php", ScriptedReply::json(200, "{}"));
     const bool keychain = !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
-    const QStringList appArguments{service.baseUrl().toString(),
-                                   keychain ? QStringLiteral("keychain") : QStringLiteral("memory")};
+    const QStringList appArguments { service.baseUrl().toString(),
+                                     keychain ? QStringLiteral("keychain") : QStringLiteral("memory") };
 
     QList<double> minimalPaint, qapplication, rootBuilt, splashPaint, shellPaint;
     int failures = 0;

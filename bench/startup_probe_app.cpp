@@ -35,7 +35,10 @@ class PaintWatch final : public QObject
 {
 public:
     PaintWatch(const char *what, qint64 spawnedAt, bool quitAfter, QObject *parent)
-        : QObject(parent), m_what(what), m_spawnedAt(spawnedAt), m_quitAfter(quitAfter)
+        : QObject(parent)
+        , m_what(what)
+        , m_spawnedAt(spawnedAt)
+        , m_quitAfter(quitAfter)
     {
     }
 

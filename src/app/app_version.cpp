@@ -11,8 +11,8 @@ AppVersion resolveAppVersion(const QString &reportedVersion, const QString &repo
     const QString version = reportedVersion.trimmed();
     const QString buildNumber = reportedBuildNumber.trimmed();
     if (version.isEmpty() || buildNumber.isEmpty())
-        return {QStringLiteral("0.7.1"), QStringLiteral("13")};
-    return {version, buildNumber};
+        return { QStringLiteral("0.7.1"), QStringLiteral("13") };
+    return { version, buildNumber };
 }
 
 AppVersion currentAppVersion()

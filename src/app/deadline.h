@@ -27,8 +27,7 @@ signals:
     void settled();
 };
 
-template<typename T>
-struct RaceState
+template<typename T> struct RaceState
 {
     std::conditional_t<std::is_void_v<T>, std::monostate, std::optional<T>> value;
     std::exception_ptr error;
@@ -36,8 +35,7 @@ struct RaceState
     SettledSignal signal;
 };
 
-template<typename T>
-QCoro::Task<> runRace(QCoro::Task<T> task, std::shared_ptr<RaceState<T>> state)
+template<typename T> QCoro::Task<> runRace(QCoro::Task<T> task, std::shared_ptr<RaceState<T>> state)
 {
     try {
         if constexpr (std::is_void_v<T>)
@@ -58,8 +56,7 @@ QCoro::Task<> runRace(QCoro::Task<T> task, std::shared_ptr<RaceState<T>> state)
 // Waits for `task` at most `limit`. When the time runs out first this throws
 // TimeoutError; the task itself keeps running and whatever it ends with
 // later is dropped.
-template<typename T>
-QCoro::Task<T> within(QCoro::Task<T> task, std::chrono::milliseconds limit)
+template<typename T> QCoro::Task<T> within(QCoro::Task<T> task, std::chrono::milliseconds limit)
 {
     auto state = std::make_shared<detail::RaceState<T>>();
     // The runner owns its share of the state, so it may outlive this wait.
@@ -77,8 +74,7 @@ QCoro::Task<T> within(QCoro::Task<T> task, std::chrono::milliseconds limit)
 
 // Lets `task` run to its end and drops its result or failure: for work that
 // is started and never waited for.
-template<typename T>
-void detachQuietly(QCoro::Task<T> task)
+template<typename T> void detachQuietly(QCoro::Task<T> task)
 {
     [](QCoro::Task<T> running) -> QCoro::Task<> {
         try {

@@ -24,10 +24,10 @@ class LoginFlow : public QObject
 
 public:
     enum class Outcome {
-        Ignored,   // a login was already under way
-        Invalid,   // a field check failed; nothing was sent
-        Failed,    // the login or its adoption failed; see errorText()
-        LoggedIn,  // the session was handed to onLogin
+        Ignored, // a login was already under way
+        Invalid, // a field check failed; nothing was sent
+        Failed, // the login or its adoption failed; see errorText()
+        LoggedIn, // the session was handed to onLogin
         Abandoned, // the flow was destroyed while waiting
     };
 

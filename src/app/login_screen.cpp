@@ -96,10 +96,11 @@ QWidget *PremiumLoginScreen::buildForm()
 
     auto *name = makeLabel(QStringLiteral("VELIRA"), "wordmark", column);
     auto *motto = makeLabel(QStringLiteral("O livro na palma da sua mão"), "lightGold", column);
-    auto *about = makeLabel(
-        QStringLiteral("Leia suas obras, descubra lançamentos e compre livros VELIRA e Amazon."), "muted", column);
+    auto *about
+        = makeLabel(QStringLiteral("Leia suas obras, descubra lançamentos e compre livros VELIRA e Amazon."),
+                    "muted", column);
     about->setWordWrap(true);
-    for (QLabel *label : {name, motto, about})
+    for (QLabel *label : { name, motto, about })
         label->setAlignment(Qt::AlignCenter);
 
     layout->addStretch(1);
@@ -121,13 +122,15 @@ QWidget *PremiumLoginScreen::buildForm()
 
     auto *emailLabel = makeLabel(QStringLiteral("E-mail"), "mutedSmall", card);
     m_email = makeField(QStringLiteral("emailField"), emailLabel->text(), u"mail_outline", card);
-    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase
+                                 | Qt::ImhNoPredictiveText);
     emailLabel->setBuddy(m_email);
     m_emailMessage = makeMessage(QStringLiteral("emailMessage"), card);
 
     auto *codeLabel = makeLabel(QStringLiteral("Senha ou código de acesso"), "mutedSmall", card);
     m_accessCode = makeField(QStringLiteral("accessCodeField"), codeLabel->text(), u"key_outline", card);
-    m_accessCode->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    m_accessCode->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoAutoUppercase
+                                      | Qt::ImhNoPredictiveText);
     codeLabel->setBuddy(m_accessCode);
     // No text, hence no tooltip; the button gets an accessible name instead.
     m_eye = m_accessCode->addAction(QIcon(), QLineEdit::TrailingPosition);
@@ -177,7 +180,8 @@ void PremiumLoginScreen::render()
 
     m_accessCode->setEchoMode(flow.obscureCode() ? QLineEdit::Password : QLineEdit::Normal);
     m_eye->setIcon(icon(flow.obscureCode() ? u"visibility" : u"visibility_off", QColor(Theme::accentGold)));
-    const QString eyeName = flow.obscureCode() ? QStringLiteral("Mostrar senha") : QStringLiteral("Ocultar senha");
+    const QString eyeName
+        = flow.obscureCode() ? QStringLiteral("Mostrar senha") : QStringLiteral("Ocultar senha");
     for (QObject *object : m_eye->associatedObjects()) {
         if (auto *button = qobject_cast<QToolButton *>(object))
             button->setAccessibleName(eyeName);

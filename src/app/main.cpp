@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
 {
     // The application takes no command line: Qt sees only the program name.
     int qtArgc = argc > 0 ? 1 : 0;
-    char *qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    char *qtArgv[] = { argc > 0 ? argv[0] : nullptr, nullptr };
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("VELIRA Leitor"));
     QApplication::setOrganizationName(QStringLiteral("VELIRA"));

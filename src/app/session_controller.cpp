@@ -19,7 +19,7 @@ QCoro::Task<StoredSession> readSession(std::shared_ptr<PremiumSessionStore> stor
     auto emailRead = store->read(PremiumSessionStore::emailKey);
     std::optional<QString> token = co_await std::move(tokenRead);
     std::optional<QString> email = co_await std::move(emailRead);
-    co_return StoredSession{std::move(token), std::move(email)};
+    co_return StoredSession { std::move(token), std::move(email) };
 }
 
 QCoro::Task<> writeSession(std::shared_ptr<PremiumSessionStore> store, QString email, QString token)

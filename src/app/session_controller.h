@@ -19,10 +19,10 @@ struct SessionLimits
 {
     // Each of the two waiting steps of the restore: reading the stored
     // entries, and checking the token with the service.
-    std::chrono::milliseconds restoreStep{3000};
-    std::chrono::milliseconds write{3000};
-    std::chrono::milliseconds erase{2000};
-    std::chrono::milliseconds logoutRequest{4000};
+    std::chrono::milliseconds restoreStep { 3000 };
+    std::chrono::milliseconds write { 3000 };
+    std::chrono::milliseconds erase { 2000 };
+    std::chrono::milliseconds logoutRequest { 4000 };
 };
 
 // The session state of the application: whether the stored session is

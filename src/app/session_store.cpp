@@ -53,7 +53,7 @@ QCoro::Task<std::optional<QString>> PremiumSessionStore::read(QString key)
     // Plain locals around co_await: GCC 12 mishandles awaited temporaries
     // inside aggregate initialisers.
     std::shared_ptr<Turn> turn = co_await takeTurn();
-    const TurnScope scope{std::move(turn)};
+    const TurnScope scope { std::move(turn) };
     std::optional<QString> value = co_await self->readNow(std::move(key));
     co_return value;
 }
@@ -62,7 +62,7 @@ QCoro::Task<> PremiumSessionStore::write(QString key, QString value)
 {
     const auto self = shared_from_this();
     std::shared_ptr<Turn> turn = co_await takeTurn();
-    const TurnScope scope{std::move(turn)};
+    const TurnScope scope { std::move(turn) };
     co_await self->writeNow(std::move(key), std::move(value));
 }
 
@@ -70,7 +70,7 @@ QCoro::Task<> PremiumSessionStore::deleteAll()
 {
     const auto self = shared_from_this();
     std::shared_ptr<Turn> turn = co_await takeTurn();
-    const TurnScope scope{std::move(turn)};
+    const TurnScope scope { std::move(turn) };
     co_await self->deleteAllNow();
 }
 
@@ -81,11 +81,9 @@ struct DeleteLater
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
-template<typename JobType>
-using JobPtr = std::unique_ptr<JobType, DeleteLater>;
+template<typename JobType> using JobPtr = std::unique_ptr<JobType, DeleteLater>;
 
-template<typename JobType>
-JobPtr<JobType> makeJob(const QString &service, const QString &key)
+template<typename JobType> JobPtr<JobType> makeJob(const QString &service, const QString &key)
 {
     JobPtr<JobType> job(new JobType(service));
     job->setAutoDelete(false);
@@ -144,7 +142,7 @@ QCoro::Task<> SecurePremiumSessionStore::deleteAllNow()
 {
     // Every entry the application keeps; try both even if the first fails.
     std::exception_ptr failure;
-    for (const QString &key : {tokenKey, emailKey}) {
+    for (const QString &key : { tokenKey, emailKey }) {
         try {
             co_await deleteKey(key);
         } catch (const SessionStoreError &) {

@@ -7,8 +7,6 @@
 #include <optional>
 #include <stdexcept>
 
-class QObject;
-
 namespace velira {
 
 // A failure of the secure store (locked, no backend, access refused).

@@ -16,7 +16,7 @@ namespace {
 
 // If the start-up screen is never painted (a window that starts covered or
 // minimised), the restore starts anyway after this long.
-constexpr std::chrono::milliseconds unpaintedStart{250};
+constexpr std::chrono::milliseconds unpaintedStart { 250 };
 
 QCoro::Task<> nothing()
 {
@@ -38,8 +38,8 @@ QString VeliraPremiumApp::title()
 }
 
 VeliraPremiumApp::VeliraPremiumApp(PremiumApi &api, std::chrono::milliseconds restoreTimeout,
-                                   ShellFactory shellFactory, std::shared_ptr<PremiumSessionStore> sessionStore,
-                                   QWidget *parent)
+                                   ShellFactory shellFactory,
+                                   std::shared_ptr<PremiumSessionStore> sessionStore, QWidget *parent)
     : QWidget(parent)
     , m_shellFactory(std::move(shellFactory))
 {
@@ -83,7 +83,7 @@ VeliraPremiumApp::~VeliraPremiumApp() = default;
 
 QSize VeliraPremiumApp::sizeHint() const
 {
-    return {1180, 800};
+    return { 1180, 800 };
 }
 
 bool VeliraPremiumApp::eventFilter(QObject *watched, QEvent *event)
@@ -113,7 +113,7 @@ void VeliraPremiumApp::showShell()
     if (m_shell)
         return;
     const QPointer<SessionController> session(m_session);
-    const ShellInputs inputs{
+    const ShellInputs inputs {
         m_session->api(),
         m_session->sessionEmail(),
         [session](QString email, QString token) {

@@ -24,10 +24,10 @@ using LogoutCallback = std::function<QCoro::Task<>()>;
 struct ShellInputs
 {
     PremiumApi &api;
-    QString email;            // "" for a visitor
-    LoginCallback onLogin;    // the session's onLogin
-    LogoutCallback onLogout;  // the session's logout
-    PageStack &pages;         // the stack the shell stands in, for pushing pages
+    QString email; // "" for a visitor
+    LoginCallback onLogin; // the session's onLogin
+    LogoutCallback onLogout; // the session's logout
+    PageStack &pages; // the stack the shell stands in, for pushing pages
 };
 
 // The main window as the root hosts it: the widget it shows for the rest
@@ -51,7 +51,7 @@ class VeliraPremiumApp : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds standardRestoreTimeout{3000};
+    static constexpr std::chrono::milliseconds standardRestoreTimeout { 3000 };
     static QString title();
 
     // `restoreTimeout` limits each of the two waiting steps of the restore.

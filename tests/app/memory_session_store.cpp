@@ -9,7 +9,7 @@ void MemorySessionStore::setBehaviour(Kind kind, Behaviour behaviour)
 
 void MemorySessionStore::setAll(Behaviour behaviour)
 {
-    for (const Kind kind : {Kind::Read, Kind::Write, Kind::DeleteAll})
+    for (const Kind kind : { Kind::Read, Kind::Write, Kind::DeleteAll })
         m_behaviour[kind] = behaviour;
 }
 

@@ -25,7 +25,10 @@ public:
     enum class Behaviour { Answer, Fail, Hold };
 
     MemorySessionStore() = default;
-    explicit MemorySessionStore(QMap<QString, QString> initial) : entries(std::move(initial)) {}
+    explicit MemorySessionStore(QMap<QString, QString> initial)
+        : entries(std::move(initial))
+    {
+    }
 
     void setBehaviour(Kind kind, Behaviour behaviour);
     void setAll(Behaviour behaviour);

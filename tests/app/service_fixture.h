@@ -14,9 +14,9 @@ struct ServiceFixture
 {
     static constexpr QByteArrayView endpoint = "/api/premium-mobile.php";
 
-    ScriptedServer server{testCertificates().server};
+    ScriptedServer server { testCertificates().server };
     QNetworkAccessManager http;
-    PremiumApi api{http, QStringLiteral("0.7.1"), QStringLiteral("13"), options(server)};
+    PremiumApi api { http, QStringLiteral("0.7.1"), QStringLiteral("13"), options(server) };
 
     static PremiumApiOptions options(const ScriptedServer &server)
     {

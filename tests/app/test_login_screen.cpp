@@ -49,7 +49,8 @@ PremiumApiOptions optionsFor(const ServiceFixture &fixture, std::chrono::millise
 struct LoginHarness
 {
     explicit LoginHarness(std::chrono::milliseconds requestTimeout = 12s, bool pushed = true)
-        : api(service.http, QStringLiteral("0.7.1"), QStringLiteral("13"), optionsFor(service, requestTimeout))
+        : api(service.http, QStringLiteral("0.7.1"), QStringLiteral("13"),
+              optionsFor(service, requestTimeout))
     {
         window.resize(480, 900);
         auto *layout = new QVBoxLayout(&window);
@@ -59,7 +60,7 @@ struct LoginHarness
         new MessageBar(&window);
         pages->setBase(new QLabel(QStringLiteral("shell")));
         screen = new PremiumLoginScreen(api, [this](QString email, QString token) {
-            adopted.append({email, token});
+            adopted.append({ email, token });
             return done();
         });
         if (pushed)
@@ -69,8 +70,7 @@ struct LoginHarness
         window.show();
     }
 
-    template<typename T>
-    T *find(const char *name) const
+    template<typename T> T *find(const char *name) const
     {
         T *child = screen ? screen->findChild<T *>(QLatin1String(name)) : nullptr;
         if (!child)
@@ -189,12 +189,18 @@ void TestLoginScreen::fieldChecks_data()
     QTest::addColumn<QString>("sentEmail");
     QTest::addColumn<QString>("sentCode");
 
-    QTest::newRow("e-mail of spaces") << "     " << "segredo" << true << false << QString() << QString();
-    QTest::newRow("no at sign") << "leitora.velira.com.br" << "segredo" << true << false << QString() << QString();
-    QTest::newRow("code of spaces") << "leitora@velira.com.br" << "    " << false << true << QString() << QString();
-    QTest::newRow("bare at sign passes") << "@" << "x" << false << false << "@" << "x";
+    QTest::newRow("e-mail of spaces") << "     "
+                                      << "segredo" << true << false << QString() << QString();
+    QTest::newRow("no at sign") << "leitora.velira.com.br"
+                                << "segredo" << true << false << QString() << QString();
+    QTest::newRow("code of spaces") << "leitora@velira.com.br"
+                                    << "    " << false << true << QString() << QString();
+    QTest::newRow("bare at sign passes") << "@"
+                                         << "x" << false << false << "@"
+                                         << "x";
     QTest::newRow("spaces around both are not sent")
-        << "  leitora@velira.com.br  " << "  meu código  " << false << false << "leitora@velira.com.br"
+        << "  leitora@velira.com.br  "
+        << "  meu código  " << false << false << "leitora@velira.com.br"
         << "meu código";
 }
 
@@ -236,17 +242,18 @@ void TestLoginScreen::failedLogin_data()
     QTest::addColumn<bool>("never");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("wrong password") << 401 << QByteArray(R"({"message":"E-mail ou código inválido."})") << false
-                                    << QStringLiteral("E-mail ou código inválido.");
+    QTest::newRow("wrong password") << 401 << QByteArray(R"({"message":"E-mail ou código inválido."})")
+                                    << false << QStringLiteral("E-mail ou código inválido.");
     QTest::newRow("no token") << 200 << QByteArray(R"({"ok":true})") << false
                               << QStringLiteral("A sessão não foi criada.");
     QTest::newRow("empty token") << 200 << QByteArray(R"({"token":""})") << false
                                  << QStringLiteral("A sessão não foi criada.");
-    QTest::newRow("server error, empty body") << 500 << QByteArray() << false
-                                              << QStringLiteral("Não foi possível concluir a operação.");
+    QTest::newRow("server error, empty body")
+        << 500 << QByteArray() << false << QStringLiteral("Não foi possível concluir a operação.");
     QTest::newRow("not JSON") << 200 << QByteArray("<html>erro</html>") << false
-                              << QStringLiteral("O serviço de acesso VELIRA está temporariamente indisponível. "
-                                                "Tente novamente em alguns minutos.");
+                              << QStringLiteral(
+                                     "O serviço de acesso VELIRA está temporariamente indisponível. "
+                                     "Tente novamente em alguns minutos.");
     QTest::newRow("no answer in time") << 0 << QByteArray() << true << TimeoutError().text();
 }
 
@@ -303,8 +310,7 @@ void TestLoginScreen::busyStateIgnoresEnter()
     QTRY_VERIFY(h.errorLine()->isVisible());
 
     // The answer to the next login comes only well after Enter was pressed.
-    scriptLogin(h.service.server,
-                ScriptedReply::json(401, R"({"message":"Ainda não."})").withDelay(600));
+    scriptLogin(h.service.server, ScriptedReply::json(401, R"({"message":"Ainda não."})").withDelay(600));
     h.clickSubmit();
     QCOMPARE(h.button()->text(), QStringLiteral("Entrando..."));
     QVERIFY(!h.button()->isEnabled());

@@ -22,7 +22,7 @@ const QString email = QStringLiteral("leitora@velira.com.br");
 
 Entries session()
 {
-    return {{PremiumSessionStore::tokenKey, token}, {PremiumSessionStore::emailKey, email}};
+    return { { PremiumSessionStore::tokenKey, token }, { PremiumSessionStore::emailKey, email } };
 }
 
 // A stand-in main window that records what the root hands it.
@@ -43,7 +43,7 @@ struct ShellProbe
             onLogin = inputs.onLogin;
             onLogout = inputs.onLogout;
             widget = new QLabel(QStringLiteral("shell"));
-            return ShellHandle{widget, [this](const QString &now) { laterEmails.append(now); }};
+            return ShellHandle { widget, [this](const QString &now) { laterEmails.append(now); } };
         };
     }
 };
@@ -76,10 +76,13 @@ void TestPremiumApp::versionFallback_data()
     QTest::addColumn<QString>("build");
     QTest::addColumn<QByteArray>("header");
 
-    QTest::newRow("reported") << "1.2.0" << "40" << QByteArray("1.2.0+40");
+    QTest::newRow("reported") << "1.2.0"
+                              << "40" << QByteArray("1.2.0+40");
     QTest::newRow("nothing reported") << QString() << QString() << QByteArray("0.7.1+13");
-    QTest::newRow("no build number") << "1.2.0" << "" << QByteArray("0.7.1+13");
-    QTest::newRow("blank version") << "  " << "40" << QByteArray("0.7.1+13");
+    QTest::newRow("no build number") << "1.2.0"
+                                     << "" << QByteArray("0.7.1+13");
+    QTest::newRow("blank version") << "  "
+                                   << "40" << QByteArray("0.7.1+13");
 }
 
 // Whatever the platform tells, every request carries a full version.
@@ -91,7 +94,8 @@ void TestPremiumApp::versionFallback()
 
     const AppVersion resolved = resolveAppVersion(version, build);
     ServiceFixture service;
-    PremiumApi api(service.http, resolved.version, resolved.buildNumber, ServiceFixture::options(service.server));
+    PremiumApi api(service.http, resolved.version, resolved.buildNumber,
+                   ServiceFixture::options(service.server));
     service.server.script("/api/premium-mobile.php", ScriptedReply::json(200, R"({"token":"t"})"));
     QCoro::waitFor(api.login(QStringLiteral("a@b"), QStringLiteral("c")));
 
@@ -118,7 +122,7 @@ void TestPremiumApp::visitorStart()
     QCOMPARE(probe.firstEmail, QString());
     QCOMPARE(root.pages().base(), root.shell());
     QVERIFY(!root.splash());
-    QCOMPARE(store->log, QStringList({"read premium_token", "read premium_email"}));
+    QCOMPARE(store->log, QStringList({ "read premium_token", "read premium_email" }));
     QCOMPARE(service.server.receivedCount(), 0);
 }
 
@@ -168,12 +172,12 @@ void TestPremiumApp::laterChangesGoToTheSameShell()
     service.api.setToken(token);
     auto login = probe.onLogin(QStringLiteral("  ") + email, token);
     QVERIFY(login.isReady());
-    QCOMPARE(probe.laterEmails, QStringList({email}));
+    QCOMPARE(probe.laterEmails, QStringList({ email }));
     QTRY_COMPARE(store->entries, session());
 
     auto logout = probe.onLogout();
     QTRY_VERIFY(logout.isReady());
-    QCOMPARE(probe.laterEmails, QStringList({email, QString()}));
+    QCOMPARE(probe.laterEmails, QStringList({ email, QString() }));
     QVERIFY(store->entries.isEmpty());
     QVERIFY(!service.api.token());
 

@@ -16,8 +16,7 @@ const QString email = PremiumSessionStore::emailKey;
 
 // Runs the store's task in a nested loop and hands back its result; a
 // store that does not answer fails the test instead of hanging it.
-template<typename T>
-T wait(QCoro::Task<T> task)
+template<typename T> T wait(QCoro::Task<T> task)
 {
     return QCoro::waitFor(within(std::move(task), std::chrono::seconds(20)));
 }

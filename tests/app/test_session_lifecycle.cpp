@@ -22,7 +22,7 @@ const QString email = QStringLiteral("leitora@velira.com.br");
 
 Entries session(const QString &storedToken, const QString &storedEmail)
 {
-    return {{PremiumSessionStore::tokenKey, storedToken}, {PremiumSessionStore::emailKey, storedEmail}};
+    return { { PremiumSessionStore::tokenKey, storedToken }, { PremiumSessionStore::emailKey, storedEmail } };
 }
 
 // Limits long enough never to be reached unless a row means to.
@@ -61,10 +61,10 @@ void TestSessionLifecycle::loginAdoptsAndStores_data()
     QTest::addColumn<Entries>("stored");
 
     QTest::newRow("plain") << email << int(Behaviour::Answer) << session(token, email);
-    QTest::newRow("spaces around the e-mail") << "  \t" + email + "  " << int(Behaviour::Answer)
-                                              << session(token, email);
+    QTest::newRow("spaces around the e-mail")
+        << "  \t" + email + "  " << int(Behaviour::Answer) << session(token, email);
     // A failed write costs only the next start's restore.
-    QTest::newRow("store fails") << email << int(Behaviour::Fail) << Entries{};
+    QTest::newRow("store fails") << email << int(Behaviour::Fail) << Entries {};
 }
 
 void TestSessionLifecycle::loginAdoptsAndStores()
@@ -87,7 +87,7 @@ void TestSessionLifecycle::loginAdoptsAndStores()
     QCOMPARE(emailSpy.first().first().toString(), email);
     QCOMPARE(service.api.token().value_or(QString()), token);
     QTRY_COMPARE(store->log.size(), 2);
-    QCOMPARE(store->log, QStringList({"write premium_token", "write premium_email"}));
+    QCOMPARE(store->log, QStringList({ "write premium_token", "write premium_email" }));
     QCOMPARE(store->entries, stored);
     QCOMPARE(service.server.receivedCount(), 0);
 }
@@ -141,7 +141,7 @@ void TestSessionLifecycle::logoutErasesBeforeTheSwitch()
     controller.onLogin(email, token);
     QTRY_COMPARE(store->log.size(), 2);
 
-    Entries storedAtSwitch{{QStringLiteral("not"), QStringLiteral("seen")}};
+    Entries storedAtSwitch { { QStringLiteral("not"), QStringLiteral("seen") } };
     bool tokenAtSwitch = true;
     connect(&controller, &SessionController::sessionEmailChanged, this, [&](const QString &now) {
         QVERIFY(now.isEmpty());
@@ -168,7 +168,7 @@ void TestSessionLifecycle::logoutErasesBeforeTheSwitch()
 void TestSessionLifecycle::logoutWhateverHappens_data()
 {
     QTest::addColumn<int>("service"); // 0 answers 500, 1 never answers, 2 unreachable
-    QTest::addColumn<int>("erase");   // Behaviour of deleteAll
+    QTest::addColumn<int>("erase"); // Behaviour of deleteAll
     QTest::addColumn<bool>("erased");
 
     QTest::newRow("service error") << 0 << int(Behaviour::Answer) << true;
@@ -247,7 +247,7 @@ void TestSessionLifecycle::logoutDuringAWriteLeavesNothingStored()
     QTRY_VERIFY(logout.isReady());
     QTRY_COMPARE(store->log.size(), 3);
 
-    QCOMPARE(store->log, QStringList({"write premium_token", "write premium_email", "deleteAll"}));
+    QCOMPARE(store->log, QStringList({ "write premium_token", "write premium_email", "deleteAll" }));
     QVERIFY(store->entries.isEmpty());
     QVERIFY(controller.sessionEmail().isEmpty());
     QVERIFY(!service.api.token());

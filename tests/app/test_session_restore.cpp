@@ -21,7 +21,7 @@ const QString email = QStringLiteral("leitora@velira.com.br");
 
 Entries session(const QString &storedToken, const QString &storedEmail)
 {
-    return {{PremiumSessionStore::tokenKey, storedToken}, {PremiumSessionStore::emailKey, storedEmail}};
+    return { { PremiumSessionStore::tokenKey, storedToken }, { PremiumSessionStore::emailKey, storedEmail } };
 }
 
 // How the service answers the token check.
@@ -52,27 +52,29 @@ void TestSessionRestore::productionLimits()
 void TestSessionRestore::restore_data()
 {
     QTest::addColumn<Entries>("stored");
-    QTest::addColumn<int>("reads");       // Behaviour of the store's reads
-    QTest::addColumn<int>("check");       // Check
+    QTest::addColumn<int>("reads"); // Behaviour of the store's reads
+    QTest::addColumn<int>("check"); // Check
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<int>("limitMs");     // each restore step
-    QTest::addColumn<QString>("email");   // session e-mail afterwards
-    QTest::addColumn<bool>("hasToken");   // the client keeps the stored token
-    QTest::addColumn<bool>("erased");     // stored session erased afterwards
-    QTest::addColumn<int>("checks");      // profile requests sent
+    QTest::addColumn<int>("limitMs"); // each restore step
+    QTest::addColumn<QString>("email"); // session e-mail afterwards
+    QTest::addColumn<bool>("hasToken"); // the client keeps the stored token
+    QTest::addColumn<bool>("erased"); // stored session erased afterwards
+    QTest::addColumn<int>("checks"); // profile requests sent
 
     const int answer = int(Behaviour::Answer);
     const int slow = 150; // a limit the rows below are meant to reach
     const int ample = 20000;
     const auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
 
-    row("nothing stored") << Entries{} << answer << int(Check::NotScripted) << 0 << QByteArray()
-                          << ample << QString() << false << false << 0;
-    row("token only") << Entries{{PremiumSessionStore::tokenKey, token}} << answer << int(Check::NotScripted)
-                      << 0 << QByteArray() << ample << QString() << false << false << 0;
-    row("e-mail only") << Entries{{PremiumSessionStore::emailKey, email}} << answer << int(Check::NotScripted)
-                       << 0 << QByteArray() << ample << QString() << false << false << 0;
+    row("nothing stored") << Entries {} << answer << int(Check::NotScripted) << 0 << QByteArray() << ample
+                          << QString() << false << false << 0;
+    row("token only") << Entries { { PremiumSessionStore::tokenKey, token } } << answer
+                      << int(Check::NotScripted) << 0 << QByteArray() << ample << QString() << false << false
+                      << 0;
+    row("e-mail only") << Entries { { PremiumSessionStore::emailKey, email } } << answer
+                       << int(Check::NotScripted) << 0 << QByteArray() << ample << QString() << false << false
+                       << 0;
     row("empty e-mail") << session(token, QString()) << answer << int(Check::NotScripted) << 0 << QByteArray()
                         << ample << QString() << false << false << 0;
     row("empty token") << session(QString(), email) << answer << int(Check::NotScripted) << 0 << QByteArray()
@@ -91,13 +93,15 @@ void TestSessionRestore::restore_data()
     row("profile 200 with empty body") << session(token, email) << answer << int(Check::Answer) << 200
                                        << QByteArray() << ample << email << true << false << 1;
     row("profile 401") << session(token, email) << answer << int(Check::Answer) << 401
-                       << QByteArray(R"({"message":"Sessão expirada."})") << ample << QString() << false << true << 1;
+                       << QByteArray(R"({"message":"Sessão expirada."})") << ample << QString() << false
+                       << true << 1;
     row("profile 403") << session(token, email) << answer << int(Check::Answer) << 403 << QByteArray()
                        << ample << QString() << false << true << 1;
     row("profile 500") << session(token, email) << answer << int(Check::Answer) << 500
                        << QByteArray(R"({"message":"erro"})") << ample << email << true << false << 1;
     row("profile 200 not JSON") << session(token, email) << answer << int(Check::Answer) << 200
-                                << QByteArray("<html>manutenção</html>") << ample << email << true << false << 1;
+                                << QByteArray("<html>manutenção</html>") << ample << email << true << false
+                                << 1;
     row("profile never answers") << session(token, email) << answer << int(Check::Never) << 0 << QByteArray()
                                  << slow << email << true << false << 1;
     row("service unreachable") << session(token, email) << answer << int(Check::Unreachable) << 0
