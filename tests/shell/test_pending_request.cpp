@@ -88,14 +88,17 @@ void TestPendingRequest::settlesOnceForEveryWatcher()
     std::optional<QStringList> awaited;
     QString awaitedError;
     bool awaitDone = false;
-    auto waiter = [&]() -> QCoro::Task<> {
+    // A named closure: the coroutine refers to its captures, so it must
+    // outlive the wait.
+    auto waiterBody = [&]() -> QCoro::Task<> {
         try {
             awaited = co_await copy.result();
         } catch (const std::exception &e) {
             awaitedError = errorText(e);
         }
         awaitDone = true;
-    }();
+    };
+    auto waiter = waiterBody();
 
     gate.open();
     QVERIFY(QTest::qWaitFor([&] { return awaitDone; }, 2000));
