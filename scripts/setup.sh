@@ -13,7 +13,7 @@ PACKAGES=(
   libcpp-httplib-dev libssl-dev libbenchmark-dev
   libgl-dev libxkbcommon-dev
   dbus dbus-x11 gnome-keyring libsecret-1-0
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils scrot xdotool
   fonts-dejavu-core fonts-liberation2 fonts-crosextra-caladea
   clang libclang-rt-14-dev
 )

@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# Runs the application against the local stand-in service, from a fresh
+# Debian 12 machine: installs the packages, builds the stand-in, makes its
+# certificate, builds a separate demo variant of the application that talks
+# to the stand-in and trusts that certificate (build-demo/; the normal build
+# keeps the production site), starts the stand-in and opens the window.
+#
+# With a display the window stays until you close it. Without one the
+# application runs for a short while under Xvfb, a few screens are visited
+# with xdotool and saved as PNG files to out/demo-screens/, and the script
+# ends by itself.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT="$PWD"
+
+OUT="$ROOT/out/demo"
+TLS_DIR="$OUT/tls"
+STATE_DIR="$OUT/standin-state"
+STANDIN_LOG="$OUT/standin.log"
+SCREENS_DIR="$ROOT/out/demo-screens"
+STANDIN="$ROOT/build/tools/standin/velira-standin"
+APP="$ROOT/build-demo/src/app/velira-leitor"
+# The window's own size (VeliraPremiumApp::sizeHint); the virtual screen of
+# the headless run matches it so the screenshots show the window alone.
+WINDOW_W=1180
+WINDOW_H=800
+JOBS="$(nproc 2>/dev/null || echo 2)"
+
+say() { printf '\n== %s\n' "$*"; }
+
+banner() {
+  local admin="build/tools/standin/velira-standin admin --state out/demo/standin-state"
+  cat <<EOF
+
+Demo accounts (more in tools/standin/README.md):
+  leitora@velira.com.br   velira123    seven released books, orders in every status
+  novo@velira.com.br      acesso2024   empty library, no orders
+
+Change the stand-in while the window is open (then press "Atualizar"):
+  $admin status
+  $admin maintenance on|off
+  $admin notice "Manutenção às 22h"
+  $admin notice off
+  $admin purchases on|off
+  $admin grant leitora@velira.com.br 106
+  $admin reset
+EOF
+}
+
+# True when something already listens on 127.0.0.1:$1.
+port_taken() {
+  (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+STANDIN_PID=""
+cleanup() {
+  if [ -n "$STANDIN_PID" ] && kill -0 "$STANDIN_PID" 2>/dev/null; then
+    kill -TERM "$STANDIN_PID" 2>/dev/null || true
+    wait "$STANDIN_PID" 2>/dev/null || true
+    echo "Stand-in stopped."
+  fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+banner
+
+say "Installing the Debian packages"
+./scripts/setup.sh
+
+say "Building the stand-in (build/)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target velira-standin -j"$JOBS"
+
+say "Making the stand-in's certificate (out/demo/tls/)"
+mkdir -p "$OUT"
+CA_FILE="$(./scripts/make-standin-cert.sh "$TLS_DIR")"
+
+PORT=8443
+while port_taken "$PORT"; do
+  PORT=$((PORT + 1))
+  if [ "$PORT" -gt 8499 ]; then
+    echo "No free port between 8443 and 8499 on 127.0.0.1." >&2
+    exit 1
+  fi
+done
+SITE="https://127.0.0.1:$PORT"
+
+say "Building the demo application for $SITE (build-demo/)"
+cmake -S . -B build-demo -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELIRA_BUILD_TESTS=OFF -DVELIRA_BUILD_BENCHMARKS=OFF \
+  -DVELIRA_SERVICE_SITE="$SITE" -DVELIRA_TRUSTED_CA_FILE="$CA_FILE" >/dev/null
+cmake --build build-demo --target velira-leitor -j"$JOBS"
+
+say "Starting the stand-in on $SITE (log: out/demo/standin.log)"
+"$STANDIN" --port "$PORT" --cert "$TLS_DIR/server.pem" --key "$TLS_DIR/server.key" \
+  --state "$STATE_DIR" >"$STANDIN_LOG" 2>&1 &
+STANDIN_PID=$!
+for _ in $(seq 300); do
+  grep -q "^listening on " "$STANDIN_LOG" && break
+  if ! kill -0 "$STANDIN_PID" 2>/dev/null; then
+    cat "$STANDIN_LOG" >&2
+    echo "The stand-in did not start." >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+if ! grep -q "^listening on " "$STANDIN_LOG"; then
+  echo "The stand-in did not answer within 30 seconds." >&2
+  exit 1
+fi
+
+# One headless visit: runs inside a private D-Bus session (with a throwaway
+# keyring, so the session store works and every run starts as a visitor)
+# and a virtual X display. Each step is bounded; the window is closed at
+# the end.
+headless_visit() {
+  set -euo pipefail
+  export XDG_DATA_HOME
+  XDG_DATA_HOME="$(mktemp -d)"
+  printf '%s' "velira-demo" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+
+  "$APP" >"$OUT/app.log" 2>&1 &
+  local app=$!
+  local window=""
+  window="$(timeout 30 xdotool search --sync --onlyvisible --name "VELIRA" | head -n 1)" || true
+  if [ -z "$window" ]; then
+    echo "The window did not open; see out/demo/app.log." >&2
+    kill "$app" 2>/dev/null || true
+    return 1
+  fi
+  xdotool windowmove "$window" 0 0
+
+  shot() { scrot --overwrite "$SCREENS_DIR/$1.png" && echo "  $1.png"; }
+  # The centre of destination $1 of the navigation bar along the bottom.
+  destination() {
+    xdotool mousemove --window "$window" $(((2 * $1 + 1) * WINDOW_W / 10)) $((WINDOW_H - 34)) click 1
+    sleep 1.5
+  }
+
+  # The start-up screen lasts only as long as the session store takes to
+  # answer; the first picture is taken once the catalog is in.
+  sleep 4
+  shot 01-inicio
+  destination 1 && shot 02-ler-visitante
+  destination 2 && shot 03-loja
+  destination 3 && shot 04-clube
+  destination 4 && shot 05-perfil-visitante
+
+  # "Entrar ou ativar acesso" on the visitor profile, then the form: the
+  # e-mail, the access code, and Enter in the code field to log in.
+  xdotool mousemove --window "$window" "$GUEST_LOGIN_X" "$GUEST_LOGIN_Y" click 1
+  sleep 1.5
+  xdotool mousemove --window "$window" "$EMAIL_X" "$EMAIL_Y" click 1
+  xdotool type --delay 20 "leitora@velira.com.br"
+  xdotool mousemove --window "$window" "$CODE_X" "$CODE_Y" click 1
+  xdotool type --delay 20 "velira123"
+  shot 06-entrar
+  xdotool key Return
+  sleep 4
+  shot 07-perfil-leitora
+
+  "$STANDIN" admin --state "$STATE_DIR" maintenance on >/dev/null
+  xdotool mousemove --window "$window" "$REFRESH_X" "$REFRESH_Y" click 1
+  sleep 3
+  shot 08-manutencao
+  "$STANDIN" admin --state "$STATE_DIR" maintenance off >/dev/null
+
+  kill -TERM "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+}
+
+if [ -z "${DISPLAY:-}" ]; then
+  say "No display: running under Xvfb, screenshots go to out/demo-screens/"
+  rm -rf "$SCREENS_DIR"
+  mkdir -p "$SCREENS_DIR"
+  # Where the visitor profile's login button, the login screen's two fields
+  # and the top bar's "Atualizar" stand in a window of the standard size.
+  export GUEST_LOGIN_X=590 GUEST_LOGIN_Y=296 EMAIL_X=600 EMAIL_Y=483 CODE_X=570 CODE_Y=561
+  export REFRESH_X=1147 REFRESH_Y=31
+  export APP STANDIN STATE_DIR OUT SCREENS_DIR WINDOW_W WINDOW_H
+  # xvfb-run is a POSIX shell script, which drops exported bash functions:
+  # the visit travels as source text instead.
+  timeout 300 dbus-run-session -- \
+    xvfb-run --auto-servernum --server-args="-screen 0 ${WINDOW_W}x${WINDOW_H}x24 -nolisten tcp" \
+    bash -c "$(declare -f headless_visit); headless_visit"
+  echo "Screenshots saved in out/demo-screens/."
+else
+  banner
+  say "Opening the window; close it to stop the demo"
+  "$APP"
+fi
