@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QShortcut>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
@@ -35,6 +37,8 @@ QLabel *makeLabel(const QString &text, const char *role, QWidget *parent)
 QLabel *makeMessage(const QString &objectName, QWidget *parent)
 {
     auto *label = makeLabel(QString(), "error", parent);
+    // The service's own words, shown as they come: never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(objectName);
     label->setWordWrap(true);
     label->hide();
@@ -84,6 +88,25 @@ PremiumLoginScreen::PremiumLoginScreen(PremiumApi &api, LoginCallback onLogin, Q
 
     connect(m_flow, &LoginFlow::changed, this, &PremiumLoginScreen::render);
     render();
+
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &PremiumLoginScreen::leave);
+}
+
+void PremiumLoginScreen::leave()
+{
+    if (PageStack *pages = PageStack::of(this); pages && pages->contains(this))
+        pages->remove(this);
+}
+
+void PremiumLoginScreen::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::BackButton) {
+        leave();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 QWidget *PremiumLoginScreen::buildForm()

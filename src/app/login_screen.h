@@ -33,8 +33,14 @@ public:
     // What the main button and Enter in the password field start.
     QCoro::Task<> submit();
 
+    // Closes the page when it stands above another one. No back control is
+    // drawn, but a visitor must never be trapped here: Escape and the
+    // mouse's back button lead out.
+    void leave();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QWidget *buildForm();

@@ -22,6 +22,7 @@ MessageBar::MessageBar(QWidget *window, std::chrono::milliseconds duration)
     setAttribute(Qt::WA_StyledBackground);
 
     m_label = new QLabel(this);
+    m_label->setTextFormat(Qt::PlainText); // messages may quote the service
     m_label->setObjectName(QStringLiteral("messageBarText"));
     m_label->setWordWrap(true);
     m_label->setAccessibleName(QStringLiteral("Mensagem"));

@@ -140,6 +140,7 @@ private slots:
     void closedDuringLoginStillAdopts();
     void eyeButtonFlipsTheCode();
     void helpLinkOpensTheContactPage();
+    void escapeLeadsBackToTheShell();
 };
 
 void TestLoginScreen::initTestCase()
@@ -254,6 +255,9 @@ void TestLoginScreen::failedLogin_data()
                               << QStringLiteral(
                                      "O serviço de acesso VELIRA está temporariamente indisponível. "
                                      "Tente novamente em alguns minutos.");
+    QTest::newRow("markup in the message stays text")
+        << 401 << QByteArray(R"({"message":"Senha <b>errada</b> &lt;3"})") << false
+        << QStringLiteral("Senha <b>errada</b> &lt;3");
     QTest::newRow("no answer in time") << 0 << QByteArray() << true << TimeoutError().text();
 }
 
@@ -271,6 +275,7 @@ void TestLoginScreen::failedLogin()
 
     QTRY_VERIFY(h.errorLine()->isVisible());
     QCOMPARE(h.errorLine()->text(), shown);
+    QCOMPARE(h.errorLine()->textFormat(), Qt::PlainText);
     QCOMPARE(h.errorLine()->palette().color(h.errorLine()->foregroundRole()).rgba(), Theme::errorRed);
     QVERIFY(h.errorLine()->font().bold());
     QCOMPARE(h.button()->text(), QStringLiteral("Entrar e ler"));
@@ -414,6 +419,30 @@ void TestLoginScreen::helpLinkOpensTheContactPage()
     auto *bar = MessageBar::of(h.screen);
     QVERIFY(bar);
     QTRY_COMPARE(bar->text(), QStringLiteral("Não foi possível abrir este endereço."));
+}
+
+void TestLoginScreen::escapeLeadsBackToTheShell()
+{
+    LoginHarness h;
+    h.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.window));
+    h.email()->setFocus();
+    QTest::keyClick(h.email(), Qt::Key_Escape);
+    QTRY_VERIFY(!h.pages->contains(h.screen));
+    QVERIFY(h.adopted.isEmpty());
+
+    // The mouse's back button does the same.
+    LoginHarness again;
+    QTest::mouseClick(again.screen, Qt::BackButton);
+    QTRY_VERIFY(!again.pages->contains(again.screen));
+
+    // With nothing beneath, the page stays.
+    LoginHarness alone(12s, false);
+    alone.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&alone.window));
+    alone.email()->setFocus();
+    QTest::keyClick(alone.email(), Qt::Key_Escape);
+    QCOMPARE(alone.pages->base(), static_cast<QWidget *>(alone.screen));
 }
 
 QTEST_MAIN(TestLoginScreen)

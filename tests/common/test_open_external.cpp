@@ -102,7 +102,10 @@ void TestOpenExternal::schemesAndAnswers_data()
     QTest::newRow("relative path") << "/contato.html" << opened << false << invalid;
     QTest::newRow("file address") << "file:///home/leitor/livro.pdf" << opened << false << invalid;
     QTest::newRow("windows file path") << "C:\\Livros\\livro.pdf" << opened << false << invalid;
-    QTest::newRow("does not parse") << "https://velira.com.br/a b" << opened << false << invalid;
+    QTest::newRow("space in a shop address opens") << "https://loja.velira.com.br/busca?q=a b|c" << opened
+                                                   << true << "";
+    QTest::newRow("does not parse") << "https://[::1/livro" << opened << false << invalid;
+    QTest::newRow("no host") << "https:contato.html" << opened << false << invalid;
     QTest::newRow("platform refuses") << "https://velira.com.br/" << int(Answer::Refused) << true
                                       << failed;
     QTest::newRow("platform fails") << "https://velira.com.br/" << int(Answer::Throws) << true
@@ -122,7 +125,7 @@ void TestOpenExternal::schemesAndAnswers()
 
     if (handedOver) {
         QCOMPARE(recorder.asked.size(), 1);
-        QCOMPARE(recorder.asked.first(), QUrl(address));
+        QCOMPARE(recorder.asked.first(), QUrl(address, QUrl::TolerantMode));
     } else {
         QVERIFY(recorder.asked.isEmpty());
     }

@@ -19,6 +19,7 @@ ErrorState::ErrorState(std::exception_ptr error, QWidget *parent)
     cloud->setAlignment(Qt::AlignCenter);
 
     m_text = new QLabel(errorText(error), this);
+    m_text->setTextFormat(Qt::PlainText); // outside text, never markup
     m_text->setObjectName(QStringLiteral("errorText"));
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);

@@ -52,8 +52,11 @@ void setUrlOpener(QWidget *window, UrlOpener opener)
 
 QUrl externalUrl(const QString &address)
 {
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid())
+    // Tolerant, as browsers are: spaces and the like in hand-typed shop
+    // addresses get encoded. The scheme and host checks are what keep
+    // anything but a web page out.
+    const QUrl url(address.trimmed(), QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty())
         return {};
     const QString scheme = url.scheme();
     if (scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) != 0

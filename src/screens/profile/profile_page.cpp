@@ -63,6 +63,7 @@ QWidget *ProfilePage::identityCard(const QString &email)
     content->addWidget(title);
 
     m_email = new QLabel(email, card);
+    m_email->setTextFormat(Qt::PlainText);
     m_email->setObjectName(QStringLiteral("profileEmail"));
     m_email->setProperty("textRole", QStringLiteral("muted"));
     m_email->setAlignment(Qt::AlignCenter);
