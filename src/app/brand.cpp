@@ -2,6 +2,7 @@
 
 #include "theme.h"
 
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
@@ -52,16 +53,29 @@ QSize Brand::sizeHint() const
     return {side, side};
 }
 
+namespace {
+
+// One read-only picture shown at a handful of sizes on every page that
+// shows the mark: read the file once per run, scale it once per width.
+QImage decodedMark(int width)
+{
+    static const QImage native = QImageReader(QString::fromLatin1(Brand::markPath)).read();
+    static QHash<int, QImage> scaled;
+    if (native.isNull() || width <= 0)
+        return {};
+    if (const auto found = scaled.constFind(width); found != scaled.cend())
+        return *found;
+    const int height = qMax(1, int(std::lround(qreal(native.height()) * width / native.width())));
+    QImage image = native.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.insert(width, image);
+    return image;
+}
+
+} // namespace
+
 void Brand::decode()
 {
-    QImageReader reader(QString::fromLatin1(markPath));
-    const QSize native = reader.size();
-    const int width = decodeWidth();
-    if (native.isEmpty() || width <= 0)
-        return;
-    const int height = qMax(1, int(std::lround(qreal(native.height()) * width / native.width())));
-    reader.setScaledSize(QSize(width, height));
-    QImage decoded = reader.read();
+    QImage decoded = decodedMark(decodeWidth());
     if (decoded.isNull())
         return;
     m_picture = std::move(decoded);
