@@ -1,6 +1,7 @@
 #include "gate.h"
 #include "pending_request.h"
 #include "service_errors.h"
+#include "task_runner.h"
 
 #include <QCoroSignal>
 #include <QSignalSpy>
@@ -26,21 +27,10 @@ QCoro::Task<QStringList> afterGate(Gate *gate, QStringList value, bool fail, boo
 template<typename T>
 std::optional<T> awaitNow(QCoro::Task<T> task, QString *error = nullptr)
 {
-    std::optional<T> out;
-    bool done = false;
-    auto runner = [&]() -> QCoro::Task<> {
-        try {
-            out = co_await std::move(task);
-        } catch (const std::exception &e) {
-            if (error)
-                *error = errorText(e);
-        }
-        done = true;
-    };
-    auto running = runner();
-    if (!QTest::qWaitFor([&] { return done; }, 2000))
-        return std::nullopt;
-    return out;
+    const TaskOutcome<T> outcome = runTask(std::move(task), 2000);
+    if (error && outcome.error)
+        *error = errorText(outcome.error);
+    return outcome.done ? outcome.value : std::nullopt;
 }
 
 } // namespace
