@@ -210,36 +210,39 @@ void ServiceState::overrideConfig(const std::string &key, ordered_json value)
     m_configOverrides[key] = std::move(value);
 }
 
-ServiceState::LibraryChange ServiceState::grant(std::string_view email, std::string_view bookId)
+template<typename Change>
+ServiceState::LibraryChange ServiceState::changeShelf(std::string_view email, std::string_view bookId,
+                                                      Change &&change)
 {
-    std::lock_guard lock(m_mutex);
     const Account *account = m_data->findAccount(email);
     if (!account)
         return LibraryChange::UnknownReader;
     const Book *book = m_data->findBook(bookId);
     if (!book)
         return LibraryChange::UnknownBook;
-    Shelf &shelf = m_shelves[lowerAscii(account->email)];
-    if (contains(shelf.released, book->id))
-        return LibraryChange::Unchanged;
-    // Newest first, as a freshly released book would show up.
-    shelf.released.insert(shelf.released.begin(), book->id);
-    std::erase(shelf.awaiting, book->id);
-    return LibraryChange::Done;
+    return change(m_shelves[lowerAscii(account->email)], book->id) ? LibraryChange::Done
+                                                                    : LibraryChange::Unchanged;
+}
+
+ServiceState::LibraryChange ServiceState::grant(std::string_view email, std::string_view bookId)
+{
+    std::lock_guard lock(m_mutex);
+    return changeShelf(email, bookId, [](Shelf &shelf, const std::string &id) {
+        if (contains(shelf.released, id))
+            return false;
+        // Newest first, as a freshly released book would show up.
+        shelf.released.insert(shelf.released.begin(), id);
+        std::erase(shelf.awaiting, id);
+        return true;
+    });
 }
 
 ServiceState::LibraryChange ServiceState::revoke(std::string_view email, std::string_view bookId)
 {
     std::lock_guard lock(m_mutex);
-    const Account *account = m_data->findAccount(email);
-    if (!account)
-        return LibraryChange::UnknownReader;
-    const Book *book = m_data->findBook(bookId);
-    if (!book)
-        return LibraryChange::UnknownBook;
-    Shelf &shelf = m_shelves[lowerAscii(account->email)];
-    const auto removed = std::erase(shelf.released, book->id) + std::erase(shelf.awaiting, book->id);
-    return removed > 0 ? LibraryChange::Done : LibraryChange::Unchanged;
+    return changeShelf(email, bookId, [](Shelf &shelf, const std::string &id) {
+        return std::erase(shelf.released, id) + std::erase(shelf.awaiting, id) > 0;
+    });
 }
 
 } // namespace velira::standin

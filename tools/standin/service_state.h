@@ -69,6 +69,10 @@ private:
         std::vector<std::string> awaiting;
     };
     bool owns(const std::string &reader, const std::string &bookId) const;
+    // Applies `change` to the reader's shelf for the book; the caller holds
+    // the lock. Unknown readers and books are reported, not created.
+    template<typename Change>
+    LibraryChange changeShelf(std::string_view email, std::string_view bookId, Change &&change);
     nlohmann::ordered_json publicRecord(const Book &book, bool released, std::string_view origin) const;
 
     mutable std::mutex m_mutex;

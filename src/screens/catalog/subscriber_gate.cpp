@@ -6,50 +6,22 @@
 #include "icons.h"
 #include "page_introduction.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace velira {
 
-namespace {
-
-constexpr int columnWidth = 760;
-
-} // namespace
-
 SubscriberGate::SubscriberGate(std::function<void()> onOpenLogin,
                                std::function<void()> onOpenShowcase, QWidget *parent)
-    : QScrollArea(parent)
+    : ScrollingColumn(parent)
     , m_onOpenLogin(std::move(onOpenLogin))
     , m_onOpenShowcase(std::move(onOpenShowcase))
 {
     setObjectName(QStringLiteral("subscriberGate"));
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-    auto *content = new QWidget;
-    auto *columnWidget = new QWidget(content);
-    columnWidget->setMaximumWidth(columnWidth);
-    columnWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *column = new QVBoxLayout(columnWidget);
-    column->setContentsMargins(18, 18, 18, 24);
-    column->setSpacing(16);
-    column->addWidget(new PageIntroduction(QStringLiteral("Minha biblioteca"),
-                                           QStringLiteral("Suas compras e obras da assinatura ficam aqui"),
-                                           QStringLiteral("auto_stories_outline")));
-    column->addWidget(gateCard());
-
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(columnWidget, 1000);
-    row->addStretch(1);
-    auto *outer = new QVBoxLayout(content);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addLayout(row);
-    outer->addStretch(1);
-    setWidget(content);
+    column()->addWidget(new PageIntroduction(QStringLiteral("Minha biblioteca"),
+                                             QStringLiteral("Suas compras e obras da assinatura ficam aqui"),
+                                             QStringLiteral("auto_stories_outline")));
+    column()->addWidget(gateCard());
 }
 
 QWidget *SubscriberGate::gateCard()

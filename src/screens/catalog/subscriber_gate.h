@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QScrollArea>
+#include "scrolling_column.h"
 
 #include <functional>
 
@@ -10,7 +10,7 @@ namespace velira {
 
 // The visitor's "Ler": why logging in is needed, with the ways to the
 // login screen and to the showcase. Shows no books.
-class SubscriberGate : public QScrollArea
+class SubscriberGate : public ScrollingColumn
 {
     Q_OBJECT
 
