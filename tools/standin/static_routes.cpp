@@ -76,11 +76,22 @@ std::optional<fs::path> resolveInside(const fs::path &root, std::string_view rel
 void addStaticRoutes(httplib::Server &server, const fs::path &siteDir, const fs::path &assetsDir,
                      ServiceState &state, CoverPainter &covers)
 {
+    // Every page shares one layout (_layout.html, which no route can name);
+    // a page file holds its title on the first line, then its content.
     auto page = [siteDir](const std::string &name, httplib::Response &res) {
-        const auto body = readFile(siteDir / (name + ".html"));
-        if (!body)
+        const auto layout = readFile(siteDir / "_layout.html");
+        const auto file = readFile(siteDir / (name + ".html"));
+        if (!layout || !file)
             return notFound(res);
-        res.set_content(*body, "text/html; charset=utf-8");
+        const auto lineEnd = std::min(file->find('\n'), file->size());
+        std::string html = *layout;
+        const auto fill = [&html](std::string_view slot, std::string_view text) {
+            if (const auto at = html.find(slot); at != std::string::npos)
+                html.replace(at, slot.size(), text);
+        };
+        fill("{{title}}", std::string_view(*file).substr(0, lineEnd));
+        fill("{{content}}", std::string_view(*file).substr(std::min(lineEnd + 1, file->size())));
+        res.set_content(html, "text/html; charset=utf-8");
     };
     server.Get("/", [page](const httplib::Request &, httplib::Response &res) { page("index", res); });
     server.Get(R"(/([a-z0-9-]+)\.html)", [page](const httplib::Request &req, httplib::Response &res) {
