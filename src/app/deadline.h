@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pending_request.h"
 #include "service_errors.h"
 
 #include <QObject>
@@ -18,21 +19,12 @@ namespace velira {
 
 namespace detail {
 
-// Announces that some awaited piece of work has ended, so that the waiting
-// side can await the signal with QCoro's own time limit.
-class SettledSignal : public QObject
-{
-    Q_OBJECT
-signals:
-    void settled();
-};
-
 template<typename T> struct RaceState
 {
     std::conditional_t<std::is_void_v<T>, std::monostate, std::optional<T>> value;
     std::exception_ptr error;
     bool finished = false;
-    SettledSignal signal;
+    PendingNotifier signal;
 };
 
 template<typename T> QCoro::Task<> runRace(QCoro::Task<T> task, std::shared_ptr<RaceState<T>> state)
@@ -48,7 +40,7 @@ template<typename T> QCoro::Task<> runRace(QCoro::Task<T> task, std::shared_ptr<
         state->error = std::current_exception();
     }
     state->finished = true;
-    emit state->signal.settled();
+    Q_EMIT state->signal.settled();
 }
 
 } // namespace detail
@@ -62,7 +54,7 @@ template<typename T> QCoro::Task<T> within(QCoro::Task<T> task, std::chrono::mil
     // The runner owns its share of the state, so it may outlive this wait.
     auto runner = detail::runRace<T>(std::move(task), state);
     if (!state->finished) {
-        co_await qCoro(&state->signal, &detail::SettledSignal::settled, limit);
+        co_await qCoro(&state->signal, &PendingNotifier::settled, limit);
         if (!state->finished)
             throw TimeoutError();
     }

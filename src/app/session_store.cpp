@@ -25,7 +25,7 @@ public:
     }
 
     bool ended = false;
-    detail::SettledSignal signal;
+    PendingNotifier signal;
 };
 
 // Ends the turn however the operation leaves its scope.
@@ -43,7 +43,7 @@ QCoro::Task<std::shared_ptr<PremiumSessionStore::Turn>> PremiumSessionStore::tak
     auto mine = std::make_shared<Turn>();
     const std::shared_ptr<Turn> previous = std::exchange(m_last, mine);
     if (previous && !previous->ended)
-        co_await qCoro(&previous->signal, &detail::SettledSignal::settled);
+        co_await qCoro(&previous->signal, &PendingNotifier::settled);
     co_return mine;
 }
 

@@ -12,8 +12,9 @@
 
 namespace velira {
 
-// Emits `settled()` once, when the request it belongs to has finished or
-// failed. Templates cannot carry signals, so every PendingRequest<T> owns one.
+// Emits `settled()` when a piece of asynchronous work has finished or
+// failed: a PendingRequest<T> (templates cannot carry signals), a deadline
+// race, a turn in the session store's queue.
 class PendingNotifier : public QObject
 {
     Q_OBJECT

@@ -30,7 +30,7 @@ QCoro::Task<> MemorySessionStore::admit(Kind kind)
     if (behaviour == Behaviour::Hold) {
         auto gate = std::make_shared<Gate>();
         m_held.push_back(gate);
-        co_await qCoro(&gate->signal, &detail::SettledSignal::settled);
+        co_await qCoro(&gate->signal, &PendingNotifier::settled);
     }
     if (behaviour == Behaviour::Fail)
         throw SessionStoreError(QStringLiteral("falha simulada do cofre"));

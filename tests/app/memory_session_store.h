@@ -53,7 +53,7 @@ private:
     struct Gate
     {
         bool open = false;
-        detail::SettledSignal signal;
+        PendingNotifier signal;
     };
 
     // Waits for release when this kind is held; throws when it fails.
