@@ -6,7 +6,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QSslConfiguration>
 #include <QTimer>
 
@@ -126,11 +125,10 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager &http, HttpRequest requ
         auto *timer = new QTimer(reply.get());
         timer->setSingleShot(true);
         bool timedOut = false;
-        QPointer<QNetworkReply> guard(reply.get());
-        QObject::connect(timer, &QTimer::timeout, reply.get(), [&timedOut, guard] {
+        QNetworkReply *const pending = reply.get();
+        QObject::connect(timer, &QTimer::timeout, pending, [&timedOut, pending] {
             timedOut = true;
-            if (guard)
-                guard->abort();
+            pending->abort();
         });
         timer->start(std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
 
