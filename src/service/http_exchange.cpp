@@ -1,12 +1,12 @@
 #include "http_exchange.h"
 
 #include "service_errors.h"
+#include "tls_trust.h"
 
 #include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <QTimer>
 
 #include <QCoroNetworkReply>
@@ -69,12 +69,7 @@ QNetworkRequest buildRequest(const HttpRequest &request, const QList<QSslCertifi
                                 QNetworkRequest::ManualRedirectPolicy);
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
-    if (!trusted.isEmpty()) {
-        // Per request, so the trust never leaks into other requests.
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(trusted);
-        networkRequest.setSslConfiguration(ssl);
-    }
+    trustAlso(networkRequest, trusted);
     return networkRequest;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "cover_addresses.h"
 #include "premium_book.h"
 
 #include <QWidget>
 
 namespace velira {
+
+class IconBadge;
+class NetworkBookImage;
 
 // A book's cover in a rounded dark frame. With a picture (the book has a
 // cover address) a press opens the enlarged cover; without one the cover
@@ -19,13 +23,27 @@ public:
     const PremiumBook &book() const { return m_book; }
     qreal radius() const { return m_radius; }
     bool hasPicture() const;
+    const CoverAddresses &addresses() const { return m_addresses; }
+    // The picture element; null without a picture.
+    NetworkBookImage *image() const { return m_image; }
+
+    // Opens the enlarged cover (what a press does); nothing without a picture.
+    void enlarge();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     PremiumBook m_book;
     qreal m_radius;
+    CoverAddresses m_addresses;
+    NetworkBookImage *m_image = nullptr;
+    IconBadge *m_badge = nullptr;
+    bool m_pressed = false;
 };
 
 } // namespace velira
