@@ -1,8 +1,11 @@
 // Wiring only: the toolkit, the version, the one HTTP client and service
-// client, and the root window.
+// client, the picture loader and the root window.
 #include "app_version.h"
+#include "image_loader.h"
+#include "image_loader_lookup.h"
 #include "premium_api.h"
 #include "premium_shell_factory.h"
+#include "settings.h"
 #include "velira_premium_app.h"
 
 #include <QApplication>
@@ -24,8 +27,13 @@ int main(int argc, char *argv[])
     QNetworkAccessManager http;
     velira::PremiumApi api(http, version.version, version.buildNumber);
 
+    // Public pictures take a path of their own: never the session's headers,
+    // but the same trusted authorities.
+    velira::ImageLoader pictures(velira::ImageLoaderOptions::standard(velira::builtTrustedCertificates()));
+
     velira::VeliraPremiumApp root(api, velira::VeliraPremiumApp::standardRestoreTimeout,
                                   velira::makePremiumShell);
+    velira::attachImageLoader(&root, &pictures);
     root.resize(root.sizeHint());
     root.show();
     return app.exec();

@@ -70,7 +70,8 @@ private:
 // user-interface thread. One loader serves the whole run: requests for the
 // same address and width share one download and one decode, decoded
 // pictures stay in a memory cache bounded in bytes, and the downloaded bytes
-// in a disk cache. Requests carry no headers but Accept; redirects are
+// in a disk cache of plain files (whatever the server says about caching:
+// a picture at an address is taken not to change). Requests carry no headers but Accept; redirects are
 // followed only to https; a body over the size limit, a picture too large
 // to decode, a time-out or an answer other than 2xx is a failure.
 class ImageLoader : public QObject
@@ -95,6 +96,9 @@ public:
     // the bytes are no picture or too large a one. Thread-safe.
     static QImage decode(const QByteArray &bytes, int decodeWidth, const ImageLoaderOptions &limits);
 
+    // The file that keeps the bytes of `url` in the disk cache.
+    QString diskCacheFile(const QUrl &url) const;
+
 signals:
     // Every download and decode has ended.
     void idle();
@@ -102,6 +106,8 @@ signals:
 private:
     struct Job;
 
+    void lookOnDisk(const std::shared_ptr<Job> &job);
+    void lookedOnDisk(quint64 jobId, const QImage &image);
     void startDownload(const std::shared_ptr<Job> &job);
     void downloadEnded(const std::shared_ptr<Job> &job, bool ok);
     void decoded(quint64 jobId, const QImage &image);
@@ -115,6 +121,7 @@ private:
     QCache<QString, QImage> m_memory;
     QHash<QString, std::shared_ptr<Job>> m_jobs;
     quint64 m_nextJobId = 1;
+    int m_diskWrites = 0;
 };
 
 } // namespace velira

@@ -1,0 +1,294 @@
+#include "image_loader.h"
+#include "scripted_server.h"
+#include "test_pictures.h"
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace velira;
+using namespace std::chrono_literals;
+
+namespace {
+
+ImageLoaderOptions testOptions()
+{
+    ImageLoaderOptions options;
+    options.trustedCertificates = testCertificates().caCertificates();
+    return options;
+}
+
+// Waits for `reply` to end; true when it did.
+bool ends(ImageReply *reply)
+{
+    return reply->isFinished() || QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
+}
+
+QColor centreColour(const QImage &image)
+{
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+} // namespace
+
+class TestImageLoader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void productionOptions();
+    void decodes_data();
+    void decodes();
+    void carriesNoSessionHeaders();
+    void redirects_data();
+    void redirects();
+    void refusesPictures_data();
+    void refusesPictures();
+    void sharesOneDownload_data();
+    void sharesOneDownload();
+    void requesterGoneStopsWaiting_data();
+    void requesterGoneStopsWaiting();
+    void diskCacheServesTheNextRun();
+};
+
+void TestImageLoader::productionOptions()
+{
+    const QList<QSslCertificate> authorities = testCertificates().caCertificates();
+    const ImageLoaderOptions options = ImageLoaderOptions::standard(authorities);
+    QCOMPARE(options.trustedCertificates, authorities);
+    QCOMPARE(options.timeLimit, 15000ms);
+    QCOMPARE(options.maximumBytes, 8 * 1024 * 1024);
+    QCOMPARE(options.maximumSide, 12000);
+    QCOMPARE(options.memoryCacheBytes, 96 * 1024 * 1024);
+    QCOMPARE(options.diskCacheDirectory,
+             QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/pictures"));
+}
+
+void TestImageLoader::decodes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("decodeWidth");
+    QTest::addColumn<QSize>("expected"); // invalid: refused
+
+    const QByteArray cover = solidPng({600, 900}, Qt::red);
+    QTest::newRow("narrowed to the width") << cover << 540 << QSize(540, 810);
+    QTest::newRow("enlarged? no") << solidPng({240, 360}, Qt::red) << 540 << QSize(240, 360);
+    QTest::newRow("width 0 keeps the size") << cover << 0 << QSize(600, 900);
+    QTest::newRow("very wide") << solidPng({3000, 10}, Qt::red) << 1100 << QSize(1100, 4);
+    QTest::newRow("absurd dimensions") << pngHeaderOnly({100000, 100000}) << 540 << QSize();
+    QTest::newRow("too many pixels") << pngHeaderOnly({11000, 11000}) << 540 << QSize();
+    QTest::newRow("not a picture") << QByteArray("<html>nope</html>") << 540 << QSize();
+    QTest::newRow("truncated") << cover.left(cover.size() / 2) << 540 << QSize();
+    QTest::newRow("empty") << QByteArray() << 540 << QSize();
+}
+
+void TestImageLoader::decodes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, decodeWidth);
+    QFETCH(QSize, expected);
+
+    const QImage image = ImageLoader::decode(bytes, decodeWidth, ImageLoaderOptions());
+    QCOMPARE(image.isNull(), !expected.isValid());
+    if (expected.isValid())
+        QCOMPARE(image.size(), expected);
+}
+
+void TestImageLoader::carriesNoSessionHeaders()
+{
+    ScriptedServer server(testCertificates().server);
+    server.script("GET", "/capas/1.png", ScriptedReply{200, {{"Content-Type", "image/png"}}, solidPng({60, 90}, Qt::red)});
+    ImageLoader loader(testOptions());
+    QObject requester;
+    ImageReply *reply = loader.load(server.url("/capas/1.png"), 540, &requester);
+    QVERIFY(ends(reply));
+    QCOMPARE(reply->image().size(), QSize(60, 90));
+
+    QCOMPARE(server.receivedCount(), 1);
+    const ReceivedRequest request = server.received().first();
+    for (const QByteArray &name : request.headerNames()) {
+        QVERIFY2(!name.toLower().startsWith("x-velira"), name.constData());
+        QVERIFY2(name.compare("Authorization", Qt::CaseInsensitive) != 0, name.constData());
+        QVERIFY2(name.compare("Cookie", Qt::CaseInsensitive) != 0, name.constData());
+    }
+    QVERIFY(request.header("Accept").startsWith("image/"));
+}
+
+void TestImageLoader::redirects_data()
+{
+    QTest::addColumn<bool>("fromHttps");
+    QTest::addColumn<bool>("toHttps");
+    QTest::addColumn<bool>("followed");
+
+    QTest::newRow("https to https") << true << true << true;
+    QTest::newRow("https to http") << true << false << false;
+    QTest::newRow("http to https") << false << true << true;
+    QTest::newRow("http to http") << false << false << false;
+}
+
+void TestImageLoader::redirects()
+{
+    QFETCH(bool, fromHttps);
+    QFETCH(bool, toHttps);
+    QFETCH(bool, followed);
+
+    ScriptedServer secure(testCertificates().server);
+    ScriptedServer plain;
+    ScriptedServer &origin = fromHttps ? secure : plain;
+    ScriptedServer &target = toHttps ? secure : plain;
+    target.script("GET", "/moved.png", ScriptedReply{200, {}, solidPng({40, 60}, Qt::blue)});
+    origin.script("GET", "/cover.png", ScriptedReply::redirect(302, target.url("/moved.png")));
+
+    ImageLoader loader(testOptions());
+    QObject requester;
+    ImageReply *reply = loader.load(origin.url("/cover.png"), 540, &requester);
+    QVERIFY(ends(reply));
+
+    const auto targetRequests = [&] {
+        int count = 0;
+        for (const ReceivedRequest &r : target.received())
+            count += r.path == "/moved.png";
+        return count;
+    };
+    QCOMPARE(!reply->image().isNull(), followed);
+    QCOMPARE(targetRequests(), followed ? 1 : 0);
+    if (followed)
+        QCOMPARE(centreColour(reply->image()), QColor(Qt::blue));
+}
+
+void TestImageLoader::refusesPictures_data()
+{
+    QTest::addColumn<ScriptedReply>("answer");
+    QTest::addColumn<qint64>("maximumBytes");
+
+    const QByteArray big = noisyPng({200, 200}); // about 120 KB
+    QTest::newRow("fits") << ScriptedReply{200, {}, big} << qint64(1024 * 1024);
+    QTest::newRow("body over the limit") << ScriptedReply{200, {}, big} << qint64(64 * 1024);
+    QTest::newRow("absurd dimensions") << ScriptedReply{200, {}, pngHeaderOnly({100000, 100000})}
+                                       << qint64(8 * 1024 * 1024);
+    QTest::newRow("not a picture") << ScriptedReply::text(200, "<html>site</html>") << qint64(1024 * 1024);
+    QTest::newRow("status 404 with a picture") << ScriptedReply{404, {}, solidPng({10, 10}, Qt::red)}
+                                               << qint64(1024 * 1024);
+    QTest::newRow("empty body") << ScriptedReply{200, {}, {}} << qint64(1024 * 1024);
+    QTest::newRow("cut short") << ScriptedReply{200, {}, big.left(1000)}.cutShortAt(big.size())
+                               << qint64(1024 * 1024);
+    QTest::newRow("too slow") << ScriptedReply{200, {}, big}.withDelay(20000) << qint64(1024 * 1024);
+}
+
+void TestImageLoader::refusesPictures()
+{
+    QFETCH(ScriptedReply, answer);
+    QFETCH(qint64, maximumBytes);
+
+    ScriptedServer server(testCertificates().server);
+    server.script("GET", "/cover.png", answer);
+    ImageLoaderOptions options = testOptions();
+    options.maximumBytes = maximumBytes;
+    options.timeLimit = 400ms;
+    if (QByteArray(QTest::currentDataTag()) != "too slow")
+        options.timeLimit = 10s;
+    ImageLoader loader(options);
+    QObject requester;
+    ImageReply *reply = loader.load(server.url("/cover.png"), 540, &requester);
+    QVERIFY(ends(reply));
+    QCOMPARE(reply->image().isNull(), QByteArray(QTest::currentDataTag()) != "fits");
+    QTRY_COMPARE(loader.activeCount(), 0);
+}
+
+void TestImageLoader::sharesOneDownload_data()
+{
+    QTest::addColumn<int>("secondWidth");
+    QTest::addColumn<int>("requests");
+
+    QTest::newRow("same address and width") << 540 << 1;
+    QTest::newRow("another width") << 1100 << 2;
+}
+
+void TestImageLoader::sharesOneDownload()
+{
+    QFETCH(int, secondWidth);
+    QFETCH(int, requests);
+
+    ScriptedServer server(testCertificates().server);
+    server.script("GET", "/cover.png", ScriptedReply{200, {}, solidPng({1200, 1800}, Qt::red)}.withDelay(150));
+    ImageLoader loader(testOptions());
+    QObject requester;
+    ImageReply *first = loader.load(server.url("/cover.png"), 540, &requester);
+    ImageReply *second = loader.load(server.url("/cover.png"), secondWidth, &requester);
+    QVERIFY(ends(first));
+    QVERIFY(ends(second));
+    QCOMPARE(first->image().width(), 540);
+    QCOMPARE(second->image().width(), secondWidth);
+    QCOMPARE(server.receivedCount(), requests);
+
+    // Asked again later: straight from memory, already finished, no request.
+    ImageReply *again = loader.load(server.url("/cover.png"), 540, &requester);
+    QVERIFY(again->isFinished());
+    QCOMPARE(again->image().width(), 540);
+    QCOMPARE(server.receivedCount(), requests);
+}
+
+void TestImageLoader::requesterGoneStopsWaiting_data()
+{
+    QTest::addColumn<bool>("anotherWaits");
+
+    QTest::newRow("alone") << false;
+    QTest::newRow("beside another requester") << true;
+}
+
+void TestImageLoader::requesterGoneStopsWaiting()
+{
+    QFETCH(bool, anotherWaits);
+
+    ScriptedServer server(testCertificates().server);
+    server.script("GET", "/cover.png", ScriptedReply{200, {}, solidPng({300, 450}, Qt::red)}.withDelay(300));
+    ImageLoader loader(testOptions());
+    auto leaving = std::make_unique<QObject>();
+    QObject staying;
+    ImageReply *gone = loader.load(server.url("/cover.png"), 540, leaving.get());
+    QSignalSpy goneFinished(gone, &ImageReply::finished);
+    ImageReply *kept = anotherWaits ? loader.load(server.url("/cover.png"), 540, &staying) : nullptr;
+    QVERIFY(server.waitForRequests(1));
+
+    leaving.reset(); // takes its reply with it, mid-download
+    QCOMPARE(loader.activeCount(), anotherWaits ? 1 : 0);
+    QTRY_COMPARE(loader.activeCount(), 0);
+    if (kept) {
+        QVERIFY(ends(kept));
+        QCOMPARE(kept->image().size(), QSize(300, 450));
+    }
+    QCOMPARE(server.receivedCount(), 1);
+}
+
+void TestImageLoader::diskCacheServesTheNextRun()
+{
+    QTemporaryDir cache;
+    QVERIFY(cache.isValid());
+    ScriptedServer server(testCertificates().server);
+    server.script("GET", "/cover.png", ScriptedReply{200, {{"Content-Type", "image/png"}}, solidPng({60, 90}, Qt::green)});
+    ImageLoaderOptions options = testOptions();
+    options.diskCacheDirectory = cache.path();
+    {
+        ImageLoader firstRun(options);
+        QObject requester;
+        ImageReply *reply = firstRun.load(server.url("/cover.png"), 540, &requester);
+        QVERIFY(ends(reply));
+        QVERIFY(!reply->image().isNull());
+    }
+    QCOMPARE(server.receivedCount(), 1);
+
+    // The network is gone: the address answers nothing useful any more.
+    server.reset();
+    ImageLoader secondRun(options);
+    QObject requester;
+    ImageReply *reply = secondRun.load(server.url("/cover.png"), 540, &requester);
+    QVERIFY(ends(reply));
+    QCOMPARE(centreColour(reply->image()), QColor(Qt::green));
+    QCOMPARE(server.receivedCount(), 0);
+}
+
+QTEST_MAIN(TestImageLoader)
+#include "test_image_loader.moc"
