@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -149,6 +150,21 @@ void BookCover::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void BookCover::focusInEvent(QFocusEvent *event)
+{
+    // A ring for keyboard users only; a click or the window's first focus
+    // needs none.
+    m_focusRing = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+        || event->reason() == Qt::ShortcutFocusReason;
+    QWidget::focusInEvent(event);
+}
+
+void BookCover::focusOutEvent(QFocusEvent *event)
+{
+    m_focusRing = false;
+    QWidget::focusOutEvent(event);
+}
+
 void BookCover::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -163,7 +179,7 @@ void BookCover::paintEvent(QPaintEvent *)
                            iconPixmap(u"menu_book", QColor::fromRgba(roles::lightGold), side,
                                       devicePixelRatioF()));
     }
-    if (hasFocus()) {
+    if (m_focusRing && hasFocus()) {
         // Keyboard focus: a gold ring inside the frame.
         painter.setPen(QPen(QColor::fromRgba(roles::accentGold), 2));
         painter.setBrush(Qt::NoBrush);

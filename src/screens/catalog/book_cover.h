@@ -36,6 +36,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     PremiumBook m_book;
@@ -44,6 +46,7 @@ private:
     NetworkBookImage *m_image = nullptr;
     IconBadge *m_badge = nullptr;
     bool m_pressed = false;
+    bool m_focusRing = false; // focus came from the keyboard
 };
 
 } // namespace velira
