@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 namespace velira {
@@ -105,7 +106,11 @@ ImageLoader::ImageLoader(ImageLoaderOptions options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
 {
-    m_decoders.setMaxThreadCount(qMax(1, m_options.decodeThreads));
+    const int threads = m_options.decodeThreads > 0 ? m_options.decodeThreads
+                                                    : qBound(1, QThread::idealThreadCount() - 1, 2);
+    m_decoders.setMaxThreadCount(threads);
+    // Where the platform honours it, decoding yields to the window.
+    m_decoders.setThreadPriority(QThread::LowPriority);
     m_memory.setMaxCost(m_options.memoryCacheBytes);
     if (!m_options.diskCacheDirectory.isEmpty()) {
         QDir().mkpath(m_options.diskCacheDirectory);

@@ -35,7 +35,9 @@ struct ImageLoaderOptions
     // Where the downloaded bytes are kept between runs; empty for no disk cache.
     QString diskCacheDirectory;
     qint64 diskCacheBytes = 200 * 1024 * 1024;
-    int decodeThreads = 2;
+    // 0: one fewer than the processor's cores (at least 1, at most 2), so
+    // decoding never takes every core from the user-interface thread.
+    int decodeThreads = 0;
 
     // The production values, with the disk cache in the user's cache folder.
     static ImageLoaderOptions standard(QList<QSslCertificate> trustedCertificates);
