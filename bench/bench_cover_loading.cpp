@@ -16,9 +16,9 @@
 #include <sys/prctl.h>
 
 #include <algorithm>
-#include <functional>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using namespace velira;
@@ -133,12 +133,16 @@ int main(int argc, char **argv)
     standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     standin.start(QStringLiteral(VELIRA_STANDIN_BIN),
                   { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cert"),
-                    tls + QStringLiteral("/server.pem"), QStringLiteral("--key"), tls + QStringLiteral("/server.key"),
-                    QStringLiteral("--state"), dir.filePath(QStringLiteral("state")) });
+                    tls + QStringLiteral("/server.pem"), QStringLiteral("--key"),
+                    tls + QStringLiteral("/server.key"), QStringLiteral("--state"),
+                    dir.filePath(QStringLiteral("state")) });
     const QRegularExpression listening(QStringLiteral(R"(listening on (https://127\.0\.0\.1:\d+))"));
-    waitUntil([&] { return listening.match(QString::fromUtf8(output)).hasMatch()
-                           || standin.state() == QProcess::NotRunning; },
-              30000);
+    waitUntil(
+        [&] {
+            return listening.match(QString::fromUtf8(output)).hasMatch()
+                || standin.state() == QProcess::NotRunning;
+        },
+        30000);
     const auto match = listening.match(QString::fromUtf8(output));
     if (!match.hasMatch()) {
         std::fprintf(stderr, "the stand-in did not start\n");
@@ -178,10 +182,9 @@ int main(int argc, char **argv)
         // Addresses the loader has never seen (its memory cache included).
         QList<QUrl> covers;
         for (int i = 0; i < coverCount; ++i)
-            covers << QUrl(site + QStringLiteral("/capas/%1.png?r=%2&n=%3")
-                                      .arg(ids.at(i % ids.size()))
-                                      .arg(round)
-                                      .arg(i));
+            covers << QUrl(
+                site
+                + QStringLiteral("/capas/%1.png?r=%2&n=%3").arg(ids.at(i % ids.size())).arg(round).arg(i));
         QObject requester;
         QElapsedTimer clock;
         probe.start();

@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -44,8 +44,8 @@ void abortSoon(QNetworkReply *reply)
 // `limit` bytes.
 void trimDiskCache(const QString &directory, qint64 limit)
 {
-    QFileInfoList files = QDir(directory).entryInfoList({ QStringLiteral("*.picture") }, QDir::Files,
-                                                        QDir::Time);
+    QFileInfoList files
+        = QDir(directory).entryInfoList({ QStringLiteral("*.picture") }, QDir::Files, QDir::Time);
     qint64 total = 0;
     for (const QFileInfo &file : files)
         total += file.size();
@@ -81,7 +81,7 @@ struct ImageLoader::Job
     int decodeWidth = 0;
     QPointer<QNetworkReply> reply;
     QByteArray bytes;
-    bool refused = false;   // over the size limit, too slow or redirected off https
+    bool refused = false; // over the size limit, too slow or redirected off https
     bool decoding = false;
     QList<QPointer<ImageReply>> waiting;
 };
@@ -124,8 +124,8 @@ QString ImageLoader::diskCacheFile(const QUrl &url) const
 {
     if (m_options.diskCacheDirectory.isEmpty())
         return {};
-    const QByteArray name = QCryptographicHash::hash(url.toEncoded(QUrl::FullyEncoded),
-                                                     QCryptographicHash::Sha256).toHex();
+    const QByteArray name
+        = QCryptographicHash::hash(url.toEncoded(QUrl::FullyEncoded), QCryptographicHash::Sha256).toHex();
     return m_options.diskCacheDirectory + u'/' + QString::fromLatin1(name) + QStringLiteral(".picture");
 }
 
@@ -181,8 +181,8 @@ void ImageLoader::lookOnDisk(const std::shared_ptr<Job> &job)
     job->decoding = true;
     m_decoders.start([this, id = job->id, path, width = job->decodeWidth, limits = m_options] {
         const QImage image = decode(readDiskCache(path, limits.maximumBytes), width, limits);
-        QMetaObject::invokeMethod(this, [this, id, image] { lookedOnDisk(id, image); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, id, image] { lookedOnDisk(id, image); }, Qt::QueuedConnection);
     });
 }
 
@@ -286,18 +286,18 @@ void ImageLoader::downloadEnded(const std::shared_ptr<Job> &job, bool)
     const QByteArray bytes = std::exchange(job->bytes, {});
     const QString diskFile = diskCacheFile(job->url);
     const bool trim = !diskFile.isEmpty() && ++m_diskWrites % writesBetweenTrims == 0;
-    m_decoders.start([this, id = job->id, bytes, diskFile, trim, width = job->decodeWidth,
-                      limits = m_options] {
-        const QImage image = decode(bytes, width, limits);
-        // Only what decodes is kept for the next run.
-        if (!image.isNull() && !diskFile.isEmpty()) {
-            writeDiskCache(diskFile, bytes);
-            if (trim)
-                trimDiskCache(limits.diskCacheDirectory, limits.diskCacheBytes);
-        }
-        QMetaObject::invokeMethod(this, [this, id, image] { decoded(id, image); },
-                                  Qt::QueuedConnection);
-    });
+    m_decoders.start(
+        [this, id = job->id, bytes, diskFile, trim, width = job->decodeWidth, limits = m_options] {
+            const QImage image = decode(bytes, width, limits);
+            // Only what decodes is kept for the next run.
+            if (!image.isNull() && !diskFile.isEmpty()) {
+                writeDiskCache(diskFile, bytes);
+                if (trim)
+                    trimDiskCache(limits.diskCacheDirectory, limits.diskCacheBytes);
+            }
+            QMetaObject::invokeMethod(
+                this, [this, id, image] { decoded(id, image); }, Qt::QueuedConnection);
+        });
 }
 
 std::shared_ptr<ImageLoader::Job> ImageLoader::jobById(quint64 jobId) const

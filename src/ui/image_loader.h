@@ -24,7 +24,7 @@ struct ImageLoaderOptions
     // client trusts).
     QList<QSslCertificate> trustedCertificates;
     // From the request to the last byte, redirects included.
-    std::chrono::milliseconds timeLimit{15000};
+    std::chrono::milliseconds timeLimit { 15000 };
     // Larger bodies, and pictures with a side or an area beyond these, fail
     // before anything is decoded.
     qint64 maximumBytes = 8 * 1024 * 1024;

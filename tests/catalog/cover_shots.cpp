@@ -64,9 +64,11 @@ int main(int argc, char **argv)
     QDir().mkpath(out);
 
     ScriptedServer server(testCertificates().server);
-    server.script("GET", "/thumb.jpg", ScriptedReply{ 200, {}, asset("assets/covers/thumbs/mar-de-cartas.jpg") });
-    server.script("GET", "/full.jpg", ScriptedReply{ 200, {}, asset("assets/covers/mar-de-cartas.jpg") });
-    server.script("GET", "/other.jpg", ScriptedReply{ 200, {}, asset("assets/covers/thumbs/cidade-sob-a-chuva.jpg") });
+    server.script("GET", "/thumb.jpg",
+                  ScriptedReply { 200, {}, asset("assets/covers/thumbs/mar-de-cartas.jpg") });
+    server.script("GET", "/full.jpg", ScriptedReply { 200, {}, asset("assets/covers/mar-de-cartas.jpg") });
+    server.script("GET", "/other.jpg",
+                  ScriptedReply { 200, {}, asset("assets/covers/thumbs/cidade-sob-a-chuva.jpg") });
     server.script("GET", "/slow.jpg", ScriptedReply::neverAnswer());
     ImageLoaderOptions options;
     options.trustedCertificates = testCertificates().caCertificates();
@@ -92,8 +94,9 @@ int main(int argc, char **argv)
         row->addWidget(column(new BookCover(book("O Farol", server.url("/missing.jpg").toString()), 13),
                               "capa quebrada", card));
         row->addWidget(column(new BookCover(book("Sem capa", QString()), 13), "sem capa", card));
-        row2->addWidget(column(new BookCover(book("Cidade sob a Chuva", server.url("/other.jpg").toString()), 14),
-                               "prateleira", tile));
+        row2->addWidget(
+            column(new BookCover(book("Cidade sob a Chuva", server.url("/other.jpg").toString()), 14),
+                   "prateleira", tile));
         row2->addWidget(column(new BookCover(book("Sem capa", QString()), 14), "prateleira sem capa", tile));
         layout->addLayout(row);
         layout->addLayout(row2);

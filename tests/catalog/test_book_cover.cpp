@@ -34,8 +34,8 @@ protected:
 
 struct Scene
 {
-    ScriptedServer server{ testCertificates().server };
-    ImageLoader loader{ [] {
+    ScriptedServer server { testCertificates().server };
+    ImageLoader loader { [] {
         ImageLoaderOptions options;
         options.trustedCertificates = testCertificates().caCertificates();
         return options;
@@ -45,7 +45,7 @@ struct Scene
 
     explicit Scene(bool withPicture)
     {
-        server.script("GET", "/capa.png", ScriptedReply{ 200, {}, solidPng({ 200, 300 }, Qt::darkCyan) });
+        server.script("GET", "/capa.png", ScriptedReply { 200, {}, solidPng({ 200, 300 }, Qt::darkCyan) });
         attachImageLoader(&window, &loader);
         PremiumBook book;
         book.id = QStringLiteral("7");
@@ -135,7 +135,8 @@ void TestBookCover::announcedToScreenReaders()
     QCOMPARE(accessible->text(QAccessible::Name),
              QStringLiteral("Capa de Mar de Cartas. Toque para ampliar."));
     QAccessibleActionInterface *actions = accessible->actionInterface();
-    const bool canPress = actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+    const bool canPress
+        = actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
     QCOMPARE(canPress, withPicture);
     if (canPress) {
         actions->doAction(QAccessibleActionInterface::pressAction());

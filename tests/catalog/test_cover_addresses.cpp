@@ -48,37 +48,44 @@ void TestCoverAddresses::addresses_data()
     QTest::addColumn<QString>("display");
 
     QTest::newRow("own title: thumbnail shown, full size behind")
-        << "/assets/covers/mar-de-cartas.jpg" << "assets/covers/mar-de-cartas.jpg"
-        << site + "/assets/covers/mar-de-cartas.jpg" << site + "/assets/covers/thumbs/mar-de-cartas.jpg";
+        << "/assets/covers/mar-de-cartas.jpg"
+        << "assets/covers/mar-de-cartas.jpg" << site + "/assets/covers/mar-de-cartas.jpg"
+        << site + "/assets/covers/thumbs/mar-de-cartas.jpg";
     QTest::newRow("own title without a slash")
-        << "assets/covers/cidade-sob-a-chuva.jpg" << "assets/covers/cidade-sob-a-chuva.jpg"
-        << site + "/assets/covers/cidade-sob-a-chuva.jpg"
+        << "assets/covers/cidade-sob-a-chuva.jpg"
+        << "assets/covers/cidade-sob-a-chuva.jpg" << site + "/assets/covers/cidade-sob-a-chuva.jpg"
         << site + "/assets/covers/thumbs/cidade-sob-a-chuva.jpg";
     QTest::newRow("several leading slashes")
-        << "///assets/covers/jardim-das-horas-lentas.jpg" << "assets/covers/jardim-das-horas-lentas.jpg"
-        << site + "/assets/covers/jardim-das-horas-lentas.jpg"
+        << "///assets/covers/jardim-das-horas-lentas.jpg"
+        << "assets/covers/jardim-das-horas-lentas.jpg" << site + "/assets/covers/jardim-das-horas-lentas.jpg"
         << site + "/assets/covers/thumbs/jardim-das-horas-lentas.jpg";
     QTest::newRow("path without a thumbnail")
-        << "/capas/42.png" << "capas/42.png" << site + "/capas/42.png" << site + "/capas/42.png";
+        << "/capas/42.png"
+        << "capas/42.png" << site + "/capas/42.png" << site + "/capas/42.png";
     QTest::newRow("the site's www form goes to the site")
         << wwwSite + "/assets/covers/mar-de-cartas.jpg" << wwwSite + "/assets/covers/mar-de-cartas.jpg"
         << site + "/assets/covers/mar-de-cartas.jpg" << site + "/assets/covers/mar-de-cartas.jpg";
     QTest::newRow("only the first www form is replaced")
         << wwwSite + "/x?next=" + wwwSite + "/y" << wwwSite + "/x?next=" + wwwSite + "/y"
         << site + "/x?next=" + wwwSite + "/y" << site + "/x?next=" + wwwSite + "/y";
-    QTest::newRow("another host unchanged")
-        << "https://cdn.example.org/c.jpg" << "https://cdn.example.org/c.jpg"
-        << "https://cdn.example.org/c.jpg" << "https://cdn.example.org/c.jpg";
-    QTest::newRow("the http www form unchanged")
-        << "http://www.velira.example/c.jpg" << "http://www.velira.example/c.jpg"
-        << "http://www.velira.example/c.jpg" << "http://www.velira.example/c.jpg";
+    QTest::newRow("another host unchanged") << "https://cdn.example.org/c.jpg"
+                                            << "https://cdn.example.org/c.jpg"
+                                            << "https://cdn.example.org/c.jpg"
+                                            << "https://cdn.example.org/c.jpg";
+    QTest::newRow("the http www form unchanged") << "http://www.velira.example/c.jpg"
+                                                 << "http://www.velira.example/c.jpg"
+                                                 << "http://www.velira.example/c.jpg"
+                                                 << "http://www.velira.example/c.jpg";
     QTest::newRow("the site itself unchanged")
         << site + "/capas/7.png" << site + "/capas/7.png" << site + "/capas/7.png" << site + "/capas/7.png";
-    QTest::newRow("http compared with its case") << "HTTPS://cdn.example.org/c.jpg"
-                                                 << "HTTPS://cdn.example.org/c.jpg"
-                                                 << site + "/HTTPS://cdn.example.org/c.jpg"
-                                                 << site + "/HTTPS://cdn.example.org/c.jpg";
-    QTest::newRow("empty: no picture") << "" << "" << "" << "";
+    QTest::newRow("http compared with its case")
+        << "HTTPS://cdn.example.org/c.jpg"
+        << "HTTPS://cdn.example.org/c.jpg" << site + "/HTTPS://cdn.example.org/c.jpg"
+        << site + "/HTTPS://cdn.example.org/c.jpg";
+    QTest::newRow("empty: no picture") << ""
+                                       << ""
+                                       << ""
+                                       << "";
 }
 
 void TestCoverAddresses::addresses()

@@ -13,8 +13,8 @@ using State = NetworkBookImage::State;
 
 namespace {
 
-const QByteArray red = solidPng({120, 180}, Qt::red);
-const QByteArray blue = solidPng({120, 180}, Qt::blue);
+const QByteArray red = solidPng({ 120, 180 }, Qt::red);
+const QByteArray blue = solidPng({ 120, 180 }, Qt::blue);
 
 ImageLoaderOptions testOptions()
 {
@@ -26,8 +26,8 @@ ImageLoaderOptions testOptions()
 // A window with its own loader, served by a scripted HTTPS server.
 struct Scene
 {
-    ScriptedServer server{ testCertificates().server };
-    ImageLoader loader{ testOptions() };
+    ScriptedServer server { testCertificates().server };
+    ImageLoader loader { testOptions() };
     QWidget window;
 
     Scene()
@@ -89,11 +89,11 @@ void TestNetworkBookImage::fallsBackOnce_data()
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<QList<QByteArray>>("paths");
 
-    const ScriptedReply redPicture{ 200, {}, red };
-    const ScriptedReply bluePicture{ 200, {}, blue };
+    const ScriptedReply redPicture { 200, {}, red };
+    const ScriptedReply bluePicture { 200, {}, blue };
     const ScriptedReply missing = ScriptedReply::text(404, "no");
-    const QList<QByteArray> displayOnly{ "/thumb.png" };
-    const QList<QByteArray> both{ "/thumb.png", "/full.png" };
+    const QList<QByteArray> displayOnly { "/thumb.png" };
+    const QList<QByteArray> both { "/thumb.png", "/full.png" };
 
     QTest::newRow("display loads") << redPicture << "other" << bluePicture << State::Shown << QColor(Qt::red)
                                    << displayOnly;
@@ -164,9 +164,9 @@ void TestNetworkBookImage::spinsOnlyForTheFirstAddress()
 void TestNetworkBookImage::newAddressKeepsThePictureShown()
 {
     Scene scene;
-    scene.server.script("GET", "/red.png", ScriptedReply{ 200, {}, red });
+    scene.server.script("GET", "/red.png", ScriptedReply { 200, {}, red });
     scene.server.script("GET", "/slow.png", ScriptedReply::neverAnswer());
-    scene.server.script("GET", "/blue.png", ScriptedReply{ 200, {}, blue });
+    scene.server.script("GET", "/blue.png", ScriptedReply { 200, {}, blue });
     NetworkBookImage *image = scene.add(scene.address("/red.png"), {});
     QTRY_COMPARE(image->state(), State::Shown);
 
@@ -187,7 +187,7 @@ void TestNetworkBookImage::newAddressKeepsThePictureShown()
 void TestNetworkBookImage::sameAddressLoadsOnce()
 {
     Scene scene;
-    scene.server.script("GET", "/thumb.png", ScriptedReply{ 200, {}, red }.withDelay(100));
+    scene.server.script("GET", "/thumb.png", ScriptedReply { 200, {}, red }.withDelay(100));
     NetworkBookImage *first = scene.add(scene.address("/thumb.png"), {});
     NetworkBookImage *second = scene.add(scene.address("/thumb.png"), {});
     QTRY_COMPARE(first->state(), State::Shown);
@@ -203,7 +203,7 @@ void TestNetworkBookImage::sameAddressLoadsOnce()
 void TestNetworkBookImage::loadsWhenFirstShown()
 {
     Scene scene;
-    scene.server.script("GET", "/thumb.png", ScriptedReply{ 200, {}, red });
+    scene.server.script("GET", "/thumb.png", ScriptedReply { 200, {}, red });
     auto *image = new NetworkBookImage(scene.address("/thumb.png"), {}, 540, &scene.window);
     image->hide();
     QCoreApplication::processEvents();
@@ -226,7 +226,7 @@ void TestNetworkBookImage::withoutLoaderShowsBroken()
 void TestNetworkBookImage::destroyedWhileLoading()
 {
     Scene scene;
-    scene.server.script("GET", "/thumb.png", ScriptedReply{ 200, {}, red }.withDelay(200));
+    scene.server.script("GET", "/thumb.png", ScriptedReply { 200, {}, red }.withDelay(200));
     auto *leaving = scene.add(scene.address("/thumb.png"), {});
     auto *staying = scene.add(scene.address("/thumb.png"), {});
     QVERIFY(scene.server.waitForRequests(1));
@@ -235,7 +235,7 @@ void TestNetworkBookImage::destroyedWhileLoading()
     QTRY_COMPARE(scene.loader.activeCount(), 0);
 
     // Alone, mid-download: the loader lets go of it.
-    scene.server.script("GET", "/other.png", ScriptedReply{ 200, {}, blue }.withDelay(200));
+    scene.server.script("GET", "/other.png", ScriptedReply { 200, {}, blue }.withDelay(200));
     auto *alone = scene.add(scene.address("/other.png"), {});
     QVERIFY(scene.server.waitForRequests(2));
     QCOMPARE(scene.loader.activeCount(), 1);

@@ -23,7 +23,7 @@ QByteArray encode(const QImage &image)
 quint32 crc32(const QByteArray &data)
 {
     static const auto table = [] {
-        std::array<quint32, 256> t{};
+        std::array<quint32, 256> t {};
         for (quint32 n = 0; n < 256; ++n) {
             quint32 c = n;
             for (int k = 0; k < 8; ++k)

@@ -73,13 +73,13 @@ void TestImageLoader::decodes_data()
     QTest::addColumn<int>("decodeWidth");
     QTest::addColumn<QSize>("expected"); // invalid: refused
 
-    const QByteArray cover = solidPng({600, 900}, Qt::red);
+    const QByteArray cover = solidPng({ 600, 900 }, Qt::red);
     QTest::newRow("narrowed to the width") << cover << 540 << QSize(540, 810);
-    QTest::newRow("enlarged? no") << solidPng({240, 360}, Qt::red) << 540 << QSize(240, 360);
+    QTest::newRow("enlarged? no") << solidPng({ 240, 360 }, Qt::red) << 540 << QSize(240, 360);
     QTest::newRow("width 0 keeps the size") << cover << 0 << QSize(600, 900);
-    QTest::newRow("very wide") << solidPng({3000, 10}, Qt::red) << 1100 << QSize(1100, 4);
-    QTest::newRow("absurd dimensions") << pngHeaderOnly({100000, 100000}) << 540 << QSize();
-    QTest::newRow("too many pixels") << pngHeaderOnly({11000, 11000}) << 540 << QSize();
+    QTest::newRow("very wide") << solidPng({ 3000, 10 }, Qt::red) << 1100 << QSize(1100, 4);
+    QTest::newRow("absurd dimensions") << pngHeaderOnly({ 100000, 100000 }) << 540 << QSize();
+    QTest::newRow("too many pixels") << pngHeaderOnly({ 11000, 11000 }) << 540 << QSize();
     QTest::newRow("not a picture") << QByteArray("<html>nope</html>") << 540 << QSize();
     QTest::newRow("truncated") << cover.left(cover.size() / 2) << 540 << QSize();
     QTest::newRow("empty") << QByteArray() << 540 << QSize();
@@ -100,7 +100,8 @@ void TestImageLoader::decodes()
 void TestImageLoader::carriesNoSessionHeaders()
 {
     ScriptedServer server(testCertificates().server);
-    server.script("GET", "/capas/1.png", ScriptedReply{200, {{"Content-Type", "image/png"}}, solidPng({60, 90}, Qt::red)});
+    server.script("GET", "/capas/1.png",
+                  ScriptedReply { 200, { { "Content-Type", "image/png" } }, solidPng({ 60, 90 }, Qt::red) });
     ImageLoader loader(testOptions());
     QObject requester;
     ImageReply *reply = loader.load(server.url("/capas/1.png"), 540, &requester);
@@ -139,7 +140,7 @@ void TestImageLoader::redirects()
     ScriptedServer plain;
     ScriptedServer &origin = fromHttps ? secure : plain;
     ScriptedServer &target = toHttps ? secure : plain;
-    target.script("GET", "/moved.png", ScriptedReply{200, {}, solidPng({40, 60}, Qt::blue)});
+    target.script("GET", "/moved.png", ScriptedReply { 200, {}, solidPng({ 40, 60 }, Qt::blue) });
     origin.script("GET", "/cover.png", ScriptedReply::redirect(302, target.url("/moved.png")));
 
     ImageLoader loader(testOptions());
@@ -164,18 +165,18 @@ void TestImageLoader::refusesPictures_data()
     QTest::addColumn<ScriptedReply>("answer");
     QTest::addColumn<qint64>("maximumBytes");
 
-    const QByteArray big = noisyPng({200, 200}); // about 120 KB
-    QTest::newRow("fits") << ScriptedReply{200, {}, big} << qint64(1024 * 1024);
-    QTest::newRow("body over the limit") << ScriptedReply{200, {}, big} << qint64(64 * 1024);
-    QTest::newRow("absurd dimensions") << ScriptedReply{200, {}, pngHeaderOnly({100000, 100000})}
-                                       << qint64(8 * 1024 * 1024);
+    const QByteArray big = noisyPng({ 200, 200 }); // about 120 KB
+    QTest::newRow("fits") << ScriptedReply { 200, {}, big } << qint64(1024 * 1024);
+    QTest::newRow("body over the limit") << ScriptedReply { 200, {}, big } << qint64(64 * 1024);
+    QTest::newRow("absurd dimensions")
+        << ScriptedReply { 200, {}, pngHeaderOnly({ 100000, 100000 }) } << qint64(8 * 1024 * 1024);
     QTest::newRow("not a picture") << ScriptedReply::text(200, "<html>site</html>") << qint64(1024 * 1024);
-    QTest::newRow("status 404 with a picture") << ScriptedReply{404, {}, solidPng({10, 10}, Qt::red)}
-                                               << qint64(1024 * 1024);
-    QTest::newRow("empty body") << ScriptedReply{200, {}, {}} << qint64(1024 * 1024);
-    QTest::newRow("cut short") << ScriptedReply{200, {}, big.left(1000)}.cutShortAt(big.size())
+    QTest::newRow("status 404 with a picture")
+        << ScriptedReply { 404, {}, solidPng({ 10, 10 }, Qt::red) } << qint64(1024 * 1024);
+    QTest::newRow("empty body") << ScriptedReply { 200, {}, {} } << qint64(1024 * 1024);
+    QTest::newRow("cut short") << ScriptedReply { 200, {}, big.left(1000) }.cutShortAt(big.size())
                                << qint64(1024 * 1024);
-    QTest::newRow("too slow") << ScriptedReply{200, {}, big}.withDelay(20000) << qint64(1024 * 1024);
+    QTest::newRow("too slow") << ScriptedReply { 200, {}, big }.withDelay(20000) << qint64(1024 * 1024);
 }
 
 void TestImageLoader::refusesPictures()
@@ -213,7 +214,8 @@ void TestImageLoader::sharesOneDownload()
     QFETCH(int, requests);
 
     ScriptedServer server(testCertificates().server);
-    server.script("GET", "/cover.png", ScriptedReply{200, {}, solidPng({1200, 1800}, Qt::red)}.withDelay(150));
+    server.script("GET", "/cover.png",
+                  ScriptedReply { 200, {}, solidPng({ 1200, 1800 }, Qt::red) }.withDelay(150));
     ImageLoader loader(testOptions());
     QObject requester;
     ImageReply *first = loader.load(server.url("/cover.png"), 540, &requester);
@@ -244,7 +246,8 @@ void TestImageLoader::requesterGoneStopsWaiting()
     QFETCH(bool, anotherWaits);
 
     ScriptedServer server(testCertificates().server);
-    server.script("GET", "/cover.png", ScriptedReply{200, {}, solidPng({300, 450}, Qt::red)}.withDelay(300));
+    server.script("GET", "/cover.png",
+                  ScriptedReply { 200, {}, solidPng({ 300, 450 }, Qt::red) }.withDelay(300));
     ImageLoader loader(testOptions());
     auto leaving = std::make_unique<QObject>();
     QObject staying;
@@ -268,7 +271,9 @@ void TestImageLoader::diskCacheServesTheNextRun()
     QTemporaryDir cache;
     QVERIFY(cache.isValid());
     ScriptedServer server(testCertificates().server);
-    server.script("GET", "/cover.png", ScriptedReply{200, {{"Content-Type", "image/png"}}, solidPng({60, 90}, Qt::green)});
+    server.script(
+        "GET", "/cover.png",
+        ScriptedReply { 200, { { "Content-Type", "image/png" } }, solidPng({ 60, 90 }, Qt::green) });
     ImageLoaderOptions options = testOptions();
     options.diskCacheDirectory = cache.path();
     {

@@ -175,9 +175,9 @@ void BookCover::paintEvent(QPaintEvent *)
 
     if (!hasPicture()) {
         const int side = qBound(24, qMin(width(), height()) * 2 / 5, 72);
-        painter.drawPixmap((width() - side) / 2, (height() - side) / 2,
-                           iconPixmap(u"menu_book", QColor::fromRgba(roles::lightGold), side,
-                                      devicePixelRatioF()));
+        painter.drawPixmap(
+            (width() - side) / 2, (height() - side) / 2,
+            iconPixmap(u"menu_book", QColor::fromRgba(roles::lightGold), side, devicePixelRatioF()));
     }
     if (m_focusRing && hasFocus()) {
         // Keyboard focus: a gold ring inside the frame.

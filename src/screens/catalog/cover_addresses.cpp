@@ -10,7 +10,7 @@ namespace velira {
 namespace {
 
 // The house's own titles, whose smaller copies ship beside the full pictures.
-constexpr std::array<std::pair<const char *, const char *>, 5> coverThumbnails{ {
+constexpr std::array<std::pair<const char *, const char *>, 5> coverThumbnails { {
     { "assets/covers/cartografia-do-silencio.jpg", "assets/covers/thumbs/cartografia-do-silencio.jpg" },
     { "assets/covers/cidade-sob-a-chuva.jpg", "assets/covers/thumbs/cidade-sob-a-chuva.jpg" },
     { "assets/covers/financas-da-vida-simples.jpg", "assets/covers/thumbs/financas-da-vida-simples.jpg" },

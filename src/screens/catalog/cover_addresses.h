@@ -8,8 +8,8 @@ namespace velira {
 // raw cover text.
 struct CoverAddresses
 {
-    QString path;    // the raw cover without its leading slashes
-    QString full;    // the full-size picture
+    QString path; // the raw cover without its leading slashes
+    QString full; // the full-size picture
     QString display; // what a cover shows first: the thumbnail when there is one
 
     bool hasPicture() const { return !display.isEmpty(); }

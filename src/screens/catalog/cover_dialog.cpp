@@ -18,7 +18,7 @@ namespace velira {
 
 namespace {
 
-constexpr int windowMargin = 24;   // between the panel and the window's edges
+constexpr int windowMargin = 24; // between the panel and the window's edges
 constexpr int closeMargin = 8;
 constexpr QRgb scrim = 0xB3000000; // the window behind, dimmed
 
@@ -94,8 +94,8 @@ void CoverDialog::paintEvent(QPaintEvent *)
 
 void CoverDialog::mousePressEvent(QMouseEvent *event)
 {
-    m_pressedOutside = event->button() == Qt::LeftButton
-        && !panelRect().contains(event->position().toPoint());
+    m_pressedOutside
+        = event->button() == Qt::LeftButton && !panelRect().contains(event->position().toPoint());
     QDialog::mousePressEvent(event);
 }
 

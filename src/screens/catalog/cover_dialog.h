@@ -22,7 +22,7 @@ class CoverDialog : public QDialog
 
 public:
     static constexpr int decodeWidth = 1100;
-    static constexpr QSize largestPicture{ 560, 760 };
+    static constexpr QSize largestPicture { 560, 760 };
 
     CoverDialog(const PremiumBook &book, const QString &imageUrl, const QString &fallbackUrl,
                 QWidget *window);

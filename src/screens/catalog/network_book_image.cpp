@@ -140,8 +140,8 @@ void NetworkBookImage::resizeEvent(QResizeEvent *event)
 
 void NetworkBookImage::placeSpinner()
 {
-    m_spinner->setGeometry((width() - spinnerDiameter) / 2, (height() - spinnerDiameter) / 2,
-                           spinnerDiameter, spinnerDiameter);
+    m_spinner->setGeometry((width() - spinnerDiameter) / 2, (height() - spinnerDiameter) / 2, spinnerDiameter,
+                           spinnerDiameter);
 }
 
 void NetworkBookImage::paintEvent(QPaintEvent *)
@@ -161,8 +161,8 @@ void NetworkBookImage::paintEvent(QPaintEvent *)
     const qreal ratio = devicePixelRatioF();
     if (m_scaled.isNull() || m_scaled.size() != target.size() * ratio) {
         // Scaled once per size, not on every paint.
-        m_scaled = QPixmap::fromImage(m_image.scaled(target.size() * ratio, Qt::IgnoreAspectRatio,
-                                                     Qt::SmoothTransformation));
+        m_scaled = QPixmap::fromImage(
+            m_image.scaled(target.size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         m_scaled.setDevicePixelRatio(ratio);
     }
     if (m_radius > 0) {
