@@ -1,0 +1,152 @@
+#include "fit_button.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTextLayout>
+
+namespace velira {
+
+namespace {
+
+constexpr int smallestPixelSize = 9;
+// The icon box of the theme's buttons already holds the gap before the text.
+constexpr int iconGap = 0;
+
+// Breaks `text` into at most `maxLines` lines of `width`; empty when it
+// does not fit.
+QStringList breakLines(const QString &text, const QFont &font, int width, int maxLines)
+{
+    QStringList lines;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(maxLines > 1 ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    bool fits = true;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (line.naturalTextWidth() > width || lines.size() == maxLines) {
+            fits = false;
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return fits ? lines : QStringList{};
+}
+
+} // namespace
+
+FitButton::FitButton(const QString &text, int maxLines, QWidget *parent)
+    : QPushButton(text, parent)
+    , m_maxLines(qMax(1, maxLines))
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void FitButton::setLargestPixelSize(int pixels)
+{
+    m_largestPixelSize = pixels;
+    updateGeometry();
+    update();
+}
+
+QRect FitButton::labelArea() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+}
+
+FitButton::Fit FitButton::fit() const
+{
+    QFont font = this->font();
+    int size = m_largestPixelSize > 0 ? m_largestPixelSize : font.pixelSize();
+    if (size <= 0)
+        size = QFontInfo(font).pixelSize();
+    const int iconWidth = icon().isNull() ? 0 : iconSize().width() + iconGap;
+    const int width = qMax(1, labelArea().width() - iconWidth);
+    for (;; --size) {
+        font.setPixelSize(size);
+        QStringList lines = breakLines(text(), font, width, m_maxLines);
+        if (!lines.isEmpty() || size <= smallestPixelSize) {
+            if (lines.isEmpty())
+                lines << QFontMetrics(font).elidedText(text(), Qt::ElideRight, width);
+            return {font, lines};
+        }
+    }
+}
+
+int FitButton::shownPixelSize() const
+{
+    return fit().font.pixelSize();
+}
+
+QStringList FitButton::shownLines() const
+{
+    return fit().lines;
+}
+
+QSize FitButton::sizeHint() const
+{
+    QFont font = this->font();
+    if (m_largestPixelSize > 0)
+        font.setPixelSize(m_largestPixelSize);
+    const QFontMetrics metrics(font);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int textHeight = metrics.lineSpacing() * m_maxLines;
+    const QSize contents(metrics.horizontalAdvance(text()) / m_maxLines + iconSize().width() + iconGap,
+                         qMax(textHeight, iconSize().height()));
+    return style()->sizeFromContents(QStyle::CT_PushButton, &option, contents, this);
+}
+
+QSize FitButton::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
+
+void FitButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // The frame from the style; icon and label drawn here at the fitted size.
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+
+    const Fit fitted = fit();
+    const QFontMetrics metrics(fitted.font);
+    int textWidth = 0;
+    for (const QString &line : fitted.lines)
+        textWidth = qMax(textWidth, metrics.horizontalAdvance(line));
+    const QRect area = labelArea();
+    const bool hasIcon = !icon().isNull();
+    const int iconWidth = hasIcon ? iconSize().width() + iconGap : 0;
+    const int blockWidth = qMin(area.width(), iconWidth + textWidth);
+    const int left = area.x() + (area.width() - blockWidth) / 2;
+    if (hasIcon) {
+        const QSize box = iconSize();
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        const QPixmap picture = icon().pixmap(box, devicePixelRatioF(), mode);
+        painter.drawPixmap(QPoint(left, area.y() + (area.height() - box.height()) / 2), picture);
+    }
+    painter.setFont(fitted.font);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                   QPalette::ButtonText));
+    const int lineHeight = metrics.lineSpacing();
+    int y = area.y() + (area.height() - lineHeight * int(fitted.lines.size())) / 2;
+    const QRect textBox(left + iconWidth, 0, blockWidth - iconWidth, lineHeight);
+    for (const QString &line : fitted.lines) {
+        painter.drawText(textBox.translated(0, y), Qt::AlignCenter | Qt::TextSingleLine, line);
+        y += lineHeight;
+    }
+}
+
+} // namespace velira
