@@ -10,7 +10,8 @@ namespace velira {
 
 namespace {
 
-constexpr int smallestPixelSize = 9;
+constexpr int smallestPixelSize = 7;
+constexpr int labelInset = 6;
 // The icon box of the theme's buttons already holds the gap before the text.
 constexpr int iconGap = 0;
 
@@ -58,26 +59,29 @@ void FitButton::setLargestPixelSize(int pixels)
 
 QRect FitButton::labelArea() const
 {
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    // The label is drawn here, so it may use more of the width than the
+    // style's padding would leave it.
+    return rect().adjusted(labelInset, 0, -labelInset, 0);
 }
 
 FitButton::Fit FitButton::fit() const
 {
     QFont font = this->font();
-    int size = m_largestPixelSize > 0 ? m_largestPixelSize : font.pixelSize();
-    if (size <= 0)
-        size = QFontInfo(font).pixelSize();
-    const int iconWidth = icon().isNull() ? 0 : iconSize().width() + iconGap;
-    const int width = qMax(1, labelArea().width() - iconWidth);
-    for (;; --size) {
+    int largest = m_largestPixelSize > 0 ? m_largestPixelSize : font.pixelSize();
+    if (largest <= 0)
+        largest = QFontInfo(font).pixelSize();
+    const int area = labelArea().width();
+    // Icon and label shrink together, as one picture.
+    for (int size = largest;; --size) {
+        const qreal scale = qreal(size) / largest;
+        const int iconWidth = icon().isNull() ? 0 : qRound((iconSize().width() + iconGap) * scale);
+        const int width = qMax(1, area - iconWidth);
         font.setPixelSize(size);
         QStringList lines = breakLines(text(), font, width, m_maxLines);
         if (!lines.isEmpty() || size <= smallestPixelSize) {
             if (lines.isEmpty())
                 lines << QFontMetrics(font).elidedText(text(), Qt::ElideRight, width);
-            return {font, lines};
+            return {font, lines, scale};
         }
     }
 }
@@ -128,11 +132,11 @@ void FitButton::paintEvent(QPaintEvent *)
         textWidth = qMax(textWidth, metrics.horizontalAdvance(line));
     const QRect area = labelArea();
     const bool hasIcon = !icon().isNull();
-    const int iconWidth = hasIcon ? iconSize().width() + iconGap : 0;
+    const QSize box = iconSize() * fitted.scale;
+    const int iconWidth = hasIcon ? box.width() + qRound(iconGap * fitted.scale) : 0;
     const int blockWidth = qMin(area.width(), iconWidth + textWidth);
     const int left = area.x() + (area.width() - blockWidth) / 2;
     if (hasIcon) {
-        const QSize box = iconSize();
         const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
         const QPixmap picture = icon().pixmap(box, devicePixelRatioF(), mode);
         painter.drawPixmap(QPoint(left, area.y() + (area.height() - box.height()) / 2), picture);

@@ -4,8 +4,8 @@
 
 namespace velira {
 
-// A push button whose label never leaves the button: the type shrinks until
-// the label fits on `maxLines` lines (one by default, centred). text() stays
+// A push button whose label never leaves the button: icon and type shrink
+// together until the label fits on `maxLines` lines (one by default, centred). text() stays
 // the whole label, so it is also the accessible name. Give it its width
 // through the layout; it asks for none of its own.
 class FitButton : public QPushButton
@@ -35,6 +35,7 @@ private:
     {
         QFont font;
         QStringList lines;
+        qreal scale = 1; // of the icon
     };
     Fit fit() const;
     QRect labelArea() const;

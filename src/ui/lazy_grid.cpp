@@ -12,7 +12,9 @@ LazyGrid::LazyGrid(Factory factory, GridSpec spec, QWidget *parent)
     , m_factory(std::move(factory))
     , m_spec(spec)
 {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Preferred, not Fixed: a fixed policy would make the height at the
+    // hint's width (one column) the minimum of every layout above.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }

@@ -68,6 +68,8 @@ FitButton *purchaseButton(ButtonVariant variant, const QString &text, QStringVie
     button->setCursor(Qt::PointingHandCursor);
     button->setAccessibleName(text);
     setButtonIcon(button, variant, iconName);
+    // The outlined look has a border the filled one lacks; both stand 42 high.
+    button->setFixedHeight(maxLines > 1 ? 56 : 42);
     return button;
 }
 
@@ -86,8 +88,8 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
     setAccessibleName(m_book.title);
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 10, 14, 12);
-    row->setSpacing(14);
+    row->setContentsMargins(10, 10, 12, 12);
+    row->setSpacing(12);
     row->addWidget(buildCoverColumn());
 
     auto *text = new QVBoxLayout;
@@ -183,7 +185,7 @@ QWidget *BookCard::buildActionArea()
         area->setObjectName(QStringLiteral("purchaseRow"));
         auto *buttons = new QHBoxLayout(area);
         buttons->setContentsMargins(0, 0, 0, 0);
-        buttons->setSpacing(8);
+        buttons->setSpacing(6);
         if (m_action != BookAction::BuyAmazon) {
             m_buyHere = purchaseButton(ButtonVariant::Filled, QStringLiteral("Comprar VELIRA"),
                                        u"shopping_bag_outline", 1, QStringLiteral("buyHereButton"), area);
