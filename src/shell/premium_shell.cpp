@@ -1,6 +1,7 @@
 #include "premium_shell.h"
 
 #include "benefits_page.h"
+#include "books_page.h"
 #include "construction_page.h"
 #include "guest_profile_page.h"
 #include "message_bar.h"
@@ -14,7 +15,10 @@
 #include "shell_top_bar.h"
 #include "subscriber_gate.h"
 
+#include <QCoroSignal>
+
 #include <QGuiApplication>
+#include <QPointer>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -58,6 +62,21 @@ void placeholderAssistant(PageStack &pages, PremiumApi &, QString, bool)
     pages.push(placeholder(QStringLiteral("assistantPlaceholder"),
                            QStringLiteral("Assistente VELIRA — em construção")),
                QStringLiteral("Assistente VELIRA"));
+}
+
+// The pull of a list: the shell's refresh with both options off, or, when
+// one is already running, that one, so the pull ends with the refresh that
+// actually runs.
+QCoro::Task<> refreshOrFollow(QPointer<ShellState> state)
+{
+    if (!state)
+        co_return;
+    if (!state->isRefreshing()) {
+        co_await state->refresh();
+        co_return;
+    }
+    while (state && state->isRefreshing())
+        co_await qCoro(state.data(), &ShellState::refreshingChanged);
 }
 
 } // namespace
@@ -150,13 +169,13 @@ QWidget *PremiumShell::buildDestinations()
     m_destinations->addWidget(placeholder(QStringLiteral("homePlaceholder"), QStringLiteral("Início")));
 
     m_readSlot = new QStackedWidget;
-    m_readSlot->addWidget(
-        placeholder(QStringLiteral("libraryPlaceholder"), QStringLiteral("Minha biblioteca")));
+    m_library = buildBooksPage(false);
+    m_readSlot->addWidget(m_library);
     m_readSlot->addWidget(new SubscriberGate(openLogin, openShowcase));
     m_destinations->addWidget(m_readSlot);
 
-    m_destinations->addWidget(
-        placeholder(QStringLiteral("showcasePlaceholder"), QStringLiteral("Vitrine VELIRA")));
+    m_showcase = buildBooksPage(true);
+    m_destinations->addWidget(m_showcase);
 
     m_benefits = new BenefitsPage(m_state->config().purchasesEnabled);
     m_destinations->addWidget(m_benefits);
@@ -173,6 +192,28 @@ QWidget *PremiumShell::buildDestinations()
     m_destinations->setCurrentIndex(m_state->destinationIndex());
     m_navigation->setCurrentIndex(m_state->destinationIndex());
     return m_destinations;
+}
+
+BooksPage *PremiumShell::buildBooksPage(bool showcaseMode)
+{
+    const auto books = [this, showcaseMode] {
+        return showcaseMode ? m_state->catalog() : m_state->library();
+    };
+    auto *page = new BooksPage(
+        m_api,
+        showcaseMode ? QStringLiteral("Vitrine VELIRA") : QStringLiteral("Minha biblioteca"),
+        showcaseMode ? QStringLiteral("Obras próprias, lançamentos e ofertas Amazon")
+                     : QStringLiteral("Suas obras digitais prontas para leitura"),
+        books(), showcaseMode, m_state->config().purchasesEnabled, m_state->favoriteIds(),
+        [this](const QString &id) { m_state->toggleFavorite(id); },
+        [state = QPointer<ShellState>(m_state)] { return refreshOrFollow(state); });
+    connect(m_state, showcaseMode ? &ShellState::catalogChanged : &ShellState::libraryChanged, page,
+            [page, books] { page->setBooks(books()); });
+    connect(m_state, &ShellState::configChanged, page,
+            [this, page] { page->setPurchasesEnabled(m_state->config().purchasesEnabled); });
+    connect(m_state, &ShellState::favoritesChanged, page,
+            [this, page] { page->setFavoriteIds(m_state->favoriteIds()); });
+    return page;
 }
 
 void PremiumShell::showSessionPages()

@@ -15,6 +15,7 @@ class QStackedWidget;
 namespace velira {
 
 class BenefitsPage;
+class BooksPage;
 class NavigationBar;
 class OperationalBlock;
 class PageStack;
@@ -76,6 +77,7 @@ protected:
 private:
     QWidget *buildFrame();
     QWidget *buildDestinations();
+    BooksPage *buildBooksPage(bool showcaseMode);
     void showSessionPages();
     void applyConfig();
     void showMessage(const QString &text);
@@ -101,6 +103,8 @@ private:
     // reader first.
     QStackedWidget *m_readSlot = nullptr;
     QStackedWidget *m_profileSlot = nullptr;
+    BooksPage *m_library = nullptr;
+    BooksPage *m_showcase = nullptr;
     BenefitsPage *m_benefits = nullptr;
     ProfilePage *m_profile = nullptr;
 };

@@ -96,11 +96,11 @@ void TestPremiumShell::destinationPages_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QStringList>("pages");
     QTest::newRow("visitor") << QString()
-                             << QStringList{"homePlaceholder", "subscriberGate", "showcasePlaceholder",
+                             << QStringList{"homePlaceholder", "subscriberGate", "showcasePage",
                                             "benefitsPage", "guestProfilePage"};
     QTest::newRow("reader") << reader
-                            << QStringList{"homePlaceholder", "libraryPlaceholder",
-                                           "showcasePlaceholder", "benefitsPage", "profilePage"};
+                            << QStringList{"homePlaceholder", "libraryPage",
+                                           "showcasePage", "benefitsPage", "profilePage"};
 }
 
 void TestPremiumShell::destinationPages()
@@ -135,7 +135,7 @@ void TestPremiumShell::stayOnDestinationAcrossLogin_data()
     QTest::addColumn<int>("destination");
     QTest::addColumn<QString>("visitorPage");
     QTest::addColumn<QString>("readerPage");
-    QTest::newRow("Ler") << 1 << "subscriberGate" << "libraryPlaceholder";
+    QTest::newRow("Ler") << 1 << "subscriberGate" << "libraryPage";
     QTest::newRow("Perfil") << 4 << "guestProfilePage" << "profilePage";
 }
 
@@ -189,7 +189,7 @@ void TestPremiumShell::visitorButtonsLeadToLoginAndShowcase()
     QVERIFY(showcase);
     QTest::mouseClick(showcase, Qt::LeftButton);
     QCOMPARE(window.state().destinationIndex(), 2);
-    QCOMPARE(window.shell->currentPage()->objectName(), QStringLiteral("showcasePlaceholder"));
+    QCOMPARE(window.shell->currentPage()->objectName(), QStringLiteral("showcasePage"));
     QCOMPARE(window.shell->navigationBar()->currentIndex(), 2);
 }
 

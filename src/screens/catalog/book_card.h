@@ -1,0 +1,64 @@
+#pragma once
+
+#include "card_action.h"
+#include "premium_book.h"
+
+#include <QFrame>
+#include <QPointer>
+
+#include <functional>
+
+class QLabel;
+class QToolButton;
+
+namespace velira {
+
+class ClampedLabel;
+class FitButton;
+class PremiumApi;
+
+// One book in the showcase or the library: the cover with its status pill,
+// category and heart, title, author, price and the one action that fits
+// the book. The card takes the narrow look while its window is 430 pixels
+// wide or less.
+class BookCard : public QFrame
+{
+    Q_OBJECT
+
+public:
+    BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool purchasesEnabled,
+             bool isFavorite, std::function<void()> onToggleFavorite, QWidget *parent = nullptr);
+
+    const PremiumBook &book() const { return m_book; }
+    BookAction action() const { return m_action; }
+
+    bool isFavorite() const { return m_favorite; }
+    // Redraws the heart only; nothing else of the card changes.
+    void setFavorite(bool favorite);
+
+    bool isNarrow() const { return m_narrow; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildCoverColumn();
+    QWidget *buildActionArea();
+    void setNarrow(bool narrow);
+
+    PremiumApi &m_api;
+    PremiumBook m_book;
+    BookAction m_action;
+    bool m_favorite = false;
+    bool m_narrow = false;
+    std::function<void()> m_onToggleFavorite;
+
+    QWidget *m_coverColumn = nullptr;
+    QToolButton *m_heart = nullptr;
+    FitButton *m_buyHere = nullptr;
+    FitButton *m_buyAmazon = nullptr;
+    QPointer<QWidget> m_window;
+};
+
+} // namespace velira

@@ -1,0 +1,156 @@
+#include "fit_button.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTextLayout>
+
+namespace velira {
+
+namespace {
+
+constexpr int smallestPixelSize = 7;
+constexpr int labelInset = 6;
+// The icon box of the theme's buttons already holds the gap before the text.
+constexpr int iconGap = 0;
+
+// Breaks `text` into at most `maxLines` lines of `width`; empty when it
+// does not fit.
+QStringList breakLines(const QString &text, const QFont &font, int width, int maxLines)
+{
+    QStringList lines;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(maxLines > 1 ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    bool fits = true;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (line.naturalTextWidth() > width || lines.size() == maxLines) {
+            fits = false;
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return fits ? lines : QStringList{};
+}
+
+} // namespace
+
+FitButton::FitButton(const QString &text, int maxLines, QWidget *parent)
+    : QPushButton(text, parent)
+    , m_maxLines(qMax(1, maxLines))
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void FitButton::setLargestPixelSize(int pixels)
+{
+    m_largestPixelSize = pixels;
+    updateGeometry();
+    update();
+}
+
+QRect FitButton::labelArea() const
+{
+    // The label is drawn here, so it may use more of the width than the
+    // style's padding would leave it.
+    return rect().adjusted(labelInset, 0, -labelInset, 0);
+}
+
+FitButton::Fit FitButton::fit() const
+{
+    QFont font = this->font();
+    int largest = m_largestPixelSize > 0 ? m_largestPixelSize : font.pixelSize();
+    if (largest <= 0)
+        largest = QFontInfo(font).pixelSize();
+    const int area = labelArea().width();
+    // Icon and label shrink together, as one picture.
+    for (int size = largest;; --size) {
+        const qreal scale = qreal(size) / largest;
+        const int iconWidth = icon().isNull() ? 0 : qRound((iconSize().width() + iconGap) * scale);
+        const int width = qMax(1, area - iconWidth);
+        font.setPixelSize(size);
+        QStringList lines = breakLines(text(), font, width, m_maxLines);
+        if (!lines.isEmpty() || size <= smallestPixelSize) {
+            if (lines.isEmpty())
+                lines << QFontMetrics(font).elidedText(text(), Qt::ElideRight, width);
+            return {font, lines, scale};
+        }
+    }
+}
+
+int FitButton::shownPixelSize() const
+{
+    return fit().font.pixelSize();
+}
+
+QStringList FitButton::shownLines() const
+{
+    return fit().lines;
+}
+
+QSize FitButton::sizeHint() const
+{
+    QFont font = this->font();
+    if (m_largestPixelSize > 0)
+        font.setPixelSize(m_largestPixelSize);
+    const QFontMetrics metrics(font);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int textHeight = metrics.lineSpacing() * m_maxLines;
+    const QSize contents(metrics.horizontalAdvance(text()) / m_maxLines + iconSize().width() + iconGap,
+                         qMax(textHeight, iconSize().height()));
+    return style()->sizeFromContents(QStyle::CT_PushButton, &option, contents, this);
+}
+
+QSize FitButton::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
+
+void FitButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // The frame from the style; icon and label drawn here at the fitted size.
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+
+    const Fit fitted = fit();
+    const QFontMetrics metrics(fitted.font);
+    int textWidth = 0;
+    for (const QString &line : fitted.lines)
+        textWidth = qMax(textWidth, metrics.horizontalAdvance(line));
+    const QRect area = labelArea();
+    const bool hasIcon = !icon().isNull();
+    const QSize box = iconSize() * fitted.scale;
+    const int iconWidth = hasIcon ? box.width() + qRound(iconGap * fitted.scale) : 0;
+    const int blockWidth = qMin(area.width(), iconWidth + textWidth);
+    const int left = area.x() + (area.width() - blockWidth) / 2;
+    if (hasIcon) {
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        const QPixmap picture = icon().pixmap(box, devicePixelRatioF(), mode);
+        painter.drawPixmap(QPoint(left, area.y() + (area.height() - box.height()) / 2), picture);
+    }
+    painter.setFont(fitted.font);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                   QPalette::ButtonText));
+    const int lineHeight = metrics.lineSpacing();
+    int y = area.y() + (area.height() - lineHeight * int(fitted.lines.size())) / 2;
+    const QRect textBox(left + iconWidth, 0, blockWidth - iconWidth, lineHeight);
+    for (const QString &line : fitted.lines) {
+        painter.drawText(textBox.translated(0, y), Qt::AlignCenter | Qt::TextSingleLine, line);
+        y += lineHeight;
+    }
+}
+
+} // namespace velira

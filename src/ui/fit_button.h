@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace velira {
+
+// A push button whose label never leaves the button: icon and type shrink
+// together until the label fits on `maxLines` lines (one by default, centred). text() stays
+// the whole label, so it is also the accessible name. Give it its width
+// through the layout; it asks for none of its own.
+class FitButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit FitButton(const QString &text, int maxLines = 1, QWidget *parent = nullptr);
+
+    // The largest type size tried, in pixels; 0 keeps the style's size.
+    void setLargestPixelSize(int pixels);
+    int maxLines() const { return m_maxLines; }
+
+    // The type size the label is drawn with at the current width.
+    int shownPixelSize() const;
+    // The label's lines as drawn at the current width.
+    QStringList shownLines() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Fit
+    {
+        QFont font;
+        QStringList lines;
+        qreal scale = 1; // of the icon
+    };
+    Fit fit() const;
+    QRect labelArea() const;
+
+    int m_maxLines;
+    int m_largestPixelSize = 0;
+};
+
+} // namespace velira

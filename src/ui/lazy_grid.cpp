@@ -1,0 +1,232 @@
+#include "lazy_grid.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace velira {
+
+LazyGrid::LazyGrid(Factory factory, GridSpec spec, QWidget *parent)
+    : QWidget(parent)
+    , m_factory(std::move(factory))
+    , m_spec(spec)
+{
+    // Preferred, not Fixed: a fixed policy would make the height at the
+    // hint's width (one column) the minimum of every layout above.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void LazyGrid::setCount(int count)
+{
+    const auto cells = m_cells;
+    m_cells.clear();
+    for (QWidget *widget : cells)
+        dropCell(widget);
+    m_count = std::max(0, count);
+    updateGeometry();
+    updateCells();
+}
+
+int LazyGrid::columns() const
+{
+    return gridColumns(m_spec, width() - 2 * m_spec.sideMargin);
+}
+
+int LazyGrid::rows() const
+{
+    return gridRows(m_count, columns());
+}
+
+QWidget *LazyGrid::cell(int index) const
+{
+    return m_cells.value(index, nullptr);
+}
+
+void LazyGrid::forEachLive(const std::function<void(int, QWidget *)> &visit) const
+{
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
+        visit(it.key(), it.value());
+}
+
+int LazyGrid::heightForWidth(int width) const
+{
+    const int columns = gridColumns(m_spec, width - 2 * m_spec.sideMargin);
+    return gridHeight(m_spec, gridRows(m_count, columns));
+}
+
+QSize LazyGrid::sizeHint() const
+{
+    const int width = m_spec.columnStep + 2 * m_spec.sideMargin;
+    return {width, heightForWidth(width)};
+}
+
+QSize LazyGrid::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
+void LazyGrid::ensureVisible(int index)
+{
+    if (index < 0 || index >= m_count)
+        return;
+    const QRect box = gridCell(m_spec, width(), columns(), index);
+    if (auto *scroll = qobject_cast<QScrollArea *>(m_scrollArea.data())) {
+        const QPoint centre = box.center();
+        scroll->ensureVisible(mapTo(scroll->widget(), centre).x(), mapTo(scroll->widget(), centre).y(),
+                              box.width() / 2, box.height() / 2);
+    }
+    updateCells();
+}
+
+bool LazyGrid::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange)
+        findScrollArea();
+    return QWidget::event(event);
+}
+
+bool LazyGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize)
+        updateCells();
+    return QWidget::eventFilter(watched, event);
+}
+
+void LazyGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateCells();
+}
+
+void LazyGrid::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    updateCells();
+}
+
+void LazyGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_scrollArea)
+        findScrollArea();
+    updateCells();
+}
+
+void LazyGrid::findScrollArea()
+{
+    QAbstractScrollArea *found = nullptr;
+    for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(up)) {
+            found = area;
+            break;
+        }
+    }
+    if (found == m_scrollArea)
+        return;
+    if (m_scrollArea) {
+        m_scrollArea->viewport()->removeEventFilter(this);
+        m_scrollArea->verticalScrollBar()->disconnect(this);
+    }
+    m_scrollArea = found;
+    if (!found)
+        return;
+    found->viewport()->installEventFilter(this);
+    // The scroll area moves its content in its own handler, connected
+    // before this one, so the cells are placed against the new position.
+    connect(found->verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyGrid::updateCells);
+}
+
+QRect LazyGrid::visibleArea() const
+{
+    if (!m_scrollArea)
+        return rect();
+    QWidget *viewport = m_scrollArea->viewport();
+    const QPoint origin = mapFrom(viewport, QPoint(0, 0));
+    return QRect(origin, viewport->size()).intersected(rect());
+}
+
+void LazyGrid::updateCells()
+{
+    if (m_updating || !m_factory)
+        return;
+    m_updating = true;
+    const int columns = this->columns();
+    const int rows = gridRows(m_count, columns);
+    // A grid that is not on screen keeps what it has until it is shown again.
+    if (!isVisible()) {
+        m_updating = false;
+        return;
+    }
+    const QRect area = visibleArea();
+    RowSpan span = area.isEmpty() ? RowSpan{} : gridRowsIn(m_spec, rows, area.top(), area.bottom() + 1);
+    if (span.size() > 0) {
+        span.first = std::max(0, span.first - 1);
+        span.last = std::min(rows - 1, span.last + 1);
+    }
+    const int firstIndex = span.first * columns;
+    const int endIndex = span.size() > 0 ? std::min(m_count, (span.last + 1) * columns) : 0;
+
+    bool changed = false;
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        if (it.key() < firstIndex || it.key() >= endIndex) {
+            dropCell(it.value());
+            it = m_cells.erase(it);
+            changed = true;
+        } else {
+            it.value()->setGeometry(gridCell(m_spec, width(), columns, it.key()));
+            ++it;
+        }
+    }
+    for (int index = firstIndex; index < endIndex; ++index) {
+        if (m_cells.contains(index))
+            continue;
+        QWidget *widget = m_factory(index, this);
+        if (!widget)
+            continue;
+        if (widget->parentWidget() != this)
+            widget->setParent(this);
+        widget->setGeometry(gridCell(m_spec, width(), columns, index));
+        widget->show();
+        m_cells.insert(index, widget);
+        changed = true;
+    }
+    if (changed) {
+        chainFocus();
+        Q_EMIT cellsChanged();
+    }
+    m_updating = false;
+}
+
+void LazyGrid::dropCell(QWidget *cell)
+{
+    // The cell may be handling the very event that scrolled it away.
+    cell->hide();
+    cell->deleteLater();
+}
+
+void LazyGrid::chainFocus()
+{
+    // Cells are built out of order while scrolling; Tab must still walk
+    // them in reading order.
+    QWidget *previous = nullptr;
+    for (QWidget *widget : std::as_const(m_cells)) {
+        QList<QWidget *> focusable;
+        if (widget->focusPolicy() & Qt::TabFocus)
+            focusable << widget;
+        const auto children = widget->findChildren<QWidget *>();
+        for (QWidget *child : children) {
+            if (child->focusPolicy() & Qt::TabFocus)
+                focusable << child;
+        }
+        for (QWidget *next : std::as_const(focusable)) {
+            if (previous)
+                QWidget::setTabOrder(previous, next);
+            previous = next;
+        }
+    }
+}
+
+} // namespace velira

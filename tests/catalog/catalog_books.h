@@ -1,0 +1,80 @@
+#pragma once
+
+#include "premium_book.h"
+
+#include <QStringList>
+
+namespace velira {
+
+// Books for the catalog tests, built field by field.
+struct BookSpec
+{
+    QString id = QStringLiteral("b1");
+    bool available = false;
+    QString checkoutUrl = {};
+    QString amazon = {};
+    QString amazonAlt = {};
+    double price = 0;
+    QString title = QStringLiteral("O Jardim das Horas");
+};
+
+inline PremiumBook makeBook(const BookSpec &spec)
+{
+    PremiumBook book;
+    book.id = spec.id;
+    book.title = spec.title;
+    book.category = QStringLiteral("Romance");
+    book.author = QStringLiteral("Helena Duarte");
+    book.available = spec.available;
+    book.pdfAvailable = spec.available;
+    book.checkoutUrl = spec.checkoutUrl;
+    book.amazon = spec.amazon;
+    book.amazonAlt = spec.amazonAlt;
+    book.price = spec.price;
+    return book;
+}
+
+inline const QString checkout = QStringLiteral("https://velira.com.br/checkout?item=b1");
+inline const QString amazonUrl = QStringLiteral("https://www.amazon.com.br/dp/B0VELIRA01");
+inline const QString amazonAltUrl = QStringLiteral("https://www.amazon.com.br/dp/B0VELIRA02");
+
+// `count` books "livro-0", "livro-1", ... that cycle through the card's
+// action rows.
+inline BookList manyBooks(int count)
+{
+    static const QStringList titles = {
+        QStringLiteral("O Jardim das Horas"),
+        QStringLiteral("Contos do Cerrado: histórias de quem vive entre veredas, buritis e estradas de terra"),
+        QStringLiteral("A Cartógrafa do Silêncio"),
+        QStringLiteral("Manual do Leitor Noturno"),
+    };
+    BookList books;
+    books.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        BookSpec spec;
+        spec.id = QStringLiteral("livro-%1").arg(i);
+        spec.title = titles[i % titles.size()];
+        switch (i % 4) {
+        case 0:
+            spec.available = true;
+            break;
+        case 1:
+            spec.checkoutUrl = checkout;
+            spec.amazon = amazonUrl;
+            spec.price = 39.9;
+            break;
+        case 2:
+            spec.checkoutUrl = checkout;
+            spec.price = 24.5;
+            break;
+        default:
+            spec.amazonAlt = amazonAltUrl;
+            spec.price = 54;
+            break;
+        }
+        books << makeBook(spec);
+    }
+    return books;
+}
+
+} // namespace velira

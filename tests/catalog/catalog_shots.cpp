@@ -1,0 +1,113 @@
+// Renders the catalog screens to /work/shots/grid/*.png for a visual review.
+#include "book_card.h"
+#include "books_page.h"
+#include "catalog_books.h"
+#include "lazy_grid.h"
+#include "premium_api.h"
+#include "theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+using namespace velira;
+
+namespace {
+
+const QString folder = QStringLiteral("/work/shots/grid");
+
+void save(QWidget *widget, const QString &name)
+{
+    QTest::qWait(80);
+    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void shootPage(PremiumApi &api, const QString &name, QSize size, bool showcase, bool purchases,
+               PendingRequest<BookList> books, int scroll = 0)
+{
+    QWidget window;
+    window.resize(size);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *page = new BooksPage(
+        api, showcase ? QStringLiteral("Vitrine VELIRA") : QStringLiteral("Minha biblioteca"),
+        showcase ? QStringLiteral("Obras próprias, lançamentos e ofertas Amazon")
+                 : QStringLiteral("Suas obras digitais prontas para leitura"),
+        std::move(books), showcase, purchases, {QStringLiteral("livro-1")}, [](const QString &) {},
+        []() -> QCoro::Task<> { co_return; });
+    layout->addWidget(page);
+    window.show();
+    QTest::qWait(50);
+    if (scroll)
+        page->verticalScrollBar()->setValue(scroll);
+    if (qEnvironmentVariableIsSet("SHOTS_DEBUG"))
+        qDebug() << name << page->widget()->geometry() << page->grid()->geometry() << page->grid()->parentWidget()->geometry() << page->verticalScrollBar()->maximum() << page->viewport()->size() << page->widget()->layout()->hasHeightForWidth();
+    if (qEnvironmentVariableIsSet("SHOTS_DEBUG2"))
+        for (auto *card : page->liveCards())
+            for (auto *w : card->findChildren<QWidget *>())
+                qDebug() << card->book().id << w->objectName() << w->metaObject()->className() << w->geometry() << w->sizeHint() << w->minimumSizeHint();
+    save(&window, name);
+}
+
+void shootCard(PremiumApi &api, const QString &name, int width, const BookSpec &spec, bool showcase,
+               bool purchases, bool favourite)
+{
+    QWidget window;
+    window.setProperty("surface", QStringLiteral("page"));
+    window.setAttribute(Qt::WA_StyledBackground);
+    window.resize(width, 246 + 36);
+    auto *card = new BookCard(api, makeBook(spec), showcase, purchases, favourite, [] {}, &window);
+    card->setGeometry(18, 18, width - 36, 246);
+    window.show();
+    save(&window, name);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Theme().apply(app);
+    QDir().mkpath(folder);
+    QNetworkAccessManager http;
+    PremiumApi api(http, QStringLiteral("0.7.1"), QStringLiteral("13"));
+
+    const BookList some = manyBooks(14);
+    for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+        const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        shootPage(api, "showcase" + suffix, size, true, true, PendingRequest<BookList>::completed(some));
+        shootPage(api, "showcase-scrolled" + suffix, size, true, true, PendingRequest<BookList>::completed(some), 900);
+        shootPage(api, "showcase-paused" + suffix, size, true, false, PendingRequest<BookList>::completed(some));
+        shootPage(api, "library" + suffix, size, false, true, PendingRequest<BookList>::completed(some));
+        shootPage(api, "showcase-empty" + suffix, size, true, true, PendingRequest<BookList>::completed({}));
+        shootPage(api, "library-empty" + suffix, size, false, true, PendingRequest<BookList>::completed({}));
+        shootPage(api, "showcase-failed" + suffix, size, true, true,
+                  PendingRequest<BookList>::failed(std::make_exception_ptr(
+                      std::runtime_error("Exception: Não foi possível falar com o serviço VELIRA."))));
+        shootPage(api, "library-loading" + suffix, size, false, true,
+                  PendingRequest<BookList>::run([]() -> QCoro::Task<BookList> {
+                      co_await QCoro::Task<>([]() -> QCoro::Task<> { co_return; }());
+                      co_return BookList{};
+                  }()));
+    }
+
+    struct CardShot { QString name; BookSpec spec; bool showcase; bool purchases; bool favourite; };
+    const QList<CardShot> cards = {
+        {"card-read", {.available = true, .checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9}, true, true, true},
+        {"card-buy-both", {.checkoutUrl = checkout, .amazonAlt = amazonAltUrl, .price = 39.9}, true, true, false},
+        {"card-buy-here", {.checkoutUrl = checkout, .price = 24.5}, true, true, false},
+        {"card-buy-amazon", {.amazon = amazonUrl, .price = 54}, true, true, false},
+        {"card-paused", {.checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9}, true, false, false},
+        {"card-nothing", {.checkoutUrl = checkout, .price = 0}, false, true, false},
+    };
+    for (const CardShot &c : cards) {
+        shootCard(api, c.name + "-wide", 620, c.spec, c.showcase, c.purchases, c.favourite);
+        shootCard(api, c.name + "-narrow", 400, c.spec, c.showcase, c.purchases, c.favourite);
+    }
+    return 0;
+}

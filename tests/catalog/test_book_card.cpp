@@ -1,0 +1,328 @@
+// The book card as a widget: its rows, its heart, its actions and the
+// narrow look.
+#include "book_card.h"
+#include "catalog_books.h"
+#include "fit_button.h"
+#include "message_bar.h"
+#include "open_external.h"
+#include "premium_api.h"
+#include "theme.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace velira;
+
+class TestBookCard : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void rowsOfTheCard_data();
+    void rowsOfTheCard();
+    void heartTogglesInPlace();
+    void purchaseButtonsOpenTheirAddresses_data();
+    void purchaseButtonsOpenTheirAddresses();
+    void readNowHandsOverToOpenReader_data();
+    void readNowHandsOverToOpenReader();
+    void narrowFollowsTheWindow_data();
+    void narrowFollowsTheWindow();
+    void labelsStayOnOneLine_data();
+    void labelsStayOnOneLine();
+    void keyboardReachesEveryControl();
+
+private:
+    BookCard *show(const PremiumBook &book, bool showcase, bool purchases, int windowWidth = 1280,
+                   bool favourite = false);
+
+    QNetworkAccessManager m_http;
+    std::unique_ptr<PremiumApi> m_api;
+    std::unique_ptr<QWidget> m_window;
+    QList<QUrl> m_opened;
+    int m_toggles = 0;
+};
+
+void TestBookCard::init()
+{
+    m_api = std::make_unique<PremiumApi>(m_http, QStringLiteral("0.7.1"), QStringLiteral("13"));
+    m_window = std::make_unique<QWidget>();
+    m_opened.clear();
+    m_toggles = 0;
+    setUrlOpener(m_window.get(), [this](QUrl url) -> QCoro::Task<bool> {
+        m_opened << url;
+        co_return true;
+    });
+}
+
+void TestBookCard::cleanup()
+{
+    m_window.reset();
+}
+
+BookCard *TestBookCard::show(const PremiumBook &book, bool showcase, bool purchases, int windowWidth,
+                             bool favourite)
+{
+    m_window->resize(windowWidth, 300);
+    auto *card = new BookCard(*m_api, book, showcase, purchases, favourite, [this] { ++m_toggles; },
+                              m_window.get());
+    card->setGeometry(18, 18, qMin(windowWidth - 36, 560), 246);
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return nullptr;
+    return card;
+}
+
+void TestBookCard::rowsOfTheCard_data()
+{
+    QTest::addColumn<BookSpec>("spec");
+    QTest::addColumn<bool>("showcase");
+    QTest::addColumn<bool>("purchases");
+    QTest::addColumn<QString>("pill");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<bool>("note");
+
+    const QString read = QStringLiteral("Ler agora");
+    const QString here = QStringLiteral("Comprar VELIRA");
+    const QString amazon = QStringLiteral("Comprar na Amazon");
+    QTest::newRow("released with both addresses: only read")
+        << BookSpec{.available = true, .checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9} << true
+        << true << "LIBERADO" << "R$ 39,90" << QStringList{read} << false;
+    QTest::newRow("both addresses") << BookSpec{.checkoutUrl = checkout, .amazonAlt = amazonAltUrl, .price = 39.9}
+                                    << true << true << "VITRINE" << "R$ 39,90" << QStringList{here, amazon}
+                                    << false;
+    QTest::newRow("checkout only") << BookSpec{.checkoutUrl = checkout, .price = 24.5} << true << true
+                                   << "VITRINE" << "R$ 24,50" << QStringList{here} << false;
+    QTest::newRow("amazon only, no price") << BookSpec{.amazon = amazonUrl} << true << true << "VITRINE" << ""
+                                           << QStringList{amazon} << false;
+    QTest::newRow("purchases off") << BookSpec{.checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9}
+                                   << true << false << "VITRINE" << "R$ 39,90" << QStringList{} << true;
+    QTest::newRow("library book not released") << BookSpec{.checkoutUrl = checkout, .amazon = amazonUrl}
+                                               << false << true << "VITRINE" << "" << QStringList{} << false;
+    QTest::newRow("library book released") << BookSpec{.available = true} << false << false << "LIBERADO" << ""
+                                           << QStringList{read} << false;
+    QTest::newRow("showcase book without address") << BookSpec{.price = 10} << true << true << "VITRINE"
+                                                   << "R$ 10,00" << QStringList{} << false;
+}
+
+void TestBookCard::rowsOfTheCard()
+{
+    QFETCH(BookSpec, spec);
+    QFETCH(bool, showcase);
+    QFETCH(bool, purchases);
+    QFETCH(QString, pill);
+    QFETCH(QString, price);
+    QFETCH(QStringList, buttons);
+    QFETCH(bool, note);
+
+    BookCard *card = show(makeBook(spec), showcase, purchases);
+    QVERIFY(card);
+    QCOMPARE(card->findChild<QLabel *>(QStringLiteral("statusPill"))->text(), pill);
+    QCOMPARE(card->findChild<QLabel *>(QStringLiteral("categoryLabel"))->text(), QStringLiteral("Romance"));
+    QCOMPARE(card->findChild<QLabel *>(QStringLiteral("titleLabel"))->text(), spec.title);
+    QCOMPARE(card->findChild<QLabel *>(QStringLiteral("authorLabel"))->text(), QStringLiteral("Helena Duarte"));
+    auto *priceLabel = card->findChild<QLabel *>(QStringLiteral("priceLabel"));
+    QCOMPARE(priceLabel ? priceLabel->text() : QString(), price);
+
+    QStringList shown;
+    for (QPushButton *button : card->findChildren<QPushButton *>()) {
+        if (button->isVisible())
+            shown << button->text();
+    }
+    QCOMPARE(shown, buttons);
+    auto *noteLabel = card->findChild<QLabel *>(QStringLiteral("purchasesPausedNote"));
+    QCOMPARE(noteLabel != nullptr, note);
+    if (noteLabel)
+        QCOMPARE(noteLabel->text(), QStringLiteral("Compras temporariamente indisponíveis"));
+
+    // Everything stands inside the card.
+    for (QWidget *child : card->findChildren<QWidget *>()) {
+        if (child->isVisible() && child->parentWidget() == card)
+            QVERIFY2(card->rect().contains(child->geometry()), qPrintable(child->objectName()));
+    }
+}
+
+void TestBookCard::heartTogglesInPlace()
+{
+    BookCard *card = show(makeBook({}), true, true);
+    QVERIFY(card);
+    auto *heart = card->findChild<QToolButton *>(QStringLiteral("favoriteButton"));
+    QVERIFY(heart);
+    QCOMPARE(heart->toolTip(), QStringLiteral("Adicionar aos favoritos"));
+    QCOMPARE(heart->accessibleName(), QStringLiteral("Adicionar aos favoritos"));
+    const QImage outline = heart->icon().pixmap(22).toImage();
+
+    QTest::mouseClick(heart, Qt::LeftButton);
+    QCOMPARE(m_toggles, 1);
+    // The card itself does not decide: the page answers with the new set.
+    QCOMPARE(card->isFavorite(), false);
+
+    const QList<QWidget *> before = card->findChildren<QWidget *>();
+    card->setFavorite(true);
+    QCOMPARE(card->findChild<QToolButton *>(QStringLiteral("favoriteButton")), heart);
+    QCOMPARE(card->findChildren<QWidget *>(), before);
+    QCOMPARE(heart->toolTip(), QStringLiteral("Remover dos favoritos"));
+    QCOMPARE(heart->accessibleName(), QStringLiteral("Remover dos favoritos"));
+    const QImage filled = heart->icon().pixmap(22).toImage();
+    QVERIFY(filled != outline);
+    // Red heart, gold outline: the brightest pixel tells them apart.
+    auto tint = [](const QImage &image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255)
+                    return QColor(image.pixel(x, y)).rgb();
+        return QRgb(0);
+    };
+    QCOMPARE(tint(filled), QColor(0xE5, 0x73, 0x73).rgb());
+    QCOMPARE(tint(outline), QColor::fromRgba(Theme::accentGold).rgb());
+
+    card->setFavorite(false);
+    QCOMPARE(heart->toolTip(), QStringLiteral("Adicionar aos favoritos"));
+}
+
+void TestBookCard::purchaseButtonsOpenTheirAddresses_data()
+{
+    QTest::addColumn<BookSpec>("spec");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("Comprar VELIRA") << BookSpec{.checkoutUrl = checkout, .amazon = amazonUrl} << "buyHereButton"
+                                    << checkout;
+    QTest::newRow("Comprar na Amazon") << BookSpec{.checkoutUrl = checkout, .amazon = amazonUrl}
+                                       << "buyAmazonButton" << amazonUrl;
+    QTest::newRow("Comprar na Amazon with amazonAlt only")
+        << BookSpec{.checkoutUrl = checkout, .amazonAlt = amazonAltUrl} << "buyAmazonButton" << amazonAltUrl;
+    QTest::newRow("Amazon alone") << BookSpec{.amazonAlt = amazonAltUrl} << "buyAmazonButton" << amazonAltUrl;
+}
+
+void TestBookCard::purchaseButtonsOpenTheirAddresses()
+{
+    QFETCH(BookSpec, spec);
+    QFETCH(QString, button);
+    QFETCH(QString, address);
+    BookCard *card = show(makeBook(spec), true, true);
+    QVERIFY(card);
+    auto *pressed = card->findChild<QPushButton *>(button);
+    QVERIFY(pressed);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !m_opened.isEmpty(); }, 5000));
+    QCOMPARE(m_opened, QList<QUrl>{QUrl(address)});
+}
+
+void TestBookCard::readNowHandsOverToOpenReader_data()
+{
+    QTest::addColumn<bool>("pdfAvailable");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("file not ready") << false << "O arquivo desta obra está em preparação editorial.";
+}
+
+void TestBookCard::readNowHandsOverToOpenReader()
+{
+    QFETCH(bool, pdfAvailable);
+    QFETCH(QString, message);
+    PremiumBook book = makeBook({.available = true});
+    book.pdfAvailable = pdfAvailable;
+    BookCard *card = show(book, false, true);
+    QVERIFY(card);
+    auto *bar = new MessageBar(m_window.get());
+    QTest::mouseClick(card->findChild<QPushButton *>(QStringLiteral("readButton")), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return bar->isShowing(); }, 5000));
+    QCOMPARE(bar->text(), message);
+    QVERIFY(m_opened.isEmpty());
+}
+
+void TestBookCard::narrowFollowsTheWindow_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("coverWidth");
+    QTest::addColumn<int>("largestType");
+    QTest::newRow("430") << 430 << 104 << 13;
+    QTest::newRow("431") << 431 << 118 << 15;
+}
+
+void TestBookCard::narrowFollowsTheWindow()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(int, coverWidth);
+    QFETCH(int, largestType);
+    BookCard *card = show(makeBook({.checkoutUrl = checkout, .amazon = amazonUrl}), true, true, 1000);
+    QVERIFY(card);
+    QWidget *cover = card->findChild<QWidget *>(QStringLiteral("coverColumn"));
+    QCOMPARE(cover->width(), 118);
+
+    m_window->resize(windowWidth, 300);
+    QVERIFY(QTest::qWaitFor([&] { return m_window->width() == windowWidth; }));
+    QCOMPARE(card->isNarrow(), windowWidth <= 430);
+    QCOMPARE(cover->maximumWidth(), coverWidth);
+    // A label never grows past its largest type; narrow starts a size smaller.
+    auto *amazon = card->findChild<FitButton *>(QStringLiteral("buyAmazonButton"));
+    card->resize(2000, 246);
+    QVERIFY(QTest::qWaitFor([&] { return amazon->width() > 300; }));
+    QCOMPARE(amazon->shownPixelSize(), largestType);
+}
+
+void TestBookCard::labelsStayOnOneLine_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("cardWidth");
+    QTest::newRow("wide card") << 1280 << 560;
+    QTest::newRow("three columns at 1280") << 1280 << 405;
+    QTest::newRow("narrow window") << 400 << 364;
+}
+
+void TestBookCard::labelsStayOnOneLine()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(int, cardWidth);
+    BookCard *card = show(makeBook({.checkoutUrl = checkout, .amazon = amazonUrl}), true, true, windowWidth);
+    QVERIFY(card);
+    card->resize(cardWidth, 246);
+    for (const QString &name : {QStringLiteral("buyHereButton"), QStringLiteral("buyAmazonButton")}) {
+        auto *button = card->findChild<FitButton *>(name);
+        QVERIFY(QTest::qWaitFor([&] { return button->width() > 0; }));
+        QCOMPARE(button->shownLines(), QStringList{button->text()});
+        QCOMPARE(button->accessibleName(), button->text());
+    }
+    auto *here = card->findChild<FitButton *>(QStringLiteral("buyHereButton"));
+    auto *amazon = card->findChild<FitButton *>(QStringLiteral("buyAmazonButton"));
+    QVERIFY(qAbs(here->width() - amazon->width()) <= 1);
+    QCOMPARE(here->y(), amazon->y());
+}
+
+void TestBookCard::keyboardReachesEveryControl()
+{
+    BookCard *card = show(makeBook({.checkoutUrl = checkout, .amazon = amazonUrl}), true, true);
+    QVERIFY(card);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto *heart = card->findChild<QToolButton *>(QStringLiteral("favoriteButton"));
+    heart->setFocus(Qt::TabFocusReason);
+    QStringList reached{QApplication::focusWidget()->accessibleName()};
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget()->accessibleName();
+    }
+    QCOMPARE(reached, (QStringList{QStringLiteral("Adicionar aos favoritos"), QStringLiteral("Comprar VELIRA"),
+                                   QStringLiteral("Comprar na Amazon")}));
+    // Space on the focused heart presses it.
+    heart->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(heart, Qt::Key_Space);
+    QCOMPARE(m_toggles, 1);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Theme().apply(app);
+    TestBookCard test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_book_card.moc"

@@ -1,0 +1,205 @@
+// The card's action table, the narrow rule and the grid's arithmetic.
+#include "card_action.h"
+#include "catalog_books.h"
+#include "grid_geometry.h"
+
+#include <QTest>
+
+using namespace velira;
+
+Q_DECLARE_METATYPE(velira::BookAction)
+
+class TestCatalogRules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void actionTable_data();
+    void actionTable();
+    void amazonAddressPrefersAmazon_data();
+    void amazonAddressPrefersAmazon();
+    void narrowWindow_data();
+    void narrowWindow();
+    void columns_data();
+    void columns();
+    void cellsShareTheWidth_data();
+    void cellsShareTheWidth();
+    void rowsInView_data();
+    void rowsInView();
+};
+
+void TestCatalogRules::actionTable_data()
+{
+    QTest::addColumn<BookSpec>("spec");
+    QTest::addColumn<bool>("showcase");
+    QTest::addColumn<bool>("purchases");
+    QTest::addColumn<BookAction>("action");
+
+    const BookSpec released{.available = true, .checkoutUrl = checkout, .amazon = amazonUrl};
+    const BookSpec both{.checkoutUrl = checkout, .amazon = amazonUrl};
+    const BookSpec bothByAlt{.checkoutUrl = checkout, .amazonAlt = amazonAltUrl};
+    const BookSpec here{.checkoutUrl = checkout};
+    const BookSpec amazonOnly{.amazon = amazonUrl};
+    const BookSpec amazonAltOnly{.amazonAlt = amazonAltUrl};
+    const BookSpec bare{};
+
+    QTest::newRow("released, showcase, purchases on") << released << true << true << BookAction::Read;
+    QTest::newRow("released, showcase, purchases off") << released << true << false << BookAction::Read;
+    QTest::newRow("released, library") << released << false << true << BookAction::Read;
+    QTest::newRow("released, library, purchases off") << released << false << false << BookAction::Read;
+    QTest::newRow("both addresses") << both << true << true << BookAction::BuyBoth;
+    QTest::newRow("checkout and amazonAlt only") << bothByAlt << true << true << BookAction::BuyBoth;
+    QTest::newRow("checkout only") << here << true << true << BookAction::BuyHere;
+    QTest::newRow("amazon only") << amazonOnly << true << true << BookAction::BuyAmazon;
+    QTest::newRow("amazonAlt only") << amazonAltOnly << true << true << BookAction::BuyAmazon;
+    QTest::newRow("both, purchases off") << both << true << false << BookAction::PausedNote;
+    QTest::newRow("no address, purchases off") << bare << true << false << BookAction::PausedNote;
+    QTest::newRow("showcase without any address") << bare << true << true << BookAction::Nothing;
+    QTest::newRow("library, both addresses") << both << false << true << BookAction::Nothing;
+    QTest::newRow("library, purchases off: no note") << both << false << false << BookAction::Nothing;
+}
+
+void TestCatalogRules::actionTable()
+{
+    QFETCH(BookSpec, spec);
+    QFETCH(bool, showcase);
+    QFETCH(bool, purchases);
+    QFETCH(BookAction, action);
+    QCOMPARE(cardAction(makeBook(spec), showcase, purchases), action);
+}
+
+void TestCatalogRules::amazonAddressPrefersAmazon_data()
+{
+    QTest::addColumn<QString>("amazon");
+    QTest::addColumn<QString>("amazonAlt");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("both") << amazonUrl << amazonAltUrl << amazonUrl;
+    QTest::newRow("alternative only") << QString() << amazonAltUrl << amazonAltUrl;
+    QTest::newRow("amazon only") << amazonUrl << QString() << amazonUrl;
+    QTest::newRow("neither") << QString() << QString() << QString();
+}
+
+void TestCatalogRules::amazonAddressPrefersAmazon()
+{
+    QFETCH(QString, amazon);
+    QFETCH(QString, amazonAlt);
+    QFETCH(QString, address);
+    QCOMPARE(amazonAddress(makeBook({.amazon = amazon, .amazonAlt = amazonAlt})), address);
+}
+
+void TestCatalogRules::narrowWindow_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<bool>("narrow");
+    QTest::addColumn<int>("coverWidth");
+    QTest::newRow("400") << 400 << true << 104;
+    QTest::newRow("430") << 430 << true << 104;
+    QTest::newRow("431") << 431 << false << 118;
+    QTest::newRow("1280") << 1280 << false << 118;
+}
+
+void TestCatalogRules::narrowWindow()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(bool, narrow);
+    QFETCH(int, coverWidth);
+    QCOMPARE(isNarrowWindow(windowWidth), narrow);
+    QCOMPARE(coverColumnWidth(isNarrowWindow(windowWidth)), coverWidth);
+}
+
+void TestCatalogRules::columns_data()
+{
+    QTest::addColumn<int>("innerWidth");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("nothing") << 0 << 1;
+    QTest::newRow("1") << 1 << 1;
+    QTest::newRow("364, a narrow window") << 364 << 1;
+    QTest::newRow("574") << 574 << 1;
+    QTest::newRow("575") << 575 << 2;
+    QTest::newRow("1148") << 1148 << 2;
+    QTest::newRow("1149") << 1149 << 3;
+    QTest::newRow("1244, a 1280 window") << 1244 << 3;
+    QTest::newRow("2296") << 2296 << 4;
+}
+
+void TestCatalogRules::columns()
+{
+    QFETCH(int, innerWidth);
+    QFETCH(int, columns);
+    QCOMPARE(gridColumns(GridSpec{}, innerWidth), columns);
+}
+
+void TestCatalogRules::cellsShareTheWidth_data()
+{
+    QTest::addColumn<int>("innerWidth");
+    QTest::newRow("574") << 574;
+    QTest::newRow("575") << 575;
+    QTest::newRow("1148") << 1148;
+    QTest::newRow("1149") << 1149;
+    QTest::newRow("1244") << 1244;
+}
+
+void TestCatalogRules::cellsShareTheWidth()
+{
+    QFETCH(int, innerWidth);
+    const GridSpec spec;
+    const int outer = innerWidth + 2 * spec.sideMargin;
+    const int columns = gridColumns(spec, innerWidth);
+    int minWidth = INT_MAX;
+    int maxWidth = 0;
+    for (int column = 0; column < columns; ++column) {
+        const QRect cell = gridCell(spec, outer, columns, column);
+        minWidth = qMin(minWidth, cell.width());
+        maxWidth = qMax(maxWidth, cell.width());
+        QCOMPARE(cell.height(), 246);
+        QCOMPARE(cell.y(), 0);
+        if (column == 0)
+            QCOMPARE(cell.x(), spec.sideMargin);
+        else
+            QCOMPARE(cell.x(), gridCell(spec, outer, columns, column - 1).right() + 1 + spec.gap);
+        if (column == columns - 1)
+            QCOMPARE(cell.right() + 1, outer - spec.sideMargin);
+    }
+    QVERIFY(maxWidth - minWidth <= 1);
+    QVERIFY(maxWidth <= 574);
+    // The second row starts one row and one gap lower, in the first column.
+    const QRect below = gridCell(spec, outer, columns, columns);
+    QCOMPARE(below.topLeft(), QPoint(spec.sideMargin, 246 + 14));
+}
+
+void TestCatalogRules::rowsInView_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    // Rows are 246 high, 260 apart.
+    QTest::newRow("top of the grid") << 100 << 0 << 700 << 0 << 2;
+    QTest::newRow("in the gap under row 0") << 100 << 250 << 700 << 1 << 2;
+    QTest::newRow("last pixel of row 0") << 100 << 245 << 300 << 0 << 1;
+    QTest::newRow("ends in a gap") << 100 << 0 << 255 << 0 << 0;
+    QTest::newRow("past the end") << 10 << 2500 << 3200 << 9 << 9;
+    QTest::newRow("no rows") << 0 << 0 << 700 << 0 << -1;
+    QTest::newRow("empty span") << 10 << 300 << 300 << 0 << -1;
+}
+
+void TestCatalogRules::rowsInView()
+{
+    QFETCH(int, rows);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    const RowSpan span = gridRowsIn(GridSpec{}, rows, top, bottom);
+    if (last < first) {
+        QCOMPARE(span.size(), 0);
+        return;
+    }
+    QCOMPARE(span.first, first);
+    QCOMPARE(span.last, last);
+    QCOMPARE(gridHeight(GridSpec{}, 3), 3 * 246 + 2 * 14);
+}
+
+QTEST_GUILESS_MAIN(TestCatalogRules)
+#include "test_catalog_rules.moc"
