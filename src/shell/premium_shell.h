@@ -15,6 +15,7 @@ class QStackedWidget;
 namespace velira {
 
 class BenefitsPage;
+class HomePage;
 class NavigationBar;
 class OperationalBlock;
 class PageStack;
@@ -77,6 +78,7 @@ private:
     QWidget *buildFrame();
     QWidget *buildDestinations();
     void showSessionPages();
+    void showHome();
     void applyConfig();
     void showMessage(const QString &text);
     void updateMessageInset();
@@ -101,6 +103,7 @@ private:
     // reader first.
     QStackedWidget *m_readSlot = nullptr;
     QStackedWidget *m_profileSlot = nullptr;
+    HomePage *m_home = nullptr;
     BenefitsPage *m_benefits = nullptr;
     ProfilePage *m_profile = nullptr;
 };

@@ -96,10 +96,10 @@ void TestPremiumShell::destinationPages_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QStringList>("pages");
     QTest::newRow("visitor") << QString()
-                             << QStringList{"homePlaceholder", "subscriberGate", "showcasePlaceholder",
+                             << QStringList{"homePage", "subscriberGate", "showcasePlaceholder",
                                             "benefitsPage", "guestProfilePage"};
     QTest::newRow("reader") << reader
-                            << QStringList{"homePlaceholder", "libraryPlaceholder",
+                            << QStringList{"homePage", "libraryPlaceholder",
                                            "showcasePlaceholder", "benefitsPage", "profilePage"};
 }
 
