@@ -19,8 +19,6 @@ namespace velira {
 namespace {
 
 constexpr qreal cornerRadius = 24;
-// Room around the panel for its shadow.
-constexpr int shadowPad = 10;
 constexpr int shadowLayers = 8;
 
 void call(const std::function<void()> &action)

@@ -27,6 +27,9 @@ public:
         std::function<void()> onRefreshLibrary;
     };
 
+    // Room around the panel for its shadow, on every side.
+    static constexpr int shadowPad = 10;
+
     explicit HomeHero(Actions actions, QWidget *parent = nullptr);
 
     // Shows the visitor's or the reader's variant.

@@ -53,15 +53,22 @@ HomePage::HomePage(PremiumApi &api, HomeActions actions, QWidget *parent)
 {
     setObjectName(QStringLiteral("homePage"));
     setAccessibleName(QStringLiteral("Início"));
-    QVBoxLayout *page = column();
-    page->setSpacing(14);
-
+    // The hero's shadow reaches into the column's margin, so its panel
+    // lines up with everything below it.
+    QVBoxLayout *outer = column();
+    const QMargins margins = outer->contentsMargins();
+    outer->setContentsMargins(margins.left() - HomeHero::shadowPad, margins.top() - HomeHero::shadowPad,
+                              margins.right() - HomeHero::shadowPad, margins.bottom());
+    outer->setSpacing(6);
     m_hero = new HomeHero({.onOpenLogin = m_actions.onOpenLogin,
                            .onOpenLibrary = m_actions.onOpenLibrary,
                            .onOpenShowcase = m_actions.onOpenShowcase,
                            .onRefreshLibrary = m_actions.onRefreshLibrary});
-    page->addWidget(m_hero);
-    page->addSpacing(6);
+    outer->addWidget(m_hero);
+    auto *page = new QVBoxLayout;
+    page->setContentsMargins(HomeHero::shadowPad, 0, HomeHero::shadowPad, 0);
+    page->setSpacing(14);
+    outer->addLayout(page);
 
     auto *showcaseSection = new SectionTitle(QStringLiteral("Vitrine VELIRA"), QStringLiteral("Ver todas"),
                                              [this] { call(m_actions.onOpenShowcase); });
@@ -163,6 +170,9 @@ void HomePage::replaceBand(QVBoxLayout *slot, QWidget *band)
         delete item;
     }
     slot->addWidget(band);
+    // Shown now rather than on the layout's next turn, so the page never
+    // stands without its band.
+    band->show();
 }
 
 QWidget *HomePage::buildShowcaseBand(ShelfBand band)
