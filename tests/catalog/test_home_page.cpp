@@ -5,6 +5,7 @@
 #include "horizontal_shelf.h"
 #include "library_login_card.h"
 #include "message_bar.h"
+#include "navigation_bar.h"
 #include "open_external.h"
 #include "section_title.h"
 #include "settings.h"
@@ -220,7 +221,7 @@ void TestHomePage::showcasePreviewShowsTheFirstEight()
     auto *tile = qobject_cast<ShelfBook *>(shelf->items().at(5));
     QTest::mouseClick(tile, Qt::LeftButton, {}, tile->titleRect().center());
     QCOMPARE(window->state().destinationIndex(), int(ShellState::Shop));
-    QCOMPARE(window->shell->currentPage()->objectName(), QStringLiteral("showcasePlaceholder"));
+    QCOMPARE(window->shell->navigationBar()->currentIndex(), int(ShellState::Shop));
 }
 
 void TestHomePage::libraryTileTaps_data()
