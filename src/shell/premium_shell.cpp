@@ -4,6 +4,7 @@
 #include "books_page.h"
 #include "construction_page.h"
 #include "guest_profile_page.h"
+#include "home_page.h"
 #include "message_bar.h"
 #include "navigation_bar.h"
 #include "operational_block.h"
@@ -117,6 +118,8 @@ PremiumShell::PremiumShell(PremiumApi &api, QString email, LoginHandler onLogin,
         m_navigation->setCurrentIndex(index);
     });
     connect(m_state, &ShellState::emailChanged, this, &PremiumShell::showSessionPages);
+    connect(m_state, &ShellState::libraryChanged, this, &PremiumShell::showHome);
+    connect(m_state, &ShellState::catalogChanged, this, &PremiumShell::showHome);
     connect(m_state, &ShellState::ordersChanged, this,
             [this] { m_profile->setOrders(m_state->orders()); });
     connect(m_state, &ShellState::configChanged, this, &PremiumShell::applyConfig);
@@ -166,7 +169,15 @@ QWidget *PremiumShell::buildDestinations()
     auto openLogin = [this] { m_state->openLogin(); };
     auto openShowcase = [this] { m_state->openShowcase(); };
 
-    m_destinations->addWidget(placeholder(QStringLiteral("homePlaceholder"), QStringLiteral("Início")));
+    m_home = new HomePage(m_api, {.onOpenLogin = openLogin,
+                                  .onOpenLibrary = [this] { m_state->openLibrary(); },
+                                  .onOpenShowcase = openShowcase,
+                                  .onRefreshLibrary =
+                                      [this] {
+                                          m_state->refresh({.announceNewBooks = true,
+                                                            .showConfirmation = true});
+                                      }});
+    m_destinations->addWidget(m_home);
 
     m_readSlot = new QStackedWidget;
     m_library = buildBooksPage(false);
@@ -223,6 +234,15 @@ void PremiumShell::showSessionPages()
     m_profileSlot->setCurrentIndex(variant);
     if (m_state->isLoggedIn())
         m_profile->setEmail(m_state->email());
+    showHome();
+}
+
+void PremiumShell::showHome()
+{
+    m_home->setContent({.library = m_state->library(),
+                        .catalog = m_state->catalog(),
+                        .libraryBooks = m_state->libraryBooks(),
+                        .loggedIn = m_state->isLoggedIn()});
 }
 
 void PremiumShell::applyConfig()

@@ -16,6 +16,7 @@ namespace velira {
 
 class BenefitsPage;
 class BooksPage;
+class HomePage;
 class NavigationBar;
 class OperationalBlock;
 class PageStack;
@@ -79,6 +80,7 @@ private:
     QWidget *buildDestinations();
     BooksPage *buildBooksPage(bool showcaseMode);
     void showSessionPages();
+    void showHome();
     void applyConfig();
     void showMessage(const QString &text);
     void updateMessageInset();
@@ -105,6 +107,7 @@ private:
     QStackedWidget *m_profileSlot = nullptr;
     BooksPage *m_library = nullptr;
     BooksPage *m_showcase = nullptr;
+    HomePage *m_home = nullptr;
     BenefitsPage *m_benefits = nullptr;
     ProfilePage *m_profile = nullptr;
 };

@@ -63,6 +63,8 @@ void ShellState::setEmail(const QString &email)
     ++m_session;
     m_knownLibraryIds.clear();
     m_libraryIdsKnown = false;
+    // The previous account's books are never shown for the new one.
+    m_libraryBooks.clear();
     reload();
     Q_EMIT emailChanged(m_email);
 }
@@ -86,13 +88,22 @@ void ShellState::reload()
     m_catalog = PendingRequest<BookList>::run(loadCatalog());
     m_orders = isLoggedIn() ? PendingRequest<OrderList>::run(m_api.orders()) : emptyList<OrderList>();
 
-    watch(m_library, &ShellState::library, &ShellState::libraryChanged);
+    watch(m_library, &ShellState::library, &ShellState::libraryMoved);
     watch(m_catalog, &ShellState::catalog, &ShellState::catalogChanged);
     watch(m_orders, &ShellState::orders, &ShellState::ordersChanged);
 
-    Q_EMIT libraryChanged();
+    libraryMoved();
     Q_EMIT catalogChanged();
     Q_EMIT ordersChanged();
+}
+
+void ShellState::libraryMoved()
+{
+    if (m_library.isFinished())
+        m_libraryBooks = m_library.value();
+    else if (m_library.isFailed())
+        m_libraryBooks.clear();
+    Q_EMIT libraryChanged();
 }
 
 QCoro::Task<BookList> ShellState::loadCatalog()

@@ -55,6 +55,10 @@ public:
     const PendingRequest<BookList> &library() const { return m_library; }
     const PendingRequest<BookList> &catalog() const { return m_catalog; }
     const PendingRequest<OrderList> &orders() const { return m_orders; }
+    // The books of the last library request that succeeded: empty before
+    // any answer and after a failure, kept while a new request is on its
+    // way, emptied by a change of session.
+    const BookList &libraryBooks() const { return m_libraryBooks; }
 
     const ReaderAppConfig &config() const { return m_config; }
     bool configLoaded() const { return m_configLoaded; }
@@ -112,6 +116,9 @@ private:
     void announce(const QSet<QString> &previous, bool previousKnown, const QSet<QString> &current,
                   RefreshOptions options);
     void applyConfig(const ReaderAppConfig &config);
+    // Follows the current library request into libraryBooks(), then
+    // emits libraryChanged().
+    void libraryMoved();
 
     PremiumApi &m_api;
     QString m_email;
@@ -122,6 +129,7 @@ private:
     PendingRequest<BookList> m_library;
     PendingRequest<BookList> m_catalog;
     PendingRequest<OrderList> m_orders;
+    BookList m_libraryBooks;
     ReaderAppConfig m_config;
     bool m_configLoaded = false;
     QSet<QString> m_favoriteIds;

@@ -51,6 +51,7 @@ QLabel[textRole="muted"] { color: {muted}; }
 QLabel[textRole="mutedSmall"] { color: {muted}; font-size: 13px; }
 QLabel[textRole="caption"] { color: {dimmed}; font-size: 12px; }
 QLabel[textRole="gold"] { color: {gold}; font-weight: 700; }
+QLabel[textRole="goldSmall"] { color: {gold}; font-size: 13px; }
 QLabel[textRole="lightGold"] { color: {lightGold}; }
 QLabel[textRole="error"] { color: {error}; font-weight: 700; }
 QLabel[textRole="bodyStrong"] { font-weight: 700; }

@@ -22,7 +22,7 @@ namespace velira {
 //   QFrame       card = true [tone = panel], titleBar = true
 //   QPushButton  chip = true
 //   QLabel       textRole = title | headline | wordmark | subtitle | muted |
-//                mutedSmall | caption | gold | lightGold | error | bodyStrong
+//                mutedSmall | caption | gold | goldSmall | lightGold | error | bodyStrong
 //   QWidget      surface = page | black  (needs WA_StyledBackground)
 class Theme
 {

@@ -55,6 +55,14 @@ public:
                       ScriptedReply::json(answer.status, answer.body()).withDelay(answer.delayMs));
     }
 
+    // Answers only the requests of one `action` ("library", "catalog",
+    // "orders"), whatever answer() says for the others.
+    void answerAction(const QString &action, const ServiceAnswer &answer)
+    {
+        server.script("GET", "/api/premium-mobile.php?action=" + action.toUtf8(),
+                      ScriptedReply::json(answer.status, answer.body()).withDelay(answer.delayMs));
+    }
+
     // The `action` of every request received so far, sorted.
     QStringList actions() const
     {

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 namespace velira {
@@ -24,10 +25,14 @@ public:
         bool purchasesEnabled;
     };
 
+    // `prepare` scripts more of the service before the shell's first requests.
     ShellWindow(const QString &email, const ServiceAnswer &first, QSize size = {1280, 800},
-                ShellState::Clock clock = std::chrono::steady_clock::now)
+                ShellState::Clock clock = std::chrono::steady_clock::now,
+                const std::function<void(ShellService &)> &prepare = {})
     {
         service.answer(first);
+        if (prepare)
+            prepare(service);
         stack.resize(size);
         // The window is already up (start-up screen) when the shell arrives.
         stack.show();

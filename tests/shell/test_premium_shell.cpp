@@ -96,10 +96,10 @@ void TestPremiumShell::destinationPages_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QStringList>("pages");
     QTest::newRow("visitor") << QString()
-                             << QStringList{"homePlaceholder", "subscriberGate", "showcasePage",
+                             << QStringList{"homePage", "subscriberGate", "showcasePage",
                                             "benefitsPage", "guestProfilePage"};
     QTest::newRow("reader") << reader
-                            << QStringList{"homePlaceholder", "libraryPage",
+                            << QStringList{"homePage", "libraryPage",
                                            "showcasePage", "benefitsPage", "profilePage"};
 }
 

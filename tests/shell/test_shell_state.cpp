@@ -38,6 +38,9 @@ private Q_SLOTS:
     void sameEmailChangesNothing();
     void sessionChangeDuringRefreshLeavesNewBaselineAlone();
     void lateAnswerOfReplacedRequestIsNotReported();
+    void libraryBooksFollowTheLastSuccess_data();
+    void libraryBooksFollowTheLastSuccess();
+    void libraryBooksLeaveWithTheSession();
     void configRedrawsOnlyWhenChanged();
     void destinations_data();
     void destinations();
@@ -350,6 +353,84 @@ void TestShellState::lateAnswerOfReplacedRequestIsNotReported()
     QCOMPARE(ordersChanges.size(), 1);
     QVERIFY(state.library().value().isEmpty());
     QVERIFY(!state.libraryIdsKnown());
+}
+
+void TestShellState::libraryBooksFollowTheLastSuccess_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<ServiceAnswer>("first");
+    QTest::addColumn<ServiceAnswer>("later");
+    QTest::addColumn<QStringList>("afterFirst");
+    QTest::addColumn<QStringList>("afterLater");
+
+    const QStringList a{QStringLiteral("a")};
+    const QStringList ab{QStringLiteral("a"), QStringLiteral("b")};
+    const QStringList abc{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    QTest::newRow("visitor") << QString() << ServiceAnswer{.books = ab} << ServiceAnswer{.books = abc}
+                             << QStringList() << QStringList();
+    QTest::newRow("answer replaced by a larger one")
+        << reader << ServiceAnswer{.books = ab} << ServiceAnswer{.books = abc} << ab << abc;
+    QTest::newRow("first answer fails")
+        << reader << ServiceAnswer{.books = ab, .booksBroken = true} << ServiceAnswer{.books = a}
+        << QStringList() << a;
+    QTest::newRow("later answer refused")
+        << reader << ServiceAnswer{.books = ab} << ServiceAnswer{.books = abc, .status = 500} << ab
+        << QStringList();
+    QTest::newRow("later answer empty")
+        << reader << ServiceAnswer{.books = ab} << ServiceAnswer{} << ab << QStringList();
+}
+
+void TestShellState::libraryBooksFollowTheLastSuccess()
+{
+    QFETCH(QString, email);
+    QFETCH(ServiceAnswer, first);
+    QFETCH(ServiceAnswer, later);
+    QFETCH(QStringList, afterFirst);
+    QFETCH(QStringList, afterLater);
+    const auto ids = [](const BookList &books) {
+        QStringList out;
+        for (const PremiumBook &book : books)
+            out << book.id;
+        return out;
+    };
+
+    ShellService service;
+    service.answer(first);
+    ShellState state(service.api, email);
+    QVERIFY(state.libraryBooks().isEmpty()); // nothing has answered yet
+    QVERIFY(settled(state));
+    QCOMPARE(ids(state.libraryBooks()), afterFirst);
+
+    service.answer(later);
+    QSignalSpy libraryChanges(&state, &ShellState::libraryChanged);
+    auto refresh = state.refresh();
+    // The new request is on its way: the previous list stays.
+    QCOMPARE(state.library().isLoading(), !email.isEmpty());
+    QCOMPARE(ids(state.libraryBooks()), afterFirst);
+    QCOMPARE(libraryChanges.size(), 1);
+
+    QVERIFY(runTask(std::move(refresh)).done);
+    QCOMPARE(ids(state.libraryBooks()), afterLater);
+    QCOMPARE(libraryChanges.size(), email.isEmpty() ? 1 : 2);
+}
+
+void TestShellState::libraryBooksLeaveWithTheSession()
+{
+    ShellService service;
+    service.answer({.books = {QStringLiteral("a")}});
+    ShellState state(service.api, reader);
+    QVERIFY(settled(state));
+    QCOMPARE(state.libraryBooks().size(), 1);
+
+    service.answer({.books = {QStringLiteral("b"), QStringLiteral("c")}});
+    state.setEmail(QStringLiteral("outra@velira.test"));
+    QVERIFY(state.library().isLoading());
+    QVERIFY(state.libraryBooks().isEmpty());
+    QVERIFY(settled(state));
+    QCOMPARE(state.libraryBooks().size(), 2);
+
+    state.setEmail(QString());
+    QVERIFY(state.libraryBooks().isEmpty());
 }
 
 void TestShellState::configRedrawsOnlyWhenChanged()

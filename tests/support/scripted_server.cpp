@@ -103,9 +103,16 @@ struct ScriptedServer::Impl {
     ScriptedReply reply;
     {
       const std::lock_guard lock(mutex);
-      auto route = routes.find({request.method, request.path});
-      if (route == routes.end()) {
-        route = routes.find({QByteArray(), request.path});
+      // A route scripted with its query wins over the bare path.
+      auto route = routes.end();
+      for (const QByteArray &key : {request.target, request.path}) {
+        route = routes.find({request.method, key});
+        if (route == routes.end()) {
+          route = routes.find({QByteArray(), key});
+        }
+        if (route != routes.end()) {
+          break;
+        }
       }
       if (route != routes.end()) {
         reply = route->next();

@@ -17,8 +17,10 @@ namespace velira {
 //
 // It listens on a free port from construction to destruction, on threads of
 // its own, so the test's event loop stays free for the client. Routes are
-// matched on method and path (the query is ignored); unscripted routes answer
-// 404 with an empty body. Every request is recorded byte-exact, headers in
+// matched on method and path (the query is ignored), except that a route
+// scripted with a query ("/api/x.php?action=a") matches only that exact
+// target and wins over the bare path; unscripted routes answer 404 with an
+// empty body. Every request is recorded byte-exact, headers in
 // wire order, over plain HTTP and HTTPS alike.
 class ScriptedServer {
 public:

@@ -53,6 +53,8 @@ private slots:
   void recordsRequestsAsSent_data();
   void recordsRequestsAsSent();
   void answersAsScripted();
+  void routesByQueryWhenScriptedWithOne_data();
+  void routesByQueryWhenScriptedWithOne();
   void delaysReply();
   void cutsBodyShort_data();
   void cutsBodyShort();
@@ -60,6 +62,27 @@ private slots:
   void tlsTrust();
   void stopsWhileRequestIsHeld();
 };
+
+void TestScriptedServer::routesByQueryWhenScriptedWithOne_data() {
+  QTest::addColumn<QByteArray>("target");
+  QTest::addColumn<QByteArray>("body");
+  QTest::newRow("scripted query") << QByteArray("/api/x.php?action=a") << QByteArray("a");
+  QTest::newRow("other query") << QByteArray("/api/x.php?action=b") << QByteArray("any");
+  QTest::newRow("no query") << QByteArray("/api/x.php") << QByteArray("any");
+  QTest::newRow("longer query") << QByteArray("/api/x.php?action=a&x=1") << QByteArray("any");
+}
+
+void TestScriptedServer::routesByQueryWhenScriptedWithOne() {
+  QFETCH(QByteArray, target);
+  QFETCH(QByteArray, body);
+  ScriptedServer server;
+  server.script("GET", "/api/x.php", ScriptedReply::text(200, "any"));
+  server.script("GET", "/api/x.php?action=a", ScriptedReply::text(200, "a"));
+  QNetworkAccessManager nam;
+  QNetworkReply *reply = send(nam, server.url(target));
+  QVERIFY(finishes(reply));
+  QCOMPARE(reply->readAll(), body);
+}
 
 void TestScriptedServer::recordsRequestsAsSent_data() {
   QTest::addColumn<bool>("https");

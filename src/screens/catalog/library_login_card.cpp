@@ -1,0 +1,52 @@
+#include "library_login_card.h"
+
+#include "buttons.h"
+#include "icon_badge.h"
+#include "theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velira {
+
+LibraryLoginCard::LibraryLoginCard(std::function<void()> onOpenLogin, QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("libraryLoginCard"));
+    setProperty("card", true);
+    auto *badge = new IconBadge(QStringLiteral("lock_open_outline"),
+                                QColor::fromRgba(Theme::accentGold),
+                                QColor::fromRgba(Theme::darkPanel), 48, 24, this);
+
+    auto *title = new QLabel(QStringLiteral("Sua biblioteca pessoal"), this);
+    title->setProperty("textRole", QStringLiteral("gold"));
+    title->setWordWrap(true);
+    auto *text = new QLabel(
+        QStringLiteral("Entre apenas para acessar obras adquiridas e sua assinatura."), this);
+    text->setProperty("textRole", QStringLiteral("mutedSmall"));
+    text->setWordWrap(true);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(title);
+    texts->addWidget(text);
+
+    m_login = makeIconButton(u"arrow_forward", QStringLiteral("Entrar"),
+                             QColor::fromRgba(Theme::accentGold), this);
+    m_login->setObjectName(QStringLiteral("libraryLoginButton"));
+    connect(m_login, &QToolButton::clicked, this, [onOpenLogin = std::move(onOpenLogin)] {
+        if (onOpenLogin)
+            onOpenLogin();
+    });
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 16, 10, 16);
+    row->setSpacing(14);
+    row->addWidget(badge, 0, Qt::AlignVCenter);
+    row->addLayout(texts, 1);
+    row->addWidget(m_login, 0, Qt::AlignVCenter);
+    setAccessibleName(QStringLiteral("Sua biblioteca pessoal"));
+}
+
+} // namespace velira

@@ -1,0 +1,55 @@
+#include "list_row_card.h"
+
+#include "icon_badge.h"
+#include "icons.h"
+#include "theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace velira {
+
+ListRowCard::ListRowCard(const QString &iconName, const QString &title, const QString &subtitle,
+                         const QString &trailingIcon, CardTone tone, QWidget *parent)
+    : TappableCard(tone, parent)
+    , m_trailing(trailingIcon)
+{
+    auto *badge = new IconBadge(iconName, QColor::fromRgba(Theme::accentGold),
+                                QColor::fromRgba(Theme::black), 44, 22, this);
+
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(QStringLiteral("rowTitle"));
+    m_title->setProperty("textRole", QStringLiteral("gold"));
+    m_title->setWordWrap(true);
+    m_subtitle = new QLabel(subtitle, this);
+    m_subtitle->setObjectName(QStringLiteral("rowSubtitle"));
+    m_subtitle->setProperty("textRole", QStringLiteral("mutedSmall"));
+    m_subtitle->setWordWrap(true);
+
+    auto *trailing = new QLabel(this);
+    trailing->setPixmap(iconPixmap(trailingIcon, QColor::fromRgba(Theme::mutedText), 20,
+                                   devicePixelRatioF()));
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(14);
+    row->addWidget(badge, 0, Qt::AlignVCenter);
+    row->addLayout(texts, 1);
+    row->addWidget(trailing, 0, Qt::AlignVCenter);
+    for (QWidget *child : {static_cast<QWidget *>(badge), static_cast<QWidget *>(m_title),
+                           static_cast<QWidget *>(m_subtitle), static_cast<QWidget *>(trailing)})
+        passPresses(child);
+
+    setText(title);
+    setAccessibleName(title);
+    setAccessibleDescription(subtitle);
+    setToolTip(subtitle);
+}
+
+} // namespace velira

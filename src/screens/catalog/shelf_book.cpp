@@ -1,0 +1,158 @@
+#include "shelf_book.h"
+
+#include "book_cover.h"
+#include "theme.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+namespace velira {
+
+namespace {
+
+constexpr int padding = 4;
+constexpr int titleGap = 6;
+constexpr int titleLineCount = 2;
+constexpr qreal tileRadius = 16;
+constexpr QRgb hoverWash = 0x14E5B95F;
+constexpr QRgb pressedWash = 0x33E5B95F;
+
+} // namespace
+
+ShelfBook::ShelfBook(PremiumBook book, std::function<void()> onTap, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_book(std::move(book))
+{
+    setObjectName(QStringLiteral("shelfBook"));
+    setFixedSize(tileWidth, tileHeight);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setText(m_book.title);
+    setAccessibleName(m_book.title);
+    setToolTip(m_book.title);
+
+    m_cover = new BookCover(m_book, coverRadius, this);
+    m_cover->setObjectName(QStringLiteral("shelfBookCover"));
+
+    connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
+        if (onTap)
+            onTap();
+    });
+}
+
+QSize ShelfBook::sizeHint() const
+{
+    return {tileWidth, tileHeight};
+}
+
+QFont ShelfBook::titleFont() const
+{
+    QFont font = this->font();
+    font.setPixelSize(13);
+    font.setBold(true);
+    return font;
+}
+
+QRect ShelfBook::titleRect() const
+{
+    const int lineHeight = QFontMetrics(titleFont()).lineSpacing();
+    const int height = titleLineCount * lineHeight;
+    return {padding, this->height() - padding - height, width() - 2 * padding, height};
+}
+
+QStringList ShelfBook::titleLines() const
+{
+    const QFont font = titleFont();
+    const QFontMetrics metrics(font);
+    const int width = titleRect().width();
+    QStringList lines;
+    QTextLayout layout(m_book.title, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (lines.size() < titleLineCount) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() == titleLineCount - 1) {
+            const QString rest = m_book.title.mid(line.textStart());
+            lines << metrics.elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        lines << m_book.title.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+void ShelfBook::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    const QRect title = titleRect();
+    m_cover->setGeometry(padding, padding, width() - 2 * padding,
+                         title.top() - titleGap - padding);
+}
+
+bool ShelfBook::hitButton(const QPoint &pos) const
+{
+    // A cover with a picture keeps its own tap, even when it lets the press
+    // travel on.
+    if (m_cover->hasPicture() && m_cover->geometry().contains(pos))
+        return false;
+    return rect().contains(pos);
+}
+
+void ShelfBook::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        animateClick();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void ShelfBook::enterEvent(QEnterEvent *event)
+{
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void ShelfBook::leaveEvent(QEvent *event)
+{
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void ShelfBook::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), tileRadius, tileRadius);
+    if (isDown())
+        painter.fillPath(shape, QColor::fromRgba(pressedWash));
+    else if (underMouse())
+        painter.fillPath(shape, QColor::fromRgba(hoverWash));
+    if (hasFocus()) {
+        painter.setPen(QPen(QColor::fromRgba(Theme::accentGold), 2));
+        painter.drawPath(shape);
+    }
+
+    painter.setFont(titleFont());
+    painter.setPen(QColor::fromRgba(Theme::accentGold));
+    const QRect area = titleRect();
+    const int lineHeight = QFontMetrics(titleFont()).lineSpacing();
+    int y = area.top();
+    for (const QString &line : titleLines()) {
+        painter.drawText(QRect(area.left(), y, area.width(), lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += lineHeight;
+    }
+}
+
+} // namespace velira

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "premium_book.h"
+
+#include <QAbstractButton>
+
+#include <functional>
+
+namespace velira {
+
+class BookCover;
+
+// A narrow tile of a home shelf: the book's cover over its title (small,
+// bold, gold, at most two lines). A tap on the tile calls `onTap`, except on
+// a cover that has a picture: that press belongs to the cover, which opens
+// the enlarged picture.
+class ShelfBook : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    static constexpr int tileWidth = 132;
+    static constexpr int tileHeight = 250;
+    static constexpr qreal coverRadius = 14;
+
+    ShelfBook(PremiumBook book, std::function<void()> onTap, QWidget *parent = nullptr);
+
+    const PremiumBook &book() const { return m_book; }
+    BookCover *cover() const { return m_cover; }
+    // Where the title is drawn, in the tile's coordinates.
+    QRect titleRect() const;
+    // The title as drawn: up to two lines, the second cut with an ellipsis.
+    QStringList titleLines() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    bool hitButton(const QPoint &pos) const override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    QFont titleFont() const;
+
+    PremiumBook m_book;
+    BookCover *m_cover = nullptr;
+};
+
+} // namespace velira
