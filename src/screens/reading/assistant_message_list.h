@@ -35,6 +35,7 @@ public:
     // away from the end, and again once the reader is back there.
     bool followsEnd() const { return m_followsEnd; }
     void setFollowsEnd(bool follows) { m_followsEnd = follows; }
+    bool isScrollQueued() const { return m_scrollQueued; }
     QPropertyAnimation &scrollAnimation() { return m_animation; }
 
 signals:
