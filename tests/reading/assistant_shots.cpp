@@ -14,6 +14,13 @@ using namespace velira;
 
 namespace {
 
+// Keystroke by keystroke, accents included, as a reader types.
+void type(AssistantFixture &f, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, f.screen->input(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 void settle(AssistantFixture &f)
 {
     (void)QTest::qWaitFor([&] { return !f.screen->messageList()->isScrollQueued(); }, 2000);
@@ -36,9 +43,9 @@ void shoot(const QString &directory, QSize size, const QString &suffix)
     {
         AssistantFixture f(true, size);
         f.server.script("POST", askPath, ScriptedReply::neverAnswer());
-        QTest::keyClicks(f.screen->input(), QStringLiteral("qual livro de contos você indica?"));
+        type(f, QStringLiteral("qual livro de contos você indica?"));
         QTest::mouseClick(f.screen->sendButton(), Qt::LeftButton);
-        QTest::keyClicks(f.screen->input(), QStringLiteral("e para presentear? algo curto"));
+        type(f, QStringLiteral("e para presentear? algo curto"));
         save(f, directory, QStringLiteral("pending-") + suffix);
     }
     {

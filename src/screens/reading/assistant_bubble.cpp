@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace velira {
 
 namespace {
@@ -28,7 +30,6 @@ AssistantBubble::AssistantBubble(const AssistantMessage &message, QWidget *paren
     , m_message(message)
 {
     setObjectName(message.fromUser ? QStringLiteral("readerBubble") : QStringLiteral("assistantBubble"));
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 
     m_text = new QLabel(message.text, this);
     m_text->setObjectName(QStringLiteral("bubbleText"));
@@ -65,8 +66,30 @@ AssistantBubble::AssistantBubble(const AssistantMessage &message, QWidget *paren
 
 void AssistantBubble::setMaximumBubbleWidth(int width)
 {
-    setMaximumWidth(width);
-    m_text->setMaximumWidth(std::max(40, width - 2 * paddingX));
+    // The bubble sizes itself: as narrow as its text allows, never wider
+    // than `width`, exactly as high as the wrapped text needs.
+    ensurePolished();
+    m_text->ensurePolished();
+    const int widest = std::max(40, width - 2 * paddingX);
+    // A label measures within its own limits: lift the last ones first.
+    m_text->setMinimumSize(0, 0);
+    m_text->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QRect natural = m_text->fontMetrics().boundingRect(QRect(0, 0, widest, std::numeric_limits<int>::max() / 2),
+                                                             Qt::TextWordWrap | Qt::TextExpandTabs, m_message.text);
+    int textWidth = std::min(widest, natural.width() + 2);
+    if (m_flag) {
+        m_flag->ensurePolished();
+        textWidth = std::max(textWidth, std::min(widest, m_flag->sizeHint().width()));
+    }
+    textWidth = std::max(textWidth, 24);
+    const int textHeight = std::max(m_text->heightForWidth(textWidth), m_text->fontMetrics().lineSpacing());
+    m_text->setFixedSize(textWidth, textHeight);
+
+    const QMargins margins = layout()->contentsMargins();
+    int height = margins.top() + textHeight + margins.bottom();
+    if (m_flag)
+        height += layout()->spacing() + m_flag->sizeHint().height();
+    setFixedSize(textWidth + margins.left() + margins.right(), height);
 }
 
 void AssistantBubble::showTextMenu(const QPoint &at)

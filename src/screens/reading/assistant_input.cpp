@@ -30,7 +30,7 @@ AssistantInput::AssistantInput(QWidget *parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setViewportMargins(sparkleRoom - 8, 0, 0, 0);
 
@@ -85,7 +85,7 @@ int AssistantInput::heightFor(int lines) const
 {
     // Frame, padding and margins: whatever of the height the text cannot use.
     const int chrome = height() - viewport()->height();
-    return lines * fontMetrics().lineSpacing() + int(2 * document()->documentMargin()) + chrome;
+    return lines * fontMetrics().lineSpacing() + int(2 * document()->documentMargin()) + chrome + 2;
 }
 
 void AssistantInput::fitHeight()
@@ -94,6 +94,8 @@ void AssistantInput::fitHeight()
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         lines += block.layout() && block.layout()->lineCount() > 0 ? block.layout()->lineCount() : 1;
     m_shownLines = std::clamp(lines, 1, maximumLines);
+    // Past four lines the field scrolls, and shows that it does.
+    setVerticalScrollBarPolicy(lines > maximumLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const int height = heightFor(m_shownLines);
     if (height != this->height())
         setFixedHeight(height);

@@ -38,7 +38,6 @@ AssistantMessageList::AssistantMessageList(QWidget *parent)
     row->addStretch(0);
     row->addWidget(column, 1);
     row->addStretch(0);
-    row->setAlignment(column, Qt::AlignHCenter);
     setWidget(m_content);
 
     m_animation.setTargetObject(verticalScrollBar());

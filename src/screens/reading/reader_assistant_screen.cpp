@@ -157,7 +157,15 @@ QWidget *ReaderAssistantScreen::buildHeader()
 
 QWidget *ReaderAssistantScreen::buildInputArea()
 {
-    auto *area = new QWidget(this);
+    // In a wide window the input stands under the conversation's column.
+    auto *outer = new QWidget(this);
+    auto *centred = new QHBoxLayout(outer);
+    centred->setContentsMargins(0, 0, 0, 0);
+    auto *area = new QWidget(outer);
+    area->setMaximumWidth(AssistantMessageList::columnWidth + 2 * 16);
+    centred->addStretch(0);
+    centred->addWidget(area, 1);
+    centred->addStretch(0);
     auto *column = new QVBoxLayout(area);
     column->setContentsMargins(0, 4, 0, 10);
     column->setSpacing(8);
@@ -173,7 +181,7 @@ QWidget *ReaderAssistantScreen::buildInputArea()
     m_suggestionRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *strip = new QWidget;
     m_chips = new QHBoxLayout(strip);
-    m_chips->setContentsMargins(16, 2, 16, 2);
+    m_chips->setContentsMargins(16, 2, 16, 14);
     m_chips->setSpacing(8);
     m_chips->addStretch(1);
     m_suggestionRow->setWidget(strip);
@@ -200,8 +208,8 @@ QWidget *ReaderAssistantScreen::buildInputArea()
     small.setPixelSize(11);
     m_disclosure->setFont(small);
     column->addWidget(m_disclosure);
-    column->itemAt(column->count() - 1)->widget()->setContentsMargins(16, 0, 16, 0);
-    return area;
+    m_disclosure->setContentsMargins(16, 0, 16, 0);
+    return outer;
 }
 
 QList<QWidget *> ReaderAssistantScreen::suggestionChips() const
@@ -256,8 +264,14 @@ void ReaderAssistantScreen::showSuggestions()
             m_chips->insertWidget(m_chips->count() - 1, chip);
         }
         m_shownSuggestions = suggestions;
-        m_suggestionRow->setFixedHeight(m_suggestionRow->widget()->sizeHint().height()
-                                        + m_suggestionRow->horizontalScrollBar()->sizeHint().height());
+        // Room for the chips and, under them, the thin bar that appears
+        // when they overflow the width.
+        int chipHeight = 0;
+        for (QWidget *chip : suggestionChips()) {
+            chip->ensurePolished();
+            chipHeight = std::max(chipHeight, chip->sizeHint().height());
+        }
+        m_suggestionRow->setFixedHeight(chipHeight + 4 + 12);
     }
     m_suggestionRow->setVisible(!suggestions.isEmpty());
     for (QWidget *chip : suggestionChips())
