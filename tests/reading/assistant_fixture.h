@@ -24,13 +24,13 @@ inline const QByteArray flagPath = "/api/contact.php";
 // scripted service on 127.0.0.1.
 struct AssistantFixture
 {
-    ScriptedServer server{testCertificates().server};
+    ScriptedServer server { testCertificates().server };
     QNetworkAccessManager http;
-    PremiumApi api{http, QStringLiteral("0.7.1"), QStringLiteral("13"), options(server)};
+    PremiumApi api { http, QStringLiteral("0.7.1"), QStringLiteral("13"), options(server) };
     PageStack stack;
     QPointer<ReaderAssistantScreen> screen;
 
-    explicit AssistantFixture(bool purchasesEnabled = true, QSize size = {1000, 760})
+    explicit AssistantFixture(bool purchasesEnabled = true, QSize size = { 1000, 760 })
     {
         stack.resize(size);
         stack.show();

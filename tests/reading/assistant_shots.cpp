@@ -52,24 +52,29 @@ void shoot(const QString &directory, QSize size, const QString &suffix)
         AssistantFixture f(true, size);
         f.server.scriptSequence(
             "POST", askPath,
-            {AssistantFixture::answer(QJsonObject{
-                 {"reply", "Para começar, recomendo \"Mar de Cartas\": contos curtos sobre cartas que nunca "
-                           "chegaram ao destino. Se preferir algo mais longo, \"O Jardim das Horas\" é um "
-                           "romance sobre memória e tempo."},
-                 {"session_id", "s-1"},
-                 {"suggestions", QJsonArray{"Fale mais de Mar de Cartas", "Outro romance?", "Como leio no PC?",
-                                            "Quarta"}}}),
-             AssistantFixture::answer(QJsonObject{
-                 {"reply", "Abra a aba \"Ler\" com sua conta: os livros liberados aparecem na sua Biblioteca "
-                           "VELIRA e abrem no leitor protegido."},
-                 {"session_id", "s-1"}}),
-             ScriptedReply::text(503, R"({"message":"O Assistente VELIRA está com muitas conversas agora."})")});
+            { AssistantFixture::answer(QJsonObject {
+                  { "reply",
+                    "Para começar, recomendo \"Mar de Cartas\": contos curtos sobre cartas que nunca "
+                    "chegaram ao destino. Se preferir algo mais longo, \"O Jardim das Horas\" é um "
+                    "romance sobre memória e tempo." },
+                  { "session_id", "s-1" },
+                  { "suggestions",
+                    QJsonArray { "Fale mais de Mar de Cartas", "Outro romance?", "Como leio no PC?",
+                                 "Quarta" } } }),
+              AssistantFixture::answer(QJsonObject {
+                  { "reply",
+                    "Abra a aba \"Ler\" com sua conta: os livros liberados aparecem na sua Biblioteca "
+                    "VELIRA e abrem no leitor protegido." },
+                  { "session_id", "s-1" } }),
+              ScriptedReply::text(503,
+                                  R"({"message":"O Assistente VELIRA está com muitas conversas agora."})") });
         (void)f.ask(QStringLiteral("Qual livro combina comigo?"));
         (void)f.ask(QStringLiteral("Como leio no computador?"));
         (void)f.ask(QStringLiteral("E a continuação?"));
         save(f, directory, QStringLiteral("failure-") + suffix);
-        f.server.script("POST", askPath,
-                        AssistantFixture::answer(QJsonObject{{"reply", "Certo! Mais uma resposta da conversa."}}));
+        f.server.script(
+            "POST", askPath,
+            AssistantFixture::answer(QJsonObject { { "reply", "Certo! Mais uma resposta da conversa." } }));
         for (int i = 0; i < 8; ++i)
             (void)f.ask(QStringLiteral("Pergunta número %1").arg(i + 1));
         save(f, directory, QStringLiteral("long-") + suffix);
@@ -85,9 +90,10 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     Theme().apply(app);
-    const QString directory = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots/assistant");
+    const QString directory
+        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots/assistant");
     QDir().mkpath(directory);
-    shoot(directory, {1280, 800}, QStringLiteral("wide"));
-    shoot(directory, {400, 700}, QStringLiteral("narrow"));
+    shoot(directory, { 1280, 800 }, QStringLiteral("wide"));
+    shoot(directory, { 400, 700 }, QStringLiteral("narrow"));
     return 0;
 }

@@ -27,7 +27,7 @@ QString support()
 QJsonObject reply(const QString &text, const QJsonValue &suggestions = QJsonValue::Undefined,
                   const QJsonValue &session = QJsonValue::Undefined)
 {
-    QJsonObject object{{"reply", text}};
+    QJsonObject object { { "reply", text } };
     if (!suggestions.isUndefined())
         object.insert("suggestions", suggestions);
     if (!session.isUndefined())
@@ -65,10 +65,7 @@ class TestAssistantScreen : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        Theme().apply(*qApp);
-    }
+    void initTestCase() { Theme().apply(*qApp); }
 
     void openingState()
     {
@@ -76,12 +73,13 @@ private slots:
         QVERIFY(f.screen);
         QCOMPARE(f.stack.titleBar(f.screen)->titleLabel()->text(), QStringLiteral("Assistente VELIRA"));
         QCOMPARE(f.conversation().messages(),
-                 AssistantMessages({{AssistantConversation::greeting(), false, {}}}));
+                 AssistantMessages({ { AssistantConversation::greeting(), false, {} } }));
         QCOMPARE(f.conversation().messages().first().text,
                  QStringLiteral("Olá! Sou o Assistente VELIRA. Posso indicar uma leitura, explicar uma obra, "
                                 "comparar livros ou ajudar com o acesso."));
-        QCOMPARE(chipTexts(*f.screen), QStringList({"Qual livro combina comigo?", "Quero melhorar minhas finanças",
-                                                    "Como funciona minha biblioteca?"}));
+        QCOMPARE(chipTexts(*f.screen),
+                 QStringList({ "Qual livro combina comigo?", "Quero melhorar minhas finanças",
+                               "Como funciona minha biblioteca?" }));
         QCOMPARE(f.conversation().sessionId(), QString());
         QVERIFY(!f.conversation().busy());
         QCOMPARE(f.screen->findChild<QLabel *>(QStringLiteral("disclosureLabel"))->text(),
@@ -89,7 +87,7 @@ private slots:
         QCOMPARE(f.screen->input()->placeholderText(), QStringLiteral("Pergunte ao Assistente VELIRA..."));
         QCOMPARE(f.screen->sendButton()->toolTip(), QStringLiteral("Enviar"));
         QVERIFY(f.screen->sendButton()->isEnabled());
-        QCOMPARE(flagButtons(*f.screen), QList<bool>({false}));
+        QCOMPARE(flagButtons(*f.screen), QList<bool>({ false }));
         QCOMPARE(f.screen->findChild<QLabel *>(QStringLiteral("assistantHeaderTitle"))->text(),
                  QStringLiteral("Seu guia de leitura"));
         QCOMPARE(f.screen->findChild<QLabel *>(QStringLiteral("assistantHeaderSubtitle"))->text(),
@@ -116,7 +114,8 @@ private slots:
             QVERIFY(text->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
             QCOMPARE(text->textFormat(), Qt::PlainText);
         }
-        QCOMPARE(f.screen->messageList()->bubble(2)->flagButton()->text(), QStringLiteral("Sinalizar resposta"));
+        QCOMPARE(f.screen->messageList()->bubble(2)->flagButton()->text(),
+                 QStringLiteral("Sinalizar resposta"));
     }
 
     void minimumLength_data()
@@ -130,8 +129,8 @@ private slots:
         QTest::newRow("one letter in spaces") << "  é \n" << true << "";
         QTest::newRow("two letters") << "ok" << false << "ok";
         QTest::newRow("two letters, enter, trimmed") << "  ok \n" << true << "ok";
-        QTest::newRow("one emoji is two code units") << QString::fromUtf8(" \xF0\x9F\x93\x9A ") << false
-                                                     << QString::fromUtf8("\xF0\x9F\x93\x9A");
+        QTest::newRow("one emoji is two code units")
+            << QString::fromUtf8(" \xF0\x9F\x93\x9A ") << false << QString::fromUtf8("\xF0\x9F\x93\x9A");
     }
     void minimumLength()
     {
@@ -155,12 +154,12 @@ private slots:
         }
         // One update: busy and the reader's bubble together, field emptied.
         QVERIFY(f.conversation().busy());
-        QCOMPARE(f.conversation().messages().last(), AssistantMessage({sent, true, {}}));
+        QCOMPARE(f.conversation().messages().last(), AssistantMessage({ sent, true, {} }));
         QCOMPARE(f.screen->input()->text(), QString());
         QTRY_VERIFY(!f.conversation().busy());
         QCOMPARE(f.asked().size(), 1);
         QCOMPARE(f.asked().first().value("message").toString(), sent);
-        QCOMPARE(f.conversation().messages().last(), AssistantMessage({"Certo.", false, sent}));
+        QCOMPARE(f.conversation().messages().last(), AssistantMessage({ "Certo.", false, sent }));
     }
 
     void pendingQuestion()
@@ -204,7 +203,7 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::addColumn<bool>("purchases");
         QTest::addColumn<bool>("asksService");
-        for (bool purchases : {false, true}) {
+        for (bool purchases : { false, true }) {
             const char *mode = purchases ? "on" : "off";
             QTest::addRow("Amazon, %s", mode) << "Tem na Amazon?" << purchases << purchases;
             QTest::addRow("PREÇO, %s", mode) << "QUAL O PREÇO?" << purchases << purchases;
@@ -220,18 +219,19 @@ private slots:
         QFETCH(bool, purchases);
         QFETCH(bool, asksService);
         AssistantFixture f(purchases);
-        f.server.script("POST", askPath, AssistantFixture::answer(reply("Do serviço.", QJsonArray{"Nova"}, "s-1")));
+        f.server.script("POST", askPath,
+                        AssistantFixture::answer(reply("Do serviço.", QJsonArray { "Nova" }, "s-1")));
         f.screen->input()->setPlainText(question);
         QTest::mouseClick(f.screen->sendButton(), Qt::LeftButton);
         if (!asksService) {
             // Answered on the spot: nothing pending, nothing else changed.
             QVERIFY(!f.conversation().busy());
             QCOMPARE(f.conversation().messages().last(),
-                     AssistantMessage({AssistantConversation::purchasesNotice(), false, {}}));
+                     AssistantMessage({ AssistantConversation::purchasesNotice(), false, {} }));
             QCOMPARE(f.conversation().messages().last().text,
                      QStringLiteral("As compras estão temporariamente desabilitadas no VELIRA Leitor. Sua "
                                     "Biblioteca e as obras já adquiridas continuam disponíveis."));
-            QCOMPARE(flagButtons(*f.screen), QList<bool>({false, false, false}));
+            QCOMPARE(flagButtons(*f.screen), QList<bool>({ false, false, false }));
             QCOMPARE(f.conversation().sessionId(), QString());
             QCOMPARE(f.conversation().suggestions(), AssistantConversation::openingSuggestions());
             QCOMPARE(f.server.receivedCount(), 0);
@@ -248,14 +248,18 @@ private slots:
         QTest::addColumn<QStringList>("chips");
         const QStringList opening = AssistantConversation::openingSuggestions();
         QTest::newRow("five, first three kept")
-            << QByteArray(R"({"reply":"x","suggestions":["A","B","C","D","E"]})") << QStringList{"A", "B", "C"};
-        QTest::newRow("two") << QByteArray(R"({"reply":"x","suggestions":["A","B"]})") << QStringList{"A", "B"};
+            << QByteArray(R"({"reply":"x","suggestions":["A","B","C","D","E"]})")
+            << QStringList { "A", "B", "C" };
+        QTest::newRow("two") << QByteArray(R"({"reply":"x","suggestions":["A","B"]})")
+                             << QStringList { "A", "B" };
         QTest::newRow("none, old ones kept") << QByteArray(R"({"reply":"x"})") << opening;
-        QTest::newRow("empty list, old ones kept") << QByteArray(R"({"reply":"x","suggestions":[]})") << opening;
-        QTest::newRow("null list, old ones kept") << QByteArray(R"({"reply":"x","suggestions":null})") << opening;
+        QTest::newRow("empty list, old ones kept")
+            << QByteArray(R"({"reply":"x","suggestions":[]})") << opening;
+        QTest::newRow("null list, old ones kept")
+            << QByteArray(R"({"reply":"x","suggestions":null})") << opening;
         QTest::newRow("null and empty entries skipped")
             << QByteArray(R"({"reply":"x","suggestions":[null,"A","",null,"B","C","D"]})")
-            << QStringList{"A", "B", "C"};
+            << QStringList { "A", "B", "C" };
         QTest::newRow("only null and empty, old ones kept")
             << QByteArray(R"({"reply":"x","suggestions":[null,""]})") << opening;
     }
@@ -276,31 +280,37 @@ private slots:
     void sessionAndDisclosure()
     {
         AssistantFixture f;
-        f.server.scriptSequence("POST", askPath,
-                                {ScriptedReply::json(200, R"({"reply":"Um","session_id":"s-1","disclosure":"Aviso A"})"),
-                                 ScriptedReply::json(200, R"({"reply":"Dois"})"),
-                                 ScriptedReply::json(200, R"({"reply":"","session_id":7})")});
+        f.server.scriptSequence(
+            "POST", askPath,
+            { ScriptedReply::json(200, R"({"reply":"Um","session_id":"s-1","disclosure":"Aviso A"})"),
+              ScriptedReply::json(200, R"({"reply":"Dois"})"),
+              ScriptedReply::json(200, R"({"reply":"","session_id":7})") });
         QVERIFY(f.ask(QStringLiteral("Primeira")));
         QCOMPARE(f.conversation().sessionId(), QStringLiteral("s-1"));
-        QCOMPARE(f.screen->findChild<QLabel *>(QStringLiteral("disclosureLabel"))->text(), QStringLiteral("Aviso A"));
+        QCOMPARE(f.screen->findChild<QLabel *>(QStringLiteral("disclosureLabel"))->text(),
+                 QStringLiteral("Aviso A"));
         QVERIFY(f.ask(QStringLiteral("Segunda")));
         // No "session_id" in the answer: the next question starts over.
         QCOMPARE(f.conversation().sessionId(), QString());
-        QCOMPARE(f.conversation().disclosure(), QStringLiteral("Resposta automática do Assistente Virtual VELIRA."));
+        QCOMPARE(f.conversation().disclosure(),
+                 QStringLiteral("Resposta automática do Assistente Virtual VELIRA."));
         QVERIFY(f.ask(QStringLiteral("Terceira")));
         QCOMPARE(f.conversation().sessionId(), QStringLiteral("7"));
         // An empty reply is still a bubble.
-        QCOMPARE(f.conversation().messages().last(), AssistantMessage({{}, false, "Terceira"}));
+        QCOMPARE(f.conversation().messages().last(), AssistantMessage({ {}, false, "Terceira" }));
 
         // On the wire: keys in order, the identifier of the previous answer.
         const QList<QByteArray> bodies = f.bodies(askPath);
         QCOMPARE(bodies.size(), 3);
-        QCOMPARE(bodies.at(0), QByteArray(R"({"message":"Primeira","email":"leitora@velira.test",)"
-                                          R"("name":"Leitor VELIRA","session_id":""})"));
-        QCOMPARE(bodies.at(1), QByteArray(R"({"message":"Segunda","email":"leitora@velira.test",)"
-                                          R"("name":"Leitor VELIRA","session_id":"s-1"})"));
-        QCOMPARE(bodies.at(2), QByteArray(R"({"message":"Terceira","email":"leitora@velira.test",)"
-                                          R"("name":"Leitor VELIRA","session_id":""})"));
+        QCOMPARE(bodies.at(0),
+                 QByteArray(R"({"message":"Primeira","email":"leitora@velira.test",)"
+                            R"("name":"Leitor VELIRA","session_id":""})"));
+        QCOMPARE(bodies.at(1),
+                 QByteArray(R"({"message":"Segunda","email":"leitora@velira.test",)"
+                            R"("name":"Leitor VELIRA","session_id":"s-1"})"));
+        QCOMPARE(bodies.at(2),
+                 QByteArray(R"({"message":"Terceira","email":"leitora@velira.test",)"
+                            R"("name":"Leitor VELIRA","session_id":""})"));
         for (const ReceivedRequest &request : f.server.received())
             QVERIFY(!request.hasHeader("Authorization"));
     }
@@ -310,8 +320,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
-        QTest::newRow("service message") << 503 << QByteArray(R"({"message":"Fila cheia."})")
-                                         << QString("Fila cheia." + support());
+        QTest::newRow("service message")
+            << 503 << QByteArray(R"({"message":"Fila cheia."})") << QString("Fila cheia." + support());
         QTest::newRow("no message") << 503 << QByteArray()
                                     << QString("O Assistente VELIRA está indisponível agora." + support());
         QTest::newRow("first Exception: removed")
@@ -320,7 +330,8 @@ private slots:
         QTest::newRow("not json")
             << 200 << QByteArray("<html>")
             << QString("O serviço de acesso VELIRA está temporariamente indisponível. Tente novamente em "
-                       "alguns minutos." + support());
+                       "alguns minutos."
+                       + support());
     }
     void failureBubble()
     {
@@ -328,29 +339,31 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
         AssistantFixture f;
-        f.server.scriptSequence("POST", askPath,
-                                {ScriptedReply::json(200, R"({"reply":"Oi","session_id":"s-1","suggestions":["A"]})"),
-                                 ScriptedReply::text(status, body)});
+        f.server.scriptSequence(
+            "POST", askPath,
+            { ScriptedReply::json(200, R"({"reply":"Oi","session_id":"s-1","suggestions":["A"]})"),
+              ScriptedReply::text(status, body) });
         QVERIFY(f.ask(QStringLiteral("Olá")));
         QVERIFY(f.ask(QStringLiteral("E agora?")));
-        QCOMPARE(f.conversation().messages().last(), AssistantMessage({text, false, "E agora?"}));
+        QCOMPARE(f.conversation().messages().last(), AssistantMessage({ text, false, "E agora?" }));
         QCOMPARE(f.screen->messageList()->bubble(4)->textLabel()->text(), text);
         QVERIFY(f.screen->messageList()->bubble(4)->flagButton());
         QCOMPARE(f.conversation().sessionId(), QStringLiteral("s-1"));
-        QCOMPARE(f.conversation().suggestions(), QStringList({"A"}));
+        QCOMPARE(f.conversation().suggestions(), QStringList({ "A" }));
         QVERIFY(f.screen->sendButton()->isEnabled());
     }
 
     void flagButtonsWhereAllowed()
     {
         AssistantFixture f(false);
-        f.server.scriptSequence("POST", askPath,
-                                {ScriptedReply::json(200, R"({"reply":"Resposta"})"), ScriptedReply::text(500, "")});
+        f.server.scriptSequence(
+            "POST", askPath,
+            { ScriptedReply::json(200, R"({"reply":"Resposta"})"), ScriptedReply::text(500, "") });
         QVERIFY(f.ask(QStringLiteral("Primeira")));
         QVERIFY(f.ask(QStringLiteral("Tem na amazon?")));
         QVERIFY(f.ask(QStringLiteral("Terceira")));
         // greeting, question, answer, question, notice, question, failure note
-        QCOMPARE(flagButtons(*f.screen), QList<bool>({false, false, true, false, false, false, true}));
+        QCOMPARE(flagButtons(*f.screen), QList<bool>({ false, false, true, false, false, false, true }));
         QCOMPARE(f.screen->messageList()->bubble(1)->objectName(), QStringLiteral("readerBubble"));
         QCOMPARE(f.screen->messageList()->bubble(2)->objectName(), QStringLiteral("assistantBubble"));
     }
@@ -381,17 +394,21 @@ private slots:
         const QList<QByteArray> flags = f.bodies(flagPath);
         QCOMPARE(flags.size(), 2);
         QCOMPARE(flags.at(0), flags.at(1));
-        QCOMPARE(flags.at(0),
-                 QStringLiteral(R"({"name":"Leitor VELIRA","email":"leitora@velira.test","phone":"",)"
-                                R"("kind":"ai_feedback","book_id":"velira-leitor",)"
-                                R"("message":"Sinalização de resposta da IA.\nPergunta: Qual livro?\nResposta: Leia\nMar de Cartas.",)"
-                                R"("accept_contact":"yes","website":""})").toUtf8());
+        QCOMPARE(
+            flags.at(0),
+            QStringLiteral(
+                R"({"name":"Leitor VELIRA","email":"leitora@velira.test","phone":"",)"
+                R"("kind":"ai_feedback","book_id":"velira-leitor",)"
+                R"("message":"Sinalização de resposta da IA.\nPergunta: Qual livro?\nResposta: Leia\nMar de Cartas.",)"
+                R"("accept_contact":"yes","website":""})")
+                .toUtf8());
     }
 
     void flagFailureNoteWhileBusy()
     {
         AssistantFixture f;
-        f.server.scriptSequence("POST", askPath, {ScriptedReply::text(503, ""), ScriptedReply::neverAnswer()});
+        f.server.scriptSequence("POST", askPath,
+                                { ScriptedReply::text(503, ""), ScriptedReply::neverAnswer() });
         f.server.script("POST", flagPath, ScriptedReply::text(200, ""));
         QVERIFY(f.ask(QStringLiteral("Primeira")));
         f.screen->send(QStringLiteral("Segunda"));
@@ -399,9 +416,11 @@ private slots:
         QTest::mouseClick(f.screen->messageList()->bubble(2)->flagButton(), Qt::LeftButton);
         QTRY_COMPARE(f.bodies(flagPath).size(), 1);
         const QJsonObject flag = QJsonDocument::fromJson(f.bodies(flagPath).first()).object();
-        QCOMPARE(flag.value("message").toString(),
-                 QString("Sinalização de resposta da IA.\nPergunta: Primeira\nResposta: O Assistente VELIRA está "
-                         "indisponível agora." + support()));
+        QCOMPARE(
+            flag.value("message").toString(),
+            QString("Sinalização de resposta da IA.\nPergunta: Primeira\nResposta: O Assistente VELIRA está "
+                    "indisponível agora."
+                    + support()));
         QTRY_COMPARE(shownMessage(f.screen), QStringLiteral("Resposta sinalizada para revisão da VELIRA."));
     }
 
@@ -417,7 +436,8 @@ private slots:
         AssistantFixture f;
         QSignalSpy ended(&f.http, &QNetworkAccessManager::finished);
         f.server.script("POST", askPath,
-                        ScriptedReply::json(status, R"({"reply":"Tarde","session_id":"s-9","message":"x"})").withDelay(150));
+                        ScriptedReply::json(status, R"({"reply":"Tarde","session_id":"s-9","message":"x"})")
+                            .withDelay(150));
         f.screen->send(QStringLiteral("Segunda"));
         QVERIFY(f.server.waitForRequests(1));
         const QPointer<AssistantConversation> conversation(&f.conversation());
@@ -460,16 +480,26 @@ private slots:
         // In `keys`, "<" is Backspace and "|" is Shift+Enter.
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("text");
-        QTest::newRow("first letter") << "oi" << "Oi";
-        QTest::newRow("after a full stop") << "oi. tudo bem? sim! ok" << "Oi. Tudo bem? Sim! Ok";
-        QTest::newRow("accented") << "é isso. ótimo" << "É isso. Ótimo";
-        QTest::newRow("no blank after the stop") << "v1.2 ok" << "V1.2 ok";
-        QTest::newRow("inside a sentence") << "gosto de Machado" << "Gosto de Machado";
-        QTest::newRow("digit first") << "3 livros" << "3 livros";
-        QTest::newRow("taken back at once stays small") << "o<o que" << "o que";
-        QTest::newRow("taken back later is raised again") << "olá<<<olá" << "Olá";
-        QTest::newRow("new line starts a sentence") << "oi|tudo" << "Oi\nTudo";
-        QTest::newRow("leading blanks") << "  oi" << "  Oi";
+        QTest::newRow("first letter") << "oi"
+                                      << "Oi";
+        QTest::newRow("after a full stop") << "oi. tudo bem? sim! ok"
+                                           << "Oi. Tudo bem? Sim! Ok";
+        QTest::newRow("accented") << "é isso. ótimo"
+                                  << "É isso. Ótimo";
+        QTest::newRow("no blank after the stop") << "v1.2 ok"
+                                                 << "V1.2 ok";
+        QTest::newRow("inside a sentence") << "gosto de Machado"
+                                           << "Gosto de Machado";
+        QTest::newRow("digit first") << "3 livros"
+                                     << "3 livros";
+        QTest::newRow("taken back at once stays small") << "o<o que"
+                                                        << "o que";
+        QTest::newRow("taken back later is raised again") << "olá<<<olá"
+                                                          << "Olá";
+        QTest::newRow("new line starts a sentence") << "oi|tudo"
+                                                    << "Oi\nTudo";
+        QTest::newRow("leading blanks") << "  oi"
+                                        << "  Oi";
     }
     void typing()
     {
@@ -510,7 +540,7 @@ private slots:
 
     void followsTheNewestBubble()
     {
-        AssistantFixture f(true, {500, 500});
+        AssistantFixture f(true, { 500, 500 });
         const QString longText = QStringLiteral("Uma resposta longa sobre leitura. ").repeated(12);
         f.server.script("POST", askPath, AssistantFixture::answer(reply(longText)));
         AssistantMessageList *list = f.screen->messageList();

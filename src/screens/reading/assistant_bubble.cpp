@@ -74,8 +74,9 @@ void AssistantBubble::setMaximumBubbleWidth(int width)
     // A label measures within its own limits: lift the last ones first.
     m_text->setMinimumSize(0, 0);
     m_text->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QRect natural = m_text->fontMetrics().boundingRect(QRect(0, 0, widest, std::numeric_limits<int>::max() / 2),
-                                                             Qt::TextWordWrap | Qt::TextExpandTabs, m_message.text);
+    const QRect natural
+        = m_text->fontMetrics().boundingRect(QRect(0, 0, widest, std::numeric_limits<int>::max() / 2),
+                                             Qt::TextWordWrap | Qt::TextExpandTabs, m_message.text);
     int textWidth = std::min(widest, natural.width() + 2);
     if (m_flag) {
         m_flag->ensurePolished();

@@ -13,7 +13,7 @@ AssistantConversation::AssistantConversation(PremiumApi &api, QString email, boo
     , m_api(api)
     , m_email(std::move(email))
     , m_purchasesEnabled(purchasesEnabled)
-    , m_messages{{greeting(), false, {}}}
+    , m_messages { { greeting(), false, {} } }
     , m_suggestions(openingSuggestions())
     , m_disclosure(AssistantReply::defaultDisclosure())
 {
@@ -27,8 +27,8 @@ QString AssistantConversation::greeting()
 
 QStringList AssistantConversation::openingSuggestions()
 {
-    return {QStringLiteral("Qual livro combina comigo?"), QStringLiteral("Quero melhorar minhas finanças"),
-            QStringLiteral("Como funciona minha biblioteca?")};
+    return { QStringLiteral("Qual livro combina comigo?"), QStringLiteral("Quero melhorar minhas finanças"),
+             QStringLiteral("Como funciona minha biblioteca?") };
 }
 
 QString AssistantConversation::purchasesNotice()
@@ -44,9 +44,9 @@ QString AssistantConversation::supportSentence()
 
 bool AssistantConversation::mentionsPurchases(const QString &trimmed)
 {
-    static const QRegularExpression pattern(QStringLiteral("comprar|compra|preço|preco|pagamento|r\\$|amazon"),
-                                            QRegularExpression::CaseInsensitiveOption
-                                                | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression pattern(
+        QStringLiteral("comprar|compra|preço|preco|pagamento|r\\$|amazon"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return pattern.match(trimmed).hasMatch();
 }
 
@@ -64,11 +64,11 @@ QCoro::Task<> AssistantConversation::send(QString text)
 
     emit inputTaken();
     m_busy = true;
-    append({question, true, {}});
+    append({ question, true, {} });
     emit changed();
 
     if (!m_purchasesEnabled && mentionsPurchases(question)) {
-        append({purchasesNotice(), false, {}});
+        append({ purchasesNotice(), false, {} });
         m_busy = false;
         emit changed();
         co_return;
@@ -85,11 +85,11 @@ QCoro::Task<> AssistantConversation::send(QString text)
         m_disclosure = answer.disclosure;
         if (!answer.suggestions.isEmpty())
             m_suggestions = answer.suggestions.mid(0, maximumSuggestions);
-        append({answer.reply, false, question});
+        append({ answer.reply, false, question });
     } catch (...) {
         if (!self)
             co_return;
-        append({errorText(std::current_exception()) + u'\n' + supportSentence(), false, question});
+        append({ errorText(std::current_exception()) + u'\n' + supportSentence(), false, question });
     }
     emit changed();
 

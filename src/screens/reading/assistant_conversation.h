@@ -22,8 +22,7 @@ class AssistantConversation : public QObject
 
 public:
     // `api` must outlive the conversation.
-    AssistantConversation(PremiumApi &api, QString email, bool purchasesEnabled,
-                          QObject *parent = nullptr);
+    AssistantConversation(PremiumApi &api, QString email, bool purchasesEnabled, QObject *parent = nullptr);
 
     static QString greeting();
     static QStringList openingSuggestions();

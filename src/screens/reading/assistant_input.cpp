@@ -36,7 +36,8 @@ AssistantInput::AssistantInput(QWidget *parent)
 
     m_sparkle = new QLabel(this);
     m_sparkle->setObjectName(QStringLiteral("assistantSparkle"));
-    m_sparkle->setPixmap(iconPixmap(u"auto_awesome", QColor(Theme::accentGold), sparkleSize, devicePixelRatioF()));
+    m_sparkle->setPixmap(
+        iconPixmap(u"auto_awesome", QColor(Theme::accentGold), sparkleSize, devicePixelRatioF()));
     m_sparkle->setFixedSize(sparkleSize, sparkleSize);
     m_sparkle->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -103,12 +104,12 @@ void AssistantInput::fitHeight()
 
 QSize AssistantInput::sizeHint() const
 {
-    return {240, heightFor(m_shownLines)};
+    return { 240, heightFor(m_shownLines) };
 }
 
 QSize AssistantInput::minimumSizeHint() const
 {
-    return {120, heightFor(1)};
+    return { 120, heightFor(1) };
 }
 
 void AssistantInput::resizeEvent(QResizeEvent *event)

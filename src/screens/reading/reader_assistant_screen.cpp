@@ -47,7 +47,8 @@ QPixmap roundAvatar(int size, qreal ratio)
     circle.addEllipse(QRectF(0, 0, pixels, pixels));
     painter.setClipPath(circle);
     if (!picture.isNull())
-        painter.drawImage(QPointF((pixels - picture.width()) / 2.0, (pixels - picture.height()) / 2.0), picture);
+        painter.drawImage(QPointF((pixels - picture.width()) / 2.0, (pixels - picture.height()) / 2.0),
+                          picture);
     else
         painter.fillRect(round.rect(), QColor(Theme::darkPanel));
     painter.setClipping(false);
@@ -85,7 +86,8 @@ ReaderAssistantScreen::ReaderAssistantScreen(PremiumApi &api, QString email, boo
             report(m_conversation->messages().at(index));
     });
     connect(m_conversation, &AssistantConversation::inputTaken, m_input, &AssistantInput::clear);
-    connect(m_conversation, &AssistantConversation::messageAppended, this, &ReaderAssistantScreen::showMessage);
+    connect(m_conversation, &AssistantConversation::messageAppended, this,
+            &ReaderAssistantScreen::showMessage);
     connect(m_conversation, &AssistantConversation::changed, this, &ReaderAssistantScreen::render);
     connect(m_conversation, &AssistantConversation::notice, this,
             [this](const QString &text) { velira::showMessage(this, text); });
@@ -94,7 +96,7 @@ ReaderAssistantScreen::ReaderAssistantScreen(PremiumApi &api, QString email, boo
         m_list->append(m_conversation->messages().at(i));
     render();
 
-    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
+    for (const QKeySequence &keys : { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left) }) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, &ReaderAssistantScreen::leave);
@@ -201,7 +203,7 @@ QWidget *ReaderAssistantScreen::buildInputArea()
 
     m_disclosure = new QLabel(area);
     m_disclosure->setObjectName(QStringLiteral("disclosureLabel"));
-    m_disclosure->setProperty("textRole", QStringLiteral("caption"));
+    m_disclosure->setProperty("textRole", QStringLiteral("muted"));
     m_disclosure->setAlignment(Qt::AlignCenter);
     m_disclosure->setWordWrap(true);
     QFont small = m_disclosure->font();

@@ -33,8 +33,7 @@ class ReaderAssistantScreen : public QWidget
 
 public:
     // `api` must outlive the screen.
-    ReaderAssistantScreen(PremiumApi &api, QString email, bool purchasesEnabled,
-                          QWidget *parent = nullptr);
+    ReaderAssistantScreen(PremiumApi &api, QString email, bool purchasesEnabled, QWidget *parent = nullptr);
     ~ReaderAssistantScreen() override;
 
     AssistantConversation &conversation() const { return *m_conversation; }

@@ -27,7 +27,7 @@ public:
     static bool startsSentence(const QString &text, int position);
 
 private:
-    std::optional<int> m_raisedAt;   // the capital raised by the last edit
+    std::optional<int> m_raisedAt; // the capital raised by the last edit
     std::optional<int> m_declinedAt; // where the reader took one back
 };
 
