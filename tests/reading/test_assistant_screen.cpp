@@ -58,6 +58,9 @@ QString shownMessage(const QWidget *context)
     return bar && bar->isShowing() ? bar->text() : QString();
 }
 
+// Each update of the conversation as (busy, number of bubbles).
+using Updates = QList<QPair<bool, int>>;
+
 } // namespace
 
 class TestAssistantScreen : public QObject
@@ -160,6 +163,32 @@ private slots:
         QCOMPARE(f.asked().size(), 1);
         QCOMPARE(f.asked().first().value("message").toString(), sent);
         QCOMPARE(f.conversation().messages().last(), AssistantMessage({ "Certo.", false, sent }));
+    }
+
+    void updatesPerQuestion_data()
+    {
+        // Each update as (busy, number of bubbles) when it is announced.
+        QTest::addColumn<bool>("purchases");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<Updates>("updates");
+        QTest::newRow("answer") << true << 200 << Updates{{true, 2}, {true, 3}, {false, 3}};
+        QTest::newRow("failure") << true << 503 << Updates{{true, 2}, {true, 3}, {false, 3}};
+        QTest::newRow("purchases notice") << false << 200 << Updates{{true, 2}, {false, 3}};
+    }
+    void updatesPerQuestion()
+    {
+        QFETCH(bool, purchases);
+        QFETCH(int, status);
+        QFETCH(Updates, updates);
+        AssistantFixture f(purchases);
+        f.server.script("POST", askPath, ScriptedReply::json(status, R"({"reply":"Sim"})"));
+        Updates seen;
+        connect(&f.conversation(), &AssistantConversation::changed, this, [&] {
+            seen.append({f.conversation().busy(), int(f.conversation().messages().size())});
+        });
+        QVERIFY(f.ask(QStringLiteral("Quanto custa na Amazon?")));
+        QCOMPARE(seen, updates);
+        QCOMPARE(f.screen->messageList()->count(), 3);
     }
 
     void pendingQuestion()

@@ -60,7 +60,7 @@ private:
     void showSuggestions();
     void showMessage(int index);
 
-    QPointer<AssistantConversation> m_conversation;
+    AssistantConversation *m_conversation = nullptr; // a child: lives as long as the screen
     AssistantMessageList *m_list = nullptr;
     QScrollArea *m_suggestionRow = nullptr;
     QHBoxLayout *m_chips = nullptr;
