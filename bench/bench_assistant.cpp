@@ -1,7 +1,9 @@
-// The assistant's message list with long conversations: time to append the
-// bubbles and lay them out, and to lay them out again at another width,
-// beside a baseline of the same texts as bare word-wrapped labels in a
-// scroll area. Prints milliseconds per conversation size.
+// The assistant's message list with long conversations, beside a baseline
+// of the same texts as bare word-wrapped, selectable labels in a scroll
+// area. For each size: building the whole list, appending one more answer
+// to it (what the reader waits for), and laying it out again after a
+// resize, narrow (every bubble re-measured) and wide (the column keeps its
+// width). Prints milliseconds.
 #include "assistant_message_list.h"
 #include "theme.h"
 
@@ -9,10 +11,10 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <functional>
 
 using namespace velira;
 
@@ -22,8 +24,7 @@ QString text(int i)
 {
     static const QString answer = QStringLiteral(
         "Para começar, recomendo Mar de Cartas: contos curtos sobre cartas que nunca chegaram ao destino. ");
-    return i % 2 == 0 ? QStringLiteral("Pergunta número %1 sobre livros?").arg(i)
-                      : answer.repeated(1 + i % 3);
+    return i % 2 == 0 ? QStringLiteral("Pergunta número %1 sobre livros?").arg(i) : answer.repeated(1 + i % 3);
 }
 
 void settle()
@@ -32,30 +33,48 @@ void settle()
     QApplication::processEvents();
 }
 
+double timed(const std::function<void()> &step)
+{
+    QElapsedTimer clock;
+    clock.start();
+    step();
+    settle();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
 struct Figures
 {
-    double append = 0;
-    double relayout = 0;
+    double build = 0;
+    double appendOne = 0;
+    double narrow = 0;
+    double wide = 0;
 };
+
+// `view` is shown at 1280x640; `add(i)` appends entry i.
+Figures measure(QWidget &view, int count, const std::function<void(int)> &add)
+{
+    view.resize(1280, 640);
+    view.show();
+    settle();
+    Figures figures;
+    figures.build = timed([&] {
+        for (int i = 0; i < count; ++i)
+            add(i);
+    });
+    figures.appendOne = timed([&] { add(count + 1); });
+    figures.narrow = timed([&] { view.resize(400, 640); });
+    view.resize(1280, 640);
+    settle();
+    figures.wide = timed([&] { view.resize(1100, 640); });
+    return figures;
+}
 
 Figures bubbles(int count)
 {
     AssistantMessageList list;
-    list.resize(1280, 640);
-    list.show();
-    settle();
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < count; ++i)
-        list.append({ text(i), i % 2 == 0, i % 2 == 0 ? QString() : QStringLiteral("q") });
-    settle();
-    Figures figures;
-    figures.append = double(clock.nsecsElapsed()) / 1e6;
-    clock.restart();
-    list.resize(400, 640);
-    settle();
-    figures.relayout = double(clock.nsecsElapsed()) / 1e6;
-    return figures;
+    return measure(list, count, [&](int i) {
+        list.append({text(i), i % 2 == 0, i % 2 == 0 ? QString() : QStringLiteral("q")});
+    });
 }
 
 Figures labels(int count)
@@ -65,25 +84,12 @@ Figures labels(int count)
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     area.setWidget(content);
-    area.resize(1280, 640);
-    area.show();
-    settle();
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < count; ++i) {
+    return measure(area, count, [&](int i) {
         auto *label = new QLabel(text(i));
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(label);
-    }
-    settle();
-    Figures figures;
-    figures.append = double(clock.nsecsElapsed()) / 1e6;
-    clock.restart();
-    area.resize(400, 640);
-    settle();
-    figures.relayout = double(clock.nsecsElapsed()) / 1e6;
-    return figures;
+    });
 }
 
 } // namespace
@@ -92,13 +98,15 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     Theme().apply(app);
-    std::printf("%-8s %22s %22s %22s %22s\n", "bubbles", "append+layout ms", "baseline labels ms",
-                "relayout 1280->400 ms", "baseline relayout ms");
-    for (int count : { 100, 500, 1000, 2000 }) {
+    std::printf("%-7s %-9s %10s %12s %14s %12s\n", "size", "list", "build ms", "append 1 ms", "narrow ms",
+                "wide ms");
+    for (int count : {100, 500, 1000}) {
         const Figures ours = bubbles(count);
         const Figures base = labels(count);
-        std::printf("%-8d %22.1f %22.1f %22.1f %22.1f\n", count, ours.append, base.append, ours.relayout,
-                    base.relayout);
+        std::printf("%-7d %-9s %10.1f %12.2f %14.1f %12.2f\n", count, "bubbles", ours.build, ours.appendOne,
+                    ours.narrow, ours.wide);
+        std::printf("%-7d %-9s %10.1f %12.2f %14.1f %12.2f\n", count, "baseline", base.build, base.appendOne,
+                    base.narrow, base.wide);
     }
     return 0;
 }

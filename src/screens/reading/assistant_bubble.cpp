@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <limits>
 
 namespace velira {
 
@@ -67,29 +66,42 @@ AssistantBubble::AssistantBubble(const AssistantMessage &message, QWidget *paren
 void AssistantBubble::setMaximumBubbleWidth(int width)
 {
     // The bubble sizes itself: as narrow as its text allows, never wider
-    // than `width`, exactly as high as the wrapped text needs.
-    ensurePolished();
-    m_text->ensurePolished();
+    // than `width`, exactly as high as the wrapped text needs. Long lists
+    // re-measure on every resize, so the cheap cases come first.
+    if (width == m_maximumWidth)
+        return;
+    m_maximumWidth = width;
+    if (m_naturalWidth < 0) {
+        ensurePolished();
+        m_text->ensurePolished();
+        const QFontMetrics metrics = m_text->fontMetrics();
+        m_naturalWidth = 0;
+        for (const QString &line : m_message.text.split(u'\n'))
+            m_naturalWidth = std::max(m_naturalWidth, metrics.horizontalAdvance(line));
+        if (m_flag) {
+            m_flag->ensurePolished();
+            m_flagSize = m_flag->sizeHint();
+        }
+    }
     const int widest = std::max(40, width - 2 * paddingX);
+    // Text that fits on its lines keeps its width; wrapped text takes all.
+    int textWidth = std::min(widest, m_naturalWidth + 2);
+    if (m_flag)
+        textWidth = std::max(textWidth, std::min(widest, m_flagSize.width()));
+    textWidth = std::max(textWidth, 24);
+    if (m_text->minimumWidth() == textWidth && m_text->maximumWidth() == textWidth)
+        return; // same lines as before
+
     // A label measures within its own limits: lift the last ones first.
     m_text->setMinimumSize(0, 0);
     m_text->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QRect natural
-        = m_text->fontMetrics().boundingRect(QRect(0, 0, widest, std::numeric_limits<int>::max() / 2),
-                                             Qt::TextWordWrap | Qt::TextExpandTabs, m_message.text);
-    int textWidth = std::min(widest, natural.width() + 2);
-    if (m_flag) {
-        m_flag->ensurePolished();
-        textWidth = std::max(textWidth, std::min(widest, m_flag->sizeHint().width()));
-    }
-    textWidth = std::max(textWidth, 24);
     const int textHeight = std::max(m_text->heightForWidth(textWidth), m_text->fontMetrics().lineSpacing());
     m_text->setFixedSize(textWidth, textHeight);
 
     const QMargins margins = layout()->contentsMargins();
     int height = margins.top() + textHeight + margins.bottom();
     if (m_flag)
-        height += layout()->spacing() + m_flag->sizeHint().height();
+        height += layout()->spacing() + m_flagSize.height();
     setFixedSize(textWidth + margins.left() + margins.right(), height);
 }
 

@@ -44,6 +44,9 @@ private:
     AssistantMessage m_message;
     QLabel *m_text = nullptr;
     QPushButton *m_flag = nullptr;
+    QSize m_flagSize;
+    int m_naturalWidth = -1; // widest line unwrapped, measured once
+    int m_maximumWidth = -1;
 };
 
 } // namespace velira

@@ -69,6 +69,9 @@ void AssistantMessageList::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
     const int width = bubbleWidth();
+    if (width == m_bubbleWidth)
+        return; // a wide window: the column, and every bubble, stays as it was
+    m_bubbleWidth = width;
     for (AssistantBubble *bubble : std::as_const(m_bubbles))
         bubble->setMaximumBubbleWidth(width);
 }

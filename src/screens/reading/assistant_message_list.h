@@ -53,6 +53,7 @@ private:
     QVBoxLayout *m_column = nullptr;
     QList<AssistantBubble *> m_bubbles;
     QPropertyAnimation m_animation;
+    int m_bubbleWidth = -1;
     bool m_followsEnd = true;
     bool m_scrollQueued = false;
 };
