@@ -49,14 +49,24 @@ AssistantMessageList::AssistantMessageList(QWidget *parent)
 
 void AssistantMessageList::append(const AssistantMessage &message)
 {
+    // Bubbles stand in blocks of a few dozen: a new bubble re-lays out its
+    // own block and the list of blocks, never every bubble of a long
+    // conversation.
+    if (m_bubbles.size() % blockSize == 0) {
+        auto *block = new QWidget;
+        auto *blockColumn = new QVBoxLayout(block);
+        blockColumn->setContentsMargins(0, 0, 0, 0);
+        blockColumn->setSpacing(m_column->spacing());
+        // Before the stretch that keeps a short conversation at the top.
+        m_column->insertWidget(m_column->count() - 1, block);
+        m_block = blockColumn;
+    }
     auto *bubble = new AssistantBubble(message);
     bubble->setMaximumBubbleWidth(bubbleWidth());
     const int index = int(m_bubbles.size());
     connect(bubble, &AssistantBubble::flagRequested, this, [this, index] { emit flagRequested(index); });
     m_bubbles.append(bubble);
-    // Before the stretch that keeps a short conversation at the top.
-    m_column->insertWidget(m_column->count() - 1, bubble, 0,
-                           message.fromUser ? Qt::AlignRight : Qt::AlignLeft);
+    m_block->addWidget(bubble, 0, message.fromUser ? Qt::AlignRight : Qt::AlignLeft);
 }
 
 int AssistantMessageList::bubbleWidth() const

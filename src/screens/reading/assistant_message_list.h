@@ -21,6 +21,7 @@ class AssistantMessageList : public QScrollArea
 public:
     static constexpr int columnWidth = 880;
     static constexpr int scrollDuration = 240; // milliseconds, ease-out
+    static constexpr int blockSize = 32;       // bubbles laid out together
 
     explicit AssistantMessageList(QWidget *parent = nullptr);
 
@@ -51,6 +52,7 @@ private:
 
     QWidget *m_content = nullptr;
     QVBoxLayout *m_column = nullptr;
+    QVBoxLayout *m_block = nullptr; // the block that takes new bubbles
     QList<AssistantBubble *> m_bubbles;
     QPropertyAnimation m_animation;
     int m_bubbleWidth = -1;
