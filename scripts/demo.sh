@@ -160,6 +160,17 @@ headless_visit() {
   sleep 4
   shot 07-perfil-leitora
 
+  # The assistant from the top bar's sparkle: one question, Enter, then
+  # Escape back to the shell.
+  xdotool mousemove --window "$window" "$ASSISTANT_X" "$ASSISTANT_Y" click 1
+  sleep 1.5
+  xdotool type --delay 20 "qual livro combina comigo?"
+  xdotool key Return
+  sleep 3
+  shot 09-assistente
+  xdotool key Escape
+  sleep 1
+
   "$STANDIN" admin --state "$STATE_DIR" maintenance on >/dev/null
   xdotool mousemove --window "$window" "$REFRESH_X" "$REFRESH_Y" click 1
   sleep 3
@@ -175,9 +186,10 @@ if [ -z "${DISPLAY:-}" ]; then
   rm -rf "$SCREENS_DIR"
   mkdir -p "$SCREENS_DIR"
   # Where the visitor profile's login button, the login screen's two fields
-  # and the top bar's "Atualizar" stand in a window of the standard size.
+  # and the top bar's assistant and "Atualizar" stand in a window of the
+  # standard size.
   export GUEST_LOGIN_X=590 GUEST_LOGIN_Y=296 EMAIL_X=600 EMAIL_Y=483 CODE_X=570 CODE_Y=561
-  export REFRESH_X=1147 REFRESH_Y=31
+  export REFRESH_X=1147 REFRESH_Y=31 ASSISTANT_X=1101 ASSISTANT_Y=31
   export APP STANDIN STATE_DIR OUT SCREENS_DIR WINDOW_W WINDOW_H
   # xvfb-run is a POSIX shell script, which drops exported bash functions:
   # the visit travels as source text instead.

@@ -20,6 +20,9 @@ AssistantReply AssistantReply::fromJson(const Json &object)
             throw DecodingError(QStringLiteral("A resposta do Assistente VELIRA veio em um formato "
                                                "inesperado. Tente novamente em alguns minutos."));
         for (const Json &element : *suggestions) {
+            // A null entry is a gap in the list, not the word "null".
+            if (element.is_null())
+                continue;
             QString text = jsonText(element);
             if (!text.isEmpty())
                 answer.suggestions.append(std::move(text));

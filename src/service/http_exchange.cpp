@@ -136,6 +136,8 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager &http, HttpRequest requ
 
         const QNetworkReply::NetworkError error = reply->error();
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!request.readsBody && statusAttribute.isValid() && !isRedirect(statusAttribute.toInt()))
+            co_return HttpResponse{statusAttribute.toInt(), {}};
         if (isConnectionError(error) || !statusAttribute.isValid())
             throw TransportError(connectionFailureText(error));
 

@@ -24,6 +24,9 @@ struct HttpRequest
     HeaderList headers;                // sent in this order
     std::optional<QByteArray> body;    // POST only
     std::chrono::milliseconds deadline{12000};
+    // False for a caller that only looks at the status: its answer counts
+    // once the status has come, even when the body is then cut short.
+    bool readsBody = true;
 };
 
 struct HttpResponse

@@ -204,7 +204,7 @@ QCoro::Task<OrderList> PremiumApi::orders()
 }
 
 QCoro::Task<HttpResponse> PremiumApi::post(const QString &path, const OrderedJson &body,
-                                           std::chrono::milliseconds deadline)
+                                           std::chrono::milliseconds deadline, bool readsBody)
 {
     HttpRequest http;
     http.method = "POST";
@@ -213,6 +213,7 @@ QCoro::Task<HttpResponse> PremiumApi::post(const QString &path, const OrderedJso
     http.headers = {{"Accept", "application/json"}, {"Content-Type", jsonContentType}};
     http.body = encodeJson(body);
     http.deadline = deadline;
+    http.readsBody = readsBody;
     co_return co_await exchange(m_http, std::move(http), m_options.trustedCertificates);
 }
 
@@ -246,7 +247,9 @@ QCoro::Task<> PremiumApi::reportAssistantReply(QString email, QString question, 
     body["accept_contact"] = "yes";
     body["website"] = "";
 
-    const HttpResponse response = co_await post(contactPath, body, m_options.flagTimeout);
+    // Only the status counts: a flag answered 2xx was taken, whatever
+    // became of the body after it.
+    const HttpResponse response = co_await post(contactPath, body, m_options.flagTimeout, false);
     if (response.statusCode < 200 || response.statusCode > 299)
         throw ServiceFailure(QStringLiteral("Não foi possível registrar a sinalização."));
 }

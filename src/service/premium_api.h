@@ -84,7 +84,7 @@ private:
     QUrl endpoint(const QString &path) const;
     QString versionText() const;
     QCoro::Task<HttpResponse> post(const QString &path, const OrderedJson &body,
-                                   std::chrono::milliseconds deadline);
+                                   std::chrono::milliseconds deadline, bool readsBody = true);
 
     QNetworkAccessManager &m_http;
     QString m_appVersion;

@@ -2,6 +2,7 @@
 
 #include "login_screen.h"
 #include "premium_shell.h"
+#include "reader_assistant_screen.h"
 
 #include <QPointer>
 
@@ -11,6 +12,7 @@ ShellHandle makePremiumShell(const ShellInputs &inputs)
 {
     ShellScreens screens;
     screens.openLogin = openLoginScreen;
+    screens.openAssistant = openAssistantScreen;
     auto *shell = new PremiumShell(inputs.api, inputs.email, inputs.onLogin, inputs.onLogout,
                                    inputs.pages, std::move(screens));
     const QPointer<PremiumShell> guard(shell);

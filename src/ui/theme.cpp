@@ -73,6 +73,8 @@ QPushButton[variant="outlined-light"] { background: transparent; color: #fffffff
 QPushButton[variant="outlined-light"]:hover { background: {lightWash}; }
 QPushButton[variant="text"] { background: transparent; color: {gold}; border: none; padding: 6px 10px; font-weight: 700; }
 QPushButton[variant="text"]:hover { background: {goldWash}; }
+QPushButton[variant="text"][tone="muted"] { color: {muted}; font-weight: 400; }
+QPushButton[variant="text"][tone="muted"]:hover { background: {lightWash}; }
 QPushButton[variant="danger"] { background: transparent; color: {danger}; border: 1px solid {danger}; font-weight: 700; }
 QPushButton[variant="danger"]:hover { background: {dangerWash}; }
 QPushButton[variant="outlined"]:disabled, QPushButton[variant="outlined-light"]:disabled,

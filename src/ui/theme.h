@@ -17,6 +17,7 @@ namespace velira {
 // Properties the style sheet knows:
 //   QPushButton  variant = filled | outlined | outlined-light | text | danger
 //                compact = true (smaller padding and type)
+//                tone = muted (with variant text: quiet secondary actions)
 //   QToolButton  variant = icon | filled-round ; the navigation bar's
 //                destinations use selected = true|false
 //   QFrame       card = true [tone = panel], titleBar = true

@@ -202,11 +202,30 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DecodingError, catalogFromPayload(parse(R"({"books":[{"id":"a"}],"config":[1]})")));
     }
 
+    void assistantSuggestions_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QStringList>("suggestions");
+        QTest::newRow("text, empty, number") << QByteArray(R"({"suggestions":["Um","",3]})")
+                                             << QStringList{"Um", "3"};
+        QTest::newRow("null entries skipped in order")
+            << QByteArray(R"({"suggestions":[null,"A",null,"","B",false]})") << QStringList{"A", "B", "false"};
+        QTest::newRow("only nulls") << QByteArray(R"({"suggestions":[null,null]})") << QStringList{};
+        QTest::newRow("spaces kept, list not cut")
+            << QByteArray(R"({"suggestions":[" a ","b","c","d","e"]})") << QStringList{" a ", "b", "c", "d", "e"};
+        QTest::newRow("null list") << QByteArray(R"({"suggestions":null})") << QStringList{};
+    }
+    void assistantSuggestions()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QStringList, suggestions);
+        QCOMPARE(AssistantReply::fromJson(parse(answer.constData())).suggestions, suggestions);
+    }
+
     void assistantReply()
     {
         const AssistantReply reply = AssistantReply::fromJson(parse(R"({"reply":"Oi","suggestions":["Um","",3]})"));
         QCOMPARE(reply.reply, QStringLiteral("Oi"));
-        QCOMPARE(reply.suggestions, QStringList({QStringLiteral("Um"), QStringLiteral("3")}));
         QCOMPARE(reply.disclosure, QStringLiteral("Resposta automática do Assistente Virtual VELIRA."));
         QCOMPARE(reply.sessionId, QString());
 

@@ -562,19 +562,24 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qint64>("announced"); // a longer Content-Length cuts the body short
         QTest::addColumn<bool>("succeeds");
-        QTest::newRow("201 not json") << 201 << QByteArray("<ok>") << true;
-        QTest::newRow("200 empty") << 200 << QByteArray() << true;
-        QTest::newRow("500 with message") << 500 << QByteArray(R"({"message":"x"})") << false;
-        QTest::newRow("404") << 404 << QByteArray() << false;
+        QTest::newRow("201 not json") << 201 << QByteArray("<ok>") << qint64(-1) << true;
+        QTest::newRow("200 empty") << 200 << QByteArray() << qint64(-1) << true;
+        QTest::newRow("200 cut short") << 200 << QByteArray("{\"ok\":") << qint64(400) << true;
+        QTest::newRow("201 body missing") << 201 << QByteArray() << qint64(120) << true;
+        QTest::newRow("500 with message") << 500 << QByteArray(R"({"message":"x"})") << qint64(-1) << false;
+        QTest::newRow("500 cut short") << 500 << QByteArray("{\"mess") << qint64(90) << false;
+        QTest::newRow("404") << 404 << QByteArray() << qint64(-1) << false;
     }
     void reportAssistantReply()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
+        QFETCH(qint64, announced);
         QFETCH(bool, succeeds);
         ScriptedServer server;
-        server.script("POST", "/api/contact.php", ScriptedReply::text(status, body));
+        server.script("POST", "/api/contact.php", ScriptedReply::text(status, body).cutShortAt(announced));
         PremiumApi api(m_http, QStringLiteral("0.7.1"), QStringLiteral("13"), optionsFor(server));
         api.setToken(QStringLiteral("secret"));
 

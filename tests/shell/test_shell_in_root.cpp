@@ -6,6 +6,10 @@
 #include "page_stack.h"
 #include "premium_shell.h"
 #include "premium_shell_factory.h"
+#include "reader_assistant_screen.h"
+#include "assistant_conversation.h"
+#include "settings.h"
+#include "shell_top_bar.h"
 #include "profile_page.h"
 #include "service_fixture.h"
 #include "velira_premium_app.h"
@@ -26,7 +30,45 @@ class TestShellInRoot : public QObject
 
 private Q_SLOTS:
     void visitorLogsInOnProfileAndOut();
+    void sparkleOpensTheAssistant_data();
+    void sparkleOpensTheAssistant();
 };
+
+void TestShellInRoot::sparkleOpensTheAssistant_data()
+{
+    QTest::addColumn<QByteArray>("catalog");
+    QTest::addColumn<bool>("purchases");
+    QTest::newRow("purchases on") << QByteArray(R"({"books":[],"config":{"purchases_enabled":true}})") << true;
+    QTest::newRow("purchases off") << QByteArray(R"({"books":[],"config":{"purchases_enabled":false}})") << false;
+}
+
+void TestShellInRoot::sparkleOpensTheAssistant()
+{
+    QFETCH(QByteArray, catalog);
+    QFETCH(bool, purchases);
+    ServiceFixture service;
+    service.server.script("GET", "/api/premium-mobile.php", ScriptedReply::json(200, catalog));
+    auto store = std::make_shared<MemorySessionStore>();
+    VeliraPremiumApp root(service.api, 3s, makePremiumShell, store);
+    root.resize(1000, 760);
+    root.show();
+    QTRY_VERIFY(root.shell());
+    auto *shell = qobject_cast<PremiumShell *>(root.shell());
+    QVERIFY(shell);
+    QTRY_VERIFY(shell->state().configLoaded());
+
+    QTest::mouseClick(shell->topBar()->assistantButton(), Qt::LeftButton);
+    QTRY_COMPARE(root.pages().depth(), 1);
+    auto *screen = qobject_cast<ReaderAssistantScreen *>(root.pages().top());
+    QVERIFY(screen);
+    QCOMPARE(screen->conversation().email(), visitorEmail());
+    QCOMPARE(screen->conversation().purchasesEnabled(), purchases);
+
+    // Back to the shell as it was; a new opening is a new conversation.
+    QTest::mouseClick(root.pages().titleBar(screen)->backButton(), Qt::LeftButton);
+    QTRY_COMPARE(root.pages().depth(), 0);
+    QCOMPARE(root.shell(), shell);
+}
 
 void TestShellInRoot::visitorLogsInOnProfileAndOut()
 {
