@@ -16,7 +16,7 @@ void PageLayout::update(qreal zoom, int viewportWidth)
     const qreal scale = pixelsPerPoint();
     qreal widest = 0;
     for (const QSizeF &size : std::as_const(m_points))
-        widest = std::max(widest, size.width() * scale);
+        widest = std::max(widest, std::round(size.width() * scale));
     const qreal width = std::max<qreal>(viewportWidth, widest + 2 * margin);
     m_rects.resize(m_points.size());
     qreal y = margin;

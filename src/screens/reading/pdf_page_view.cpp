@@ -37,6 +37,8 @@ PdfPageView::PdfPageView(QWidget *parent)
     m_renderer->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
     connect(m_renderer, &QPdfPageRenderer::pageRendered, this,
             [this](int page, QSize size, const QImage &image) { onRendered(page, size, image); });
+    // Always there, so fitting the width never makes room for it afterwards.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalScrollBar()->setSingleStep(lineStep);
     horizontalScrollBar()->setSingleStep(lineStep);
 }
@@ -155,6 +157,19 @@ QRect PdfPageView::pageRectInView(int page) const
     return m_layout.pageRect(page)
         .translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value())
         .toRect();
+}
+
+QRect PdfPageView::hitRectInView(int index) const
+{
+    if (!m_search || index < 0 || index >= m_search->rowCount({}))
+        return {};
+    const QPdfLink hit = m_search->resultAtIndex(index);
+    const QRect page = pageRectInView(hit.page());
+    const qreal scale = m_layout.pixelsPerPoint();
+    QRectF box;
+    for (const QRectF &rect : hit.rectangles())
+        box |= QRectF(page.topLeft() + rect.topLeft() * scale, rect.size() * scale);
+    return box.toRect();
 }
 
 void PdfPageView::relayout(qreal zoom)

@@ -53,6 +53,8 @@ public:
 
     // Where `page` is drawn now, in viewport coordinates.
     QRect pageRectInView(int page) const;
+    // Where search result `index` is marked now, in viewport coordinates.
+    QRect hitRectInView(int index) const;
     // Pages whose rendered image is held in memory now.
     QList<int> renderedPages() const { return m_images.keys(); }
 
