@@ -405,6 +405,7 @@ private slots:
       const QRect mark = pages->hitRectInView(pages->currentHit());
       QVERIFY(pages->viewport()->rect().contains(mark));
       QCOMPARE(pages->pageRectInView(step.page).contains(mark), true);
+      QCOMPARE(pages->currentPage(), step.page);
     }
 
     // The hit is marked on its page once the page is drawn.

@@ -133,7 +133,6 @@ QWidget *PdfDocumentView::buildFailure()
     m_failureText->setProperty("textRole", QStringLiteral("muted"));
     m_failureText->setAlignment(Qt::AlignCenter);
     m_failureText->setWordWrap(true);
-    m_failureText->setMaximumWidth(460);
     m_failureText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_retry = makeButton(ButtonVariant::Outlined, QStringLiteral("Tentar novamente"), u"refresh", panel);
     m_retry->setObjectName(QStringLiteral("readerRetry"));
@@ -147,7 +146,12 @@ QWidget *PdfDocumentView::buildFailure()
     column->addStretch();
     column->addWidget(picture);
     column->addWidget(title);
-    column->addWidget(m_failureText, 0, Qt::AlignHCenter);
+    // Centred by stretches, not by alignment, so the wrapped text gets its full height.
+    auto *textRow = new QHBoxLayout;
+    textRow->addStretch(1);
+    textRow->addWidget(m_failureText, 4);
+    textRow->addStretch(1);
+    column->addLayout(textRow);
     column->addSpacing(6);
     column->addWidget(m_retry, 0, Qt::AlignHCenter);
     column->addStretch();
@@ -284,6 +288,13 @@ QWidget *PdfDocumentView::buildReading()
     return panel;
 }
 
+void PdfDocumentView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // On a narrow window the zoom buttons say enough.
+    m_zoomText->setVisible(width() >= 520);
+}
+
 void PdfDocumentView::setBackdrop(const QColor &colour)
 {
     QPalette look = palette();
@@ -333,6 +344,8 @@ void PdfDocumentView::documentReady()
     m_pageField->blockSignals(true);
     m_pageField->setRange(1, std::max(1, document->pageCount()));
     m_pageField->setSuffix(QStringLiteral(" de %1").arg(document->pageCount()));
+    const QString widest = m_pageField->prefix() + QString::number(document->pageCount()) + m_pageField->suffix();
+    m_pageField->setMinimumWidth(m_pageField->fontMetrics().horizontalAdvance(widest) + 28);
     m_pageField->blockSignals(false);
     m_pages->setDocument(document);
     m_search->setDocument(document);

@@ -50,6 +50,9 @@ public:
     // Closes the search bar; false when it was not open.
     bool closeSearch();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QWidget *buildLoading();
     QWidget *buildFailure();

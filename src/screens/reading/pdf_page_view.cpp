@@ -213,17 +213,42 @@ void PdfPageView::afterScroll()
 
 void PdfPageView::updateCurrentPage()
 {
+    // The page that takes most of the view (the first of equals); at the
+    // very end, the last page even when it is short.
     int page = -1;
     if (m_layout.pageCount() > 0) {
         const QScrollBar *bar = verticalScrollBar();
-        page = bar->value() >= bar->maximum() && bar->maximum() > 0
-            ? m_layout.pageCount() - 1
-            : m_layout.pageAt(bar->value() + PageLayout::spacing);
+        if (bar->value() >= bar->maximum() && bar->maximum() > 0) {
+            page = m_layout.pageCount() - 1;
+        } else {
+            const auto [first, last] = visiblePages();
+            const qreal top = bar->value();
+            const qreal bottom = top + viewport()->height();
+            qreal best = -1;
+            for (int at = first; at <= last; ++at) {
+                const QRectF rect = m_layout.pageRect(at);
+                const qreal shown = std::min(bottom, rect.bottom()) - std::max(top, rect.top());
+                if (shown > best + 0.5) {
+                    best = shown;
+                    page = at;
+                }
+            }
+        }
     }
     if (page != m_currentPage) {
         m_currentPage = page;
         Q_EMIT currentPageChanged(page);
     }
+}
+
+bool PdfPageView::isSharp() const
+{
+    const auto [first, last] = visiblePages();
+    for (int page = first; page <= last; ++page) {
+        if (m_images.value(page).size() != wantedSize(page))
+            return false;
+    }
+    return m_layout.pageCount() > 0;
 }
 
 std::pair<int, int> PdfPageView::visiblePages() const

@@ -55,6 +55,8 @@ public:
     QRect pageRectInView(int page) const;
     // Where search result `index` is marked now, in viewport coordinates.
     QRect hitRectInView(int index) const;
+    // Every page on screen is drawn from an image of its current size.
+    bool isSharp() const;
     // Pages whose rendered image is held in memory now.
     QList<int> renderedPages() const { return m_images.keys(); }
 
