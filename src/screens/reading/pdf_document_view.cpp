@@ -317,8 +317,9 @@ void PdfDocumentView::showState()
         m_retry->setFocus();
         break;
     case ReaderDocument::State::Ready:
-        documentReady();
+        // Shown first, so the pages are laid out once, at their real width.
         m_states->setCurrentIndex(2);
+        documentReady();
         m_pages->setFocus();
         break;
     }
@@ -347,13 +348,15 @@ void PdfDocumentView::documentReady()
     const QString widest = m_pageField->prefix() + QString::number(document->pageCount()) + m_pageField->suffix();
     m_pageField->setMinimumWidth(m_pageField->fontMetrics().horizontalAdvance(widest) + 28);
     m_pageField->blockSignals(false);
-    m_pages->setDocument(document);
-    m_search->setDocument(document);
     m_bookmarks->setDocument(document);
     const bool hasOutline = m_bookmarks->rowCount() > 0;
     m_outlineToggle->setVisible(hasOutline);
     m_outline->expandAll();
     m_outlineToggle->setChecked(hasOutline && window()->width() >= 900);
+    if (QLayout *panel = m_states->currentWidget()->layout())
+        panel->activate(); // the outline's room is taken before the pages are fitted
+    m_pages->setDocument(document);
+    m_search->setDocument(document);
     updatePageField(m_pages->currentPage());
     updateZoomText();
 }

@@ -264,6 +264,17 @@ QSize PdfPageView::wantedSize(int page) const
 
 void PdfPageView::requestVisible()
 {
+    // Once per turn of the event loop: layouts that follow each other within
+    // one turn must not queue renders that are stale before they start.
+    if (m_requestScheduled)
+        return;
+    m_requestScheduled = true;
+    QMetaObject::invokeMethod(this, &PdfPageView::requestNow, Qt::QueuedConnection);
+}
+
+void PdfPageView::requestNow()
+{
+    m_requestScheduled = false;
     if (!m_document || m_layout.pageCount() == 0)
         return;
     const auto [first, last] = visiblePages();

@@ -81,6 +81,7 @@ private:
     void updateCurrentPage();
     std::pair<int, int> visiblePages() const;
     void requestVisible();
+    void requestNow();
     void onRendered(int page, QSize size, const QImage &image);
     QSize wantedSize(int page) const;
 
@@ -95,6 +96,7 @@ private:
     QHash<int, QImage> m_images;
     QHash<int, QSize> m_pending;
     QList<int> m_fresh;
+    bool m_requestScheduled = false;
 };
 
 } // namespace velira
