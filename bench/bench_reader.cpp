@@ -181,20 +181,26 @@ int main(int argc, char **argv)
         openReader(stack->base(), api, book); // what "Ler agora" calls
         auto *screen = qobject_cast<PdfReaderScreen *>(stack->top());
         PdfPageView *pages = screen->documentView()->pages();
-        QObject::connect(&screen->documentView()->source(), &ReaderDocument::stateChanged, pages, [&](ReaderDocument::State state) {
-            std::printf("  state %d at %.1f ms\n", int(state), clock.nsecsElapsed() / 1e6);
-        });
-        std::printf("  pushed at %.1f ms\n", clock.nsecsElapsed() / 1e6);
-        QObject::connect(&screen->documentView()->source(), &ReaderDocument::progressChanged, pages, [&](qint64 r, qint64 t) {
-            if (r == t || r < 20000) std::printf("  progress %lld at %.1f ms\n", r, clock.nsecsElapsed() / 1e6);
-        });
+        double downloaded = -1;
+        double ready = -1;
+        QObject::connect(&screen->documentView()->source(), &ReaderDocument::progressChanged, pages,
+                         [&](qint64 received, qint64 total) {
+                             if (received == total)
+                                 downloaded = clock.nsecsElapsed() / 1e6;
+                         });
+        QObject::connect(&screen->documentView()->source(), &ReaderDocument::stateChanged, pages,
+                         [&](ReaderDocument::State state) {
+                             if (state == ReaderDocument::State::Ready)
+                                 ready = clock.nsecsElapsed() / 1e6;
+                         });
         QObject::connect(pages, &PdfPageView::pagePainted, pages, [&](int page) {
-            std::printf("  painted %d sharp %d at %.1f ms\n", page, int(pages->isSharp()), clock.nsecsElapsed() / 1e6);
             if (page == 0 && firstPaint < 0 && pages->isSharp())
                 firstPaint = clock.nsecsElapsed() / 1e6;
         });
         (void)QTest::qWaitFor([&] { return firstPaint >= 0; }, 120000);
         ours.append(firstPaint);
+        std::printf("run %d: bytes in %.1f ms, document shown %.1f ms, page 1 painted %.1f ms\n", run + 1,
+                    downloaded, ready, firstPaint);
         pageWidth = int(pages->pageRectInView(0).width() * pages->devicePixelRatioF());
 
         if (run == runs - 1) {
