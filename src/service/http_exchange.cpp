@@ -67,6 +67,9 @@ QNetworkRequest buildRequest(const HttpRequest &request, const QList<QSslCertifi
     // Redirects are ours to judge (see exchange()).
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                 QNetworkRequest::ManualRedirectPolicy);
+    // No answer is ever stored, even if a cache were set on the client.
+    // (AlwaysNetwork would add headers of its own; the client has no cache to read.)
+    networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
     trustAlso(networkRequest, trusted);
@@ -82,6 +85,66 @@ QNetworkReply *send(QNetworkAccessManager &http, const HttpRequest &request,
     // A custom verb keeps Qt from adding a Content-Type of its own to a
     // body sent without one.
     return http.sendCustomRequest(networkRequest, request.method, request.body.value_or(QByteArray()));
+}
+
+enum class HopFailure { None, Timeout, TooLarge, Cancelled };
+
+struct HopState
+{
+    QByteArray body;
+    qint64 announced = -1;
+    bool headSeen = false;
+    bool redirect = false;
+    HopFailure failure = HopFailure::None;
+};
+
+// Largest reservation made on the word of a Content-Length alone when the
+// transfer sets no size limit of its own.
+constexpr qint64 unlimitedReservationCap = 16 * 1024 * 1024;
+
+void onHead(HopState &state, const TransferRules &rules, QNetworkReply &reply)
+{
+    if (state.headSeen)
+        return;
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return;
+    state.headSeen = true;
+    state.redirect = isRedirect(status.toInt());
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (length.isValid() && (encoding.isEmpty() || encoding == "identity"))
+        state.announced = length.toLongLong();
+    if (state.announced < 0)
+        return;
+    if (rules.sizeLimit >= 0 && state.announced > rules.sizeLimit) {
+        state.failure = HopFailure::TooLarge;
+        reply.abort();
+        return;
+    }
+    const qint64 cap = rules.sizeLimit >= 0 ? rules.sizeLimit : unlimitedReservationCap;
+    state.body.reserve(qsizetype(std::min(state.announced, cap)));
+}
+
+void onBytes(HopState &state, const TransferRules &rules, QNetworkReply &reply)
+{
+    if (state.failure != HopFailure::None)
+        return;
+    onHead(state, rules, reply);
+    const qint64 available = reply.bytesAvailable();
+    if (available <= 0)
+        return;
+    if (rules.sizeLimit >= 0 && state.body.size() + available > rules.sizeLimit) {
+        state.failure = HopFailure::TooLarge;
+        reply.abort();
+        return;
+    }
+    const qsizetype at = state.body.size();
+    state.body.resize(at + qsizetype(available));
+    const qint64 read = reply.read(state.body.data() + at, available);
+    state.body.resize(at + qsizetype(std::max<qint64>(0, read)));
+    if (rules.progress && !state.redirect)
+        rules.progress(state.body.size(), state.announced);
 }
 
 bool bodyCutShort(QNetworkReply &reply, const QByteArray &body)
@@ -111,28 +174,77 @@ bool isSameOrigin(const QUrl &a, const QUrl &b)
 QCoro::Task<HttpResponse> exchange(QNetworkAccessManager &http, HttpRequest request,
                                    QList<QSslCertificate> trustedCertificates)
 {
-    const QDeadlineTimer deadline(request.deadline);
+    co_return co_await transfer(http, std::move(request), std::move(trustedCertificates), TransferRules{});
+}
+
+QCoro::Task<HttpResponse> transfer(QNetworkAccessManager &http, HttpRequest request,
+                                   QList<QSslCertificate> trustedCertificates, TransferRules rules)
+{
+    const QDeadlineTimer deadline = request.deadline.count() > 0 ? QDeadlineTimer(request.deadline)
+                                                                 : QDeadlineTimer(QDeadlineTimer::Forever);
     const QUrl origin = request.url;
+    const bool ownerWatched = !rules.owner.isNull();
 
     for (int hop = 0;; ++hop) {
+        if (ownerWatched && rules.owner.isNull())
+            throw TransportError(connectionFailureText(QNetworkReply::OperationCanceledError));
         ReplyHandle reply(send(http, request, trustedCertificates));
-        // Lives with the reply; firing aborts it, which finishes it at once.
-        auto *timer = new QTimer(reply.get());
-        timer->setSingleShot(true);
-        bool timedOut = false;
         QNetworkReply *const pending = reply.get();
-        QObject::connect(timer, &QTimer::timeout, pending, [&timedOut, pending] {
-            timedOut = true;
+        HopState state;
+
+        // Both timers live with the reply; firing aborts it, which finishes it at once.
+        auto *limit = new QTimer(pending);
+        limit->setSingleShot(true);
+        QObject::connect(limit, &QTimer::timeout, pending, [&state, pending] {
+            state.failure = HopFailure::Timeout;
             pending->abort();
         });
-        timer->start(std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
+        if (!deadline.isForever())
+            limit->start(std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
+        QTimer *silence = nullptr;
+        if (rules.silenceLimit.count() > 0) {
+            silence = new QTimer(pending);
+            silence->setSingleShot(true);
+            silence->setInterval(rules.silenceLimit);
+            QObject::connect(silence, &QTimer::timeout, pending, [&state, pending] {
+                state.failure = HopFailure::Timeout;
+                pending->abort();
+            });
+            silence->start();
+        }
+        QMetaObject::Connection ownerGone;
+        if (rules.owner)
+            ownerGone = QObject::connect(rules.owner.data(), &QObject::destroyed, pending, [&state, pending] {
+                state.failure = HopFailure::Cancelled;
+                pending->abort();
+            });
+        QObject::connect(pending, &QNetworkReply::metaDataChanged, pending, [&state, &rules, pending] {
+            onHead(state, rules, *pending);
+        });
+        QObject::connect(pending, &QNetworkReply::readyRead, pending, [&state, &rules, pending, silence] {
+            if (silence)
+                silence->start();
+            onBytes(state, rules, *pending);
+        });
 
         if (!reply->isFinished())
-            co_await reply.get();
-        timer->stop();
+            co_await pending;
+        // The reply outlives this hop until its deferred deletion; nothing may reach `state` then.
+        QObject::disconnect(ownerGone);
+        limit->stop();
+        if (silence)
+            silence->stop();
 
-        if (timedOut)
+        switch (state.failure) {
+        case HopFailure::None:
+            break;
+        case HopFailure::Timeout:
             throw TimeoutError();
+        case HopFailure::TooLarge:
+            throw TooLargeError(rules.sizeLimit);
+        case HopFailure::Cancelled:
+            throw TransportError(connectionFailureText(QNetworkReply::OperationCanceledError));
+        }
 
         const QNetworkReply::NetworkError error = reply->error();
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -141,7 +253,10 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager &http, HttpRequest requ
         if (isConnectionError(error) || !statusAttribute.isValid())
             throw TransportError(connectionFailureText(error));
 
-        HttpResponse response{statusAttribute.toInt(), reply->readAll()};
+        onBytes(state, rules, *pending);
+        if (state.failure == HopFailure::TooLarge)
+            throw TooLargeError(rules.sizeLimit);
+        HttpResponse response{statusAttribute.toInt(), std::move(state.body)};
         if (bodyCutShort(*reply, response.body))
             throw TransportError(connectionFailureText(QNetworkReply::RemoteHostClosedError));
 

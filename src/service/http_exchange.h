@@ -2,12 +2,15 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QUrl>
 
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -23,6 +26,8 @@ struct HttpRequest
     QUrl url;
     HeaderList headers;                // sent in this order
     std::optional<QByteArray> body;    // POST only
+    // From the hand-over to the client, redirects included; zero or less
+    // for none (a transfer that only limits silence, see TransferRules).
     std::chrono::milliseconds deadline{12000};
     // False for a caller that only looks at the status: its answer counts
     // once the status has come, even when the body is then cut short.
@@ -46,6 +51,27 @@ struct HttpResponse
 // other redirect is returned as it came.
 QCoro::Task<HttpResponse> exchange(QNetworkAccessManager &http, HttpRequest request,
                                    QList<QSslCertificate> trustedCertificates);
+
+// What a long transfer (a book) adds to an exchange.
+struct TransferRules
+{
+    // No byte for this long aborts with TimeoutError; zero for no such limit.
+    std::chrono::milliseconds silenceLimit{0};
+    // A body (announced or received) larger than this aborts with
+    // TooLargeError; negative for none.
+    qint64 sizeLimit = -1;
+    // Bytes of the final answer's body received so far, and its announced
+    // length (-1 when not announced). Not called for redirects.
+    std::function<void(qint64 received, qint64 total)> progress;
+    // When set, its destruction aborts the transfer (TransportError).
+    QPointer<QObject> owner;
+};
+
+// exchange() with the rules above; the same trust, headers and redirect
+// rule, nothing kept in any cache. The body's buffer is reserved from the
+// announced length, never beyond sizeLimit.
+QCoro::Task<HttpResponse> transfer(QNetworkAccessManager &http, HttpRequest request,
+                                   QList<QSslCertificate> trustedCertificates, TransferRules rules);
 
 // Same scheme, host and port (default ports filled in).
 bool isSameOrigin(const QUrl &a, const QUrl &b);

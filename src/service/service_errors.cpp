@@ -25,6 +25,13 @@ TransportError::TransportError(QString text)
 {
 }
 
+TooLargeError::TooLargeError(qint64 limit)
+    : ServiceError(QStringLiteral("A resposta do serviço VELIRA passou do tamanho permitido (%1 MB).")
+                       .arg(limit / (1024 * 1024)))
+    , m_limit(limit)
+{
+}
+
 DecodingError::DecodingError(QString text)
     : ServiceError(std::move(text))
 {

@@ -55,6 +55,17 @@ public:
     explicit TransportError(QString text);
 };
 
+// The answer is larger than the transfer allows.
+class TooLargeError : public ServiceError
+{
+public:
+    explicit TooLargeError(qint64 limit);
+    qint64 limit() const noexcept { return m_limit; }
+
+private:
+    qint64 m_limit;
+};
+
 // The answer could not be read: not UTF-8, or JSON of the wrong shape.
 class DecodingError : public ServiceError
 {

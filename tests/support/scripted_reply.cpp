@@ -49,6 +49,12 @@ ScriptedReply ScriptedReply::cutShortAt(qint64 announced) const {
   return copy;
 }
 
+ScriptedReply ScriptedReply::stalledAfter(qint64 sent) const {
+  ScriptedReply copy = *this;
+  copy.stallAfter = sent;
+  return copy;
+}
+
 QByteArray ScriptedReply::headerValue(QByteArrayView name) const {
   for (const auto &[key, value] : headers) {
     if (name.compare(key, Qt::CaseInsensitive) == 0) {

@@ -25,6 +25,10 @@ struct ScriptedReply {
   // When larger than body.size(): announce this Content-Length, send only
   // `body`, then drop the connection (a transfer cut short).
   qint64 announcedLength = -1;
+  // When 0 or more: announce the whole body, send only its first
+  // `stallAfter` bytes, then fall silent until the client hangs up or the
+  // server stops (a transfer that stops moving).
+  qint64 stallAfter = -1;
 
   static ScriptedReply json(int status, QByteArray body);
   static ScriptedReply text(int status, QByteArray body);
@@ -36,6 +40,7 @@ struct ScriptedReply {
   ScriptedReply withHeader(QByteArray name, QByteArray value) const;
   ScriptedReply withDelay(int ms) const;
   ScriptedReply cutShortAt(qint64 announced) const;
+  ScriptedReply stalledAfter(qint64 sent) const;
 
   QByteArray headerValue(QByteArrayView name) const; // case-insensitive
 };

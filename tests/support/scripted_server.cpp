@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -57,9 +58,11 @@ bool sameName(QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::Case
 // Fills `res` from `reply`. A body cut short goes through a content
 // provider: httplib then announces the provider's length, and the provider
 // stops after the real bytes.
-void respond(const ScriptedReply &reply, httplib::Response &res) {
+void respond(const ScriptedReply &reply, httplib::Response &res,
+             const std::function<void()> &clientHungUp) {
   res.status = reply.status;
-  const bool cutShort = reply.announcedLength > reply.body.size();
+  const bool stalls = reply.stallAfter >= 0 && reply.stallAfter < reply.body.size();
+  const bool cutShort = stalls || reply.announcedLength > reply.body.size();
   for (const auto &[name, value] : reply.headers) {
     if (sameName(name, "Content-Length") || (cutShort && sameName(name, "Content-Type"))) {
       continue;
@@ -73,6 +76,22 @@ void respond(const ScriptedReply &reply, httplib::Response &res) {
   QByteArray contentType = reply.headerValue("Content-Type");
   if (contentType.isEmpty()) {
     contentType = "application/octet-stream";
+  }
+  if (stalls) {
+    res.set_content_provider(
+        static_cast<size_t>(reply.body.size()), contentType.toStdString(),
+        [sent = reply.body.left(reply.stallAfter).toStdString(),
+         clientHungUp](size_t offset, size_t, httplib::DataSink &sink) {
+          if (offset < sent.size()) {
+            sink.write(sent.data() + offset, sent.size() - offset);
+          }
+          if (!WireServer::holdCurrentRequest(-1)) {
+            clientHungUp();
+          }
+          WireServer::abandonCurrentConnection();
+          return false;
+        });
+    return;
   }
   res.set_content_provider(
       static_cast<size_t>(reply.announcedLength), contentType.toStdString(),
@@ -129,7 +148,11 @@ struct ScriptedServer::Impl {
     if (reply.delayMs > 0 && !WireServer::holdCurrentRequest(reply.delayMs)) {
       return;
     }
-    respond(reply, res);
+    respond(reply, res, [this] {
+      if (!stopping) {
+        ++hangUps;
+      }
+    });
   }
 
   void setRoute(const QByteArray &method, const QByteArray &path,
@@ -147,6 +170,8 @@ struct ScriptedServer::Impl {
   int port = -1;
   std::thread thread;
   std::atomic<bool> listenerEnded = false;
+  std::atomic<bool> stopping = false;
+  std::atomic<qsizetype> hangUps = 0;
 
   mutable std::mutex mutex;
   QHash<RouteKey, Route> routes;
@@ -191,6 +216,7 @@ void ScriptedServer::start() {
 }
 
 ScriptedServer::~ScriptedServer() {
+  d->stopping = true;
   d->server.interrupt();
   d->server.stop();
   d->thread.join();
@@ -240,6 +266,12 @@ qsizetype ScriptedServer::receivedCount() const {
 
 bool ScriptedServer::waitForRequests(qsizetype count, int timeoutMs) const {
   return QTest::qWaitFor([this, count] { return receivedCount() >= count; }, timeoutMs);
+}
+
+qsizetype ScriptedServer::hangUps() const { return d->hangUps; }
+
+bool ScriptedServer::waitForHangUps(qsizetype count, int timeoutMs) const {
+  return QTest::qWaitFor([this, count] { return hangUps() >= count; }, timeoutMs);
 }
 
 void ScriptedServer::reset() {

@@ -60,6 +60,11 @@ public:
   // timeout.
   bool waitForRequests(qsizetype count, int timeoutMs = 5000) const;
 
+  // Stalled transfers (ScriptedReply::stallAfter) that ended because the
+  // client hung up, not because the server stopped.
+  qsizetype hangUps() const;
+  bool waitForHangUps(qsizetype count, int timeoutMs = 5000) const;
+
   // Forgets all scripts and all recorded requests.
   void reset();
 

@@ -1,12 +1,15 @@
 #include "open_reader.h"
 
 #include "message_bar.h"
+#include "page_stack.h"
+#include "pdf_reader_screen.h"
+
+#include <QPointer>
 
 namespace velira {
 
 QCoro::Task<> openReader(QWidget *context, PremiumApi &api, PremiumBook book)
 {
-    Q_UNUSED(api);
     if (!book.available) {
         showMessage(context, QStringLiteral("Adquira a obra para liberar a leitura."));
         co_return;
@@ -15,8 +18,14 @@ QCoro::Task<> openReader(QWidget *context, PremiumApi &api, PremiumBook book)
         showMessage(context, QStringLiteral("O arquivo desta obra está em preparação editorial."));
         co_return;
     }
-    // The reader page comes next.
-    co_return;
+    PageStack *stack = PageStack::of(context);
+    if (!stack)
+        co_return;
+    auto *reader = new PdfReaderScreen(api, std::move(book));
+    stack->push(reader);
+    reader->setFocus();
+    // The stack may go with the window; waitClosed ends then too.
+    co_await stack->waitClosed(reader);
 }
 
 } // namespace velira

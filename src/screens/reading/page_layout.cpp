@@ -1,0 +1,71 @@
+#include "page_layout.h"
+
+#include <algorithm>
+
+namespace velira {
+
+void PageLayout::setPageSizes(QList<QSizeF> pointSizes)
+{
+    m_points = std::move(pointSizes);
+    m_rects.clear();
+}
+
+void PageLayout::update(qreal zoom, int viewportWidth)
+{
+    m_zoom = std::clamp(zoom, minimumZoom, maximumZoom);
+    const qreal scale = pixelsPerPoint();
+    qreal widest = 0;
+    for (const QSizeF &size : std::as_const(m_points))
+        widest = std::max(widest, std::round(size.width() * scale));
+    const qreal width = std::max<qreal>(viewportWidth, widest + 2 * margin);
+    m_rects.resize(m_points.size());
+    qreal y = margin;
+    for (qsizetype i = 0; i < m_points.size(); ++i) {
+        const QSizeF size = m_points.at(i) * scale;
+        const qreal w = std::round(size.width());
+        const qreal h = std::round(size.height());
+        m_rects[i] = QRectF(std::round((width - w) / 2), y, w, h);
+        y += h + spacing;
+    }
+    m_content = QSizeF(width, m_points.isEmpty() ? 0 : y - spacing + margin);
+}
+
+int PageLayout::pageAt(qreal y) const
+{
+    if (m_rects.isEmpty())
+        return -1;
+    // First page whose bottom (plus half the gap) lies below y.
+    const auto it = std::lower_bound(m_rects.cbegin(), m_rects.cend(), y, [](const QRectF &rect, qreal at) {
+        return rect.bottom() + spacing / 2.0 < at;
+    });
+    return it == m_rects.cend() ? int(m_rects.size()) - 1 : int(it - m_rects.cbegin());
+}
+
+std::pair<int, int> PageLayout::pagesBetween(qreal top, qreal bottom) const
+{
+    if (m_rects.isEmpty())
+        return {0, -1};
+    return {pageAt(top), pageAt(bottom)};
+}
+
+qreal PageLayout::fitWidthZoom(int viewportWidth) const
+{
+    qreal widest = 0;
+    for (const QSizeF &size : m_points)
+        widest = std::max(widest, size.width());
+    if (widest <= 0)
+        return 1.0;
+    return std::clamp((viewportWidth - 2.0 * margin) / (widest * 96.0 / 72.0), minimumZoom, maximumZoom);
+}
+
+qreal PageLayout::fitPageZoom(int page, QSize viewport) const
+{
+    if (page < 0 || page >= m_points.size() || m_points.at(page).isEmpty())
+        return 1.0;
+    const QSizeF size = m_points.at(page) * (96.0 / 72.0);
+    const qreal zoom = std::min((viewport.width() - 2.0 * margin) / size.width(),
+                                (viewport.height() - 2.0 * margin) / size.height());
+    return std::clamp(zoom, minimumZoom, maximumZoom);
+}
+
+} // namespace velira

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "http_exchange.h"
+#include "pdf_fetch.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QObject>
+#include <QUrl>
+
+class QPdfDocument;
+
+namespace velira {
+
+class PremiumApi;
+
+// The book being read: fetched into memory, opened from there, and wiped
+// when it goes. Nothing of it reaches the disk. Its identity is its address.
+class ReaderDocument : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Idle, Downloading, Ready, Failed };
+    Q_ENUM(State)
+
+    ReaderDocument(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLimits limits = {},
+                   QObject *parent = nullptr);
+    // Closes the document and zeroes its bytes; a download under way is aborted.
+    ~ReaderDocument() override;
+
+    // Starts the download; again after a failure. Ignored while downloading
+    // or once ready.
+    void load();
+
+    State state() const { return m_state; }
+    const QUrl &url() const { return m_url; }
+    qint64 received() const { return m_received; }
+    qint64 total() const { return m_total; }   // -1 when not announced
+    QString failureText() const { return m_failure; }
+    // Open and ready only in State::Ready.
+    QPdfDocument *document() const { return m_document; }
+
+    // "2,4 MB de 10,1 MB", or "2,4 MB" when the size is not known.
+    static QString amountText(qint64 received, qint64 total);
+
+signals:
+    void stateChanged(velira::ReaderDocument::State state);
+    void progressChanged(qint64 received, qint64 total);
+
+private:
+    QCoro::Task<> run();
+    void open(QByteArray bytes);
+    void fail(const QString &text);
+    void release();
+    void setState(State state);
+
+    PremiumApi &m_api;
+    QUrl m_url;
+    HeaderList m_headers;
+    PdfFetchLimits m_limits;
+    State m_state = State::Idle;
+    qint64 m_received = 0;
+    qint64 m_total = -1;
+    QString m_failure;
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+    QPdfDocument *m_document = nullptr;
+    // The running download's owner: deleting it aborts the transfer.
+    QObject *m_transfer = nullptr;
+};
+
+} // namespace velira

@@ -1,0 +1,79 @@
+// Renders the reader in its main states to PNG files for a visual review:
+// reader_shots <folder>.
+#include "reader_window.h"
+#include "theme.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace velira;
+
+namespace {
+
+QString folder;
+
+void save(ReaderWindow &shown, const QString &name) {
+  QTest::qWait(200); // the strip's transition
+  if (auto *pages = shown.window.findChild<PdfPageView *>()) {
+    (void)QTest::qWaitFor([pages] { return pages->isSharp(); });
+  }
+  const QString size = QStringLiteral("%1x%2").arg(shown.window.width()).arg(shown.window.height());
+  shown.window.grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, name, size));
+}
+
+void shoot(QSize size) {
+  const QString longTitle = QStringLiteral("O Jardim das Horas — edição comentada com os cadernos inéditos da autora");
+  {
+    ReaderService service;
+    service.serve(bookWithOutline().bytes());
+    ReaderWindow shown(size);
+    PdfReaderScreen *screen = shown.open(service.api, {}, readableBook(longTitle));
+    (void)ReaderWindow::ready(screen);
+    save(shown, QStringLiteral("reader-ready"));
+    screen->modeButton()->click();
+    save(shown, QStringLiteral("reader-focus"));
+    screen->modeButton()->click();
+    if (auto *toggle = screen->findChild<QToolButton *>(QStringLiteral("readerOutlineToggle")); !toggle->isChecked())
+      toggle->click();
+    save(shown, QStringLiteral("reader-outline"));
+    screen->findChild<QToolButton *>(QStringLiteral("readerOutlineToggle"))->setChecked(false);
+    QTest::keyClick(screen->documentView()->pages(), Qt::Key_F, Qt::ControlModifier);
+    auto *field = screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
+    QTest::keyClicks(field, QStringLiteral("agulha"));
+    (void)QTest::qWaitFor([&] { return screen->findChild<QLabel *>(QStringLiteral("readerSearchCount"))->text().contains(u'2'); });
+    QTest::keyClick(field, Qt::Key_Return);
+    save(shown, QStringLiteral("reader-search"));
+  }
+  {
+    ReaderService service;
+    const QByteArray pdf = TestPdf::numbered(400).bytes();
+    service.server.script("GET", readerPath, ReaderService::pdfReply(pdf).stalledAfter(pdf.size() * 2 / 5));
+    ReaderWindow shown(size);
+    PdfReaderScreen *screen = shown.open(service.api, {}, readableBook(longTitle));
+    (void)QTest::qWaitFor([&] { return screen->documentView()->source().received() > 0; });
+    save(shown, QStringLiteral("reader-download"));
+  }
+  {
+    ReaderService service;
+    service.server.script("GET", readerPath,
+                          ScriptedReply::json(401, R"({"message":"Sua sessão expirou. Entre novamente para continuar a leitura."})"));
+    ReaderWindow shown(size);
+    PdfReaderScreen *screen = shown.open(service.api, {}, readableBook(longTitle));
+    (void)QTest::qWaitFor([&] { return screen->documentView()->source().state() == ReaderDocument::State::Failed; });
+    save(shown, QStringLiteral("reader-failure"));
+  }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QApplication app(argc, argv);
+  Theme().apply(app);
+  folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots");
+  QDir().mkpath(folder);
+  shoot({1280, 800});
+  shoot({400, 700});
+  return 0;
+}
