@@ -45,8 +45,8 @@ Splash::Splash(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(QStringLiteral("VELIRA — O livro na palma da sua mão"));
 
-    auto *brand = new Brand(132, this);
-
+    // The texts first, measured at once: their fonts load while the mark,
+    // asked for with Brand::prepare, may still be decoding elsewhere.
     constexpr int letterSpacing = 10;
     QFont wide = serif(40, QFont::Bold);
     wide.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
@@ -56,7 +56,11 @@ Splash::Splash(QWidget *parent)
     auto *motto = line(QStringLiteral("O livro na palma da sua mão"), QStringLiteral("splashMotto"),
                        serif(16, QFont::Normal), Theme::dimmedWhite, this);
 
+    name->adjustSize();
+    motto->adjustSize();
+
     auto *spinner = new Spinner(26, this);
+    auto *brand = new Brand(brandDiameter, this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);

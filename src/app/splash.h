@@ -13,6 +13,8 @@ class Splash : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr qreal brandDiameter = 132;
+
     explicit Splash(QWidget *parent = nullptr);
 
 protected:

@@ -1,5 +1,6 @@
 #include "velira_premium_app.h"
 
+#include "brand.h"
 #include "message_bar.h"
 #include "page_stack.h"
 #include "premium_api.h"
@@ -43,6 +44,8 @@ VeliraPremiumApp::VeliraPremiumApp(PremiumApi &api, std::chrono::milliseconds re
     : QWidget(parent)
     , m_shellFactory(std::move(shellFactory))
 {
+    // The start-up screen's mark decodes beside the rest of the building.
+    Brand::prepare(Splash::brandDiameter);
     // The theme (its style sheet above all) waits until the start-up screen
     // has painted: that screen needs none of it, and the first frame comes
     // sooner without it.
