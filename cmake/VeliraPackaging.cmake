@@ -3,6 +3,10 @@
 #   Windows: cpack -G NSIS, windeployqt brings Qt next to the program
 include(GNUInstallDirs)
 
+# Only the program is installed: packaging builds that one target
+# (scripts/package.sh) instead of every test and tool first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(VELIRA_PACKAGE_NAME "velira-leitor")
 set(VELIRA_ICON_PNG ${PROJECT_SOURCE_DIR}/assets/branding/velira-leitor-256.png)
 set(VELIRA_ICON_ICO ${PROJECT_SOURCE_DIR}/assets/branding/velira-leitor.ico)
