@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELIRA_WERROR=ON "$@"
 cmake --build "$BUILD_DIR" -j2 --target velira-leitor
-mkdir -p out/package
-(cd "$BUILD_DIR" && cpack -B "$PWD/../out/package")
+OUT_DIR="$PWD/out/package"
+mkdir -p "$OUT_DIR"
+(cd "$BUILD_DIR" && cpack -B "$OUT_DIR")
 ls -l out/package/*.deb 2>/dev/null || true
