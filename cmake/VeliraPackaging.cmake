@@ -30,11 +30,16 @@ if(WIN32)
     if(NOT deployed EQUAL 0)
       message(FATAL_ERROR \"windeployqt failed: \${deployed}\")
     endif()")
-  # QCoro, QtKeychain and OpenSSL are not Qt modules: copy the DLLs the
-  # program was linked against (vcpkg or the Qt installer's OpenSSL).
+  # QCoro and QtKeychain are not Qt modules: copy the DLLs the program was
+  # linked against from the bin folders of the prefixes it was built with.
+  set(velira_dll_dirs "")
+  foreach(prefix IN LISTS CMAKE_PREFIX_PATH)
+    list(APPEND velira_dll_dirs "${prefix}/bin")
+  endforeach()
   install(CODE "
     file(GET_RUNTIME_DEPENDENCIES
       EXECUTABLES \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/velira-leitor.exe\"
+      DIRECTORIES ${velira_dll_dirs}
       RESOLVED_DEPENDENCIES_VAR found
       PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\"
       POST_EXCLUDE_REGEXES \".*[/\\\\\\\\][Ss]ystem32[/\\\\\\\\].*\")
