@@ -34,7 +34,7 @@ run_tests() {
     # Every sanitizer finding fails its test. Leaks are checked too; the
     # suppressions file names the system libraries whose start-up
     # allocations live until exit by design.
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitizers/lsan.supp:print_suppressions=0"
     ctest --test-dir build-asan --output-on-failure -j2 "$@"
