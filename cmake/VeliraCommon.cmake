@@ -2,13 +2,25 @@
 # Qt defines every target of the project shares.
 add_library(velira_common INTERFACE)
 target_compile_features(velira_common INTERFACE cxx_std_20)
-target_compile_options(velira_common INTERFACE -Wall -Wextra -Wpedantic)
 target_compile_definitions(velira_common INTERFACE
     QT_NO_URL_CAST_FROM_STRING QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 
 option(VELIRA_WERROR "Treat warnings as errors" OFF)
-if(VELIRA_WERROR)
-  target_compile_options(velira_common INTERFACE -Werror)
+if(MSVC)
+  # Sources are UTF-8 (the texts are Portuguese); /Zc:__cplusplus lets Qt
+  # see C++20.
+  target_compile_options(velira_common INTERFACE /W4 /permissive- /utf-8 /Zc:__cplusplus)
+  if(VELIRA_WERROR)
+    target_compile_options(velira_common INTERFACE /WX)
+  endif()
+else()
+  target_compile_options(velira_common INTERFACE -Wall -Wextra -Wpedantic)
+  if(VELIRA_WERROR)
+    target_compile_options(velira_common INTERFACE -Werror)
+  endif()
+endif()
+if(VELIRA_SANITIZE AND MSVC)
+  message(FATAL_ERROR "VELIRA_SANITIZE is for gcc and clang builds")
 endif()
 if(VELIRA_SANITIZE)
   target_compile_options(velira_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)

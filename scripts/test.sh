@@ -1,18 +1,52 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds, and runs every test.
-# The secure-store tests need a Secret Service: the whole run happens inside
-# a private D-Bus session with an unlocked gnome-keyring.
+# Sets up a fresh Debian 12 machine, then runs every gate:
+#   1. the normal build (warnings as errors) and the whole CTest suite;
+#   2. a second build with AddressSanitizer and UndefinedBehaviorSanitizer
+#      (build-asan/) and the whole suite again there;
+#   3. a short libFuzzer run over the service's answer decoders (clang).
+# The secure-store tests need a Secret Service: both suites run inside a
+# private D-Bus session with an unlocked gnome-keyring.
+# Arguments go to both CTest runs (e.g. -R test_brand).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+started=$SECONDS
+
 ./scripts/build.sh build -DVELIRA_WERROR=ON
+# -O1 keeps the instrumented build and its run quick; -g1 (line tables) is
+# enough for the sanitizers' stacks. No benchmarks there: they measure
+# nothing useful under instrumentation. Warnings are the first build's job
+# (instrumentation makes gcc's flow warnings unreliable).
+./scripts/build.sh build-asan -DVELIRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVELIRA_BUILD_BENCHMARKS=OFF
+echo "== builds took $((SECONDS - started)) s"
 
 run_tests() {
   # A throwaway keyring for this run only.
   export XDG_DATA_HOME="$(mktemp -d)"
   export HOME_KEYRING_PASSWORD="velira-tests"
   printf '%s' "$HOME_KEYRING_PASSWORD" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-  ctest --test-dir build --output-on-failure -j2 "$@"
+  local status=0
+  echo "== tests"
+  ctest --test-dir build --output-on-failure -j2 "$@" || status=1
+  echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+  (
+    # Every sanitizer finding fails its test. Leaks are checked too; the
+    # suppressions file names the system libraries whose start-up
+    # allocations live until exit by design.
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitizers/lsan.supp:print_suppressions=0"
+    ctest --test-dir build-asan --output-on-failure -j2 "$@"
+  ) || status=1
+  return $status
 }
 export -f run_tests
-exec dbus-run-session -- bash -c 'run_tests "$@"' run_tests "$@"
+status=0
+dbus-run-session -- bash -c 'run_tests "$@"' run_tests "$@" || status=1
+
+echo "== fuzzing the answer decoders for 30 s"
+./scripts/fuzz.sh 30 || status=1
+
+echo "== test.sh took $((SECONDS - started)) s in all"
+exit $status

@@ -19,6 +19,8 @@ int main(int argc, char *argv[])
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("VELIRA Leitor"));
     QApplication::setOrganizationName(QStringLiteral("VELIRA"));
+    // Desktops match the window to its launcher (name and icon) by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("velira-leitor"));
 
     const velira::AppVersion version = velira::currentAppVersion();
     QApplication::setApplicationVersion(version.version);

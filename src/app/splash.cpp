@@ -2,38 +2,65 @@
 
 #include "brand.h"
 #include "spinner.h"
+#include "theme.h"
 
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace velira {
+
+namespace {
+
+// The application's serif at a size, as the theme's type would resolve it.
+QFont serif(int pixelSize, QFont::Weight weight)
+{
+    QFont font(QStringLiteral("serif"));
+    font.setStyleHint(QFont::Serif);
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel *line(const QString &text, const QString &name, const QFont &font, QRgb colour, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(colour));
+    label->setPalette(palette);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+} // namespace
 
 Splash::Splash(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("splash"));
-    setProperty("surface", QStringLiteral("black"));
-    setAttribute(Qt::WA_StyledBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QStringLiteral("VELIRA — O livro na palma da sua mão"));
 
-    auto *brand = new Brand(132, this);
-
-    auto *name = new QLabel(QStringLiteral("VELIRA"), this);
-    name->setObjectName(QStringLiteral("splashName"));
-    name->setProperty("textRole", QStringLiteral("wordmark"));
+    // The texts first, measured at once: their fonts load while the mark,
+    // asked for with Brand::prepare, may still be decoding elsewhere.
     constexpr int letterSpacing = 10;
-    QFont wide = name->font();
+    QFont wide = serif(40, QFont::Bold);
     wide.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
-    name->setFont(wide);
+    auto *name = line(QStringLiteral("VELIRA"), QStringLiteral("splashName"), wide, Theme::accentGold, this);
     name->setContentsMargins(letterSpacing, 0, 0, 0);   // balances the space after the last letter
-    name->setAlignment(Qt::AlignCenter);
 
-    auto *motto = new QLabel(QStringLiteral("O livro na palma da sua mão"), this);
-    motto->setObjectName(QStringLiteral("splashMotto"));
-    motto->setProperty("textRole", QStringLiteral("subtitle"));
-    motto->setAlignment(Qt::AlignCenter);
+    auto *motto = line(QStringLiteral("O livro na palma da sua mão"), QStringLiteral("splashMotto"),
+                       serif(16, QFont::Normal), Theme::dimmedWhite, this);
+
+    name->adjustSize();
+    motto->adjustSize();
 
     auto *spinner = new Spinner(26, this);
+    auto *brand = new Brand(brandDiameter, this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
@@ -47,6 +74,11 @@ Splash::Splash(QWidget *parent)
     column->addSpacing(30);
     column->addWidget(spinner, 0, Qt::AlignHCenter);
     column->addStretch(1);
+}
+
+void Splash::paintEvent(QPaintEvent *event)
+{
+    QPainter(this).fillRect(event->rect(), QColor(Theme::black));
 }
 
 } // namespace velira

@@ -1,5 +1,6 @@
 #include "velira_premium_app.h"
 
+#include "brand.h"
 #include "message_bar.h"
 #include "page_stack.h"
 #include "premium_api.h"
@@ -43,8 +44,11 @@ VeliraPremiumApp::VeliraPremiumApp(PremiumApi &api, std::chrono::milliseconds re
     : QWidget(parent)
     , m_shellFactory(std::move(shellFactory))
 {
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        Theme().apply(*app);
+    // The start-up screen's mark decodes beside the rest of the building.
+    Brand::prepare(Splash::brandDiameter);
+    // The theme (its style sheet above all) waits until the start-up screen
+    // has painted: that screen needs none of it, and the first frame comes
+    // sooner without it.
     setWindowTitle(title());
     setObjectName(QStringLiteral("veliraPremiumApp"));
     setProperty("surface", QStringLiteral("page"));
@@ -97,6 +101,15 @@ bool VeliraPremiumApp::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void VeliraPremiumApp::applyLook()
+{
+    if (m_lookApplied)
+        return;
+    m_lookApplied = true;
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        Theme().apply(*app);
+}
+
 void VeliraPremiumApp::startRestore()
 {
     if (m_restoreStarted)
@@ -105,6 +118,7 @@ void VeliraPremiumApp::startRestore()
     m_restoreFallback.stop();
     if (m_splash)
         m_splash->removeEventFilter(this);
+    applyLook();
     m_session->restoreSession();
 }
 
@@ -112,6 +126,7 @@ void VeliraPremiumApp::showShell()
 {
     if (m_shell)
         return;
+    applyLook();
     const QPointer<SessionController> session(m_session);
     const ShellInputs inputs {
         m_session->api(),

@@ -55,8 +55,8 @@ public:
     static QString title();
 
     // `restoreTimeout` limits each of the two waiting steps of the restore.
-    // Without a store the platform's secure store is used. The restore
-    // starts once the start-up screen has been painted.
+    // Without a store the platform's secure store is used. The theme and
+    // the restore come once the start-up screen has been painted.
     VeliraPremiumApp(PremiumApi &api, std::chrono::milliseconds restoreTimeout, ShellFactory shellFactory,
                      std::shared_ptr<PremiumSessionStore> sessionStore = {}, QWidget *parent = nullptr);
     ~VeliraPremiumApp() override;
@@ -78,6 +78,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Theme for the whole application, once, after the first frame.
+    void applyLook();
     void startRestore();
     void showShell();
 
@@ -90,6 +92,7 @@ private:
     std::function<void(const QString &)> m_setShellEmail;
     QTimer m_restoreFallback;
     bool m_restoreStarted = false;
+    bool m_lookApplied = false;
 };
 
 } // namespace velira

@@ -4,9 +4,11 @@
 
 #include <QHash>
 #include <QImageReader>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QThreadPool>
 
 #include <cmath>
 
@@ -57,21 +59,50 @@ namespace {
 
 // One read-only picture shown at a handful of sizes on every page that
 // shows the mark: read the file once per run, scale it once per width.
+// Guarded because prepare() may fill it from a worker thread; a caller who
+// comes while that is under way waits for it instead of decoding twice.
+struct MarkCache
+{
+    QMutex mutex;
+    bool read = false;
+    QImage native;
+    QHash<int, QImage> scaled;
+};
+
+MarkCache &markCache()
+{
+    static MarkCache cache;
+    return cache;
+}
+
 QImage decodedMark(int width)
 {
-    static const QImage native = QImageReader(QString::fromLatin1(Brand::markPath)).read();
-    static QHash<int, QImage> scaled;
-    if (native.isNull() || width <= 0)
+    if (width <= 0)
         return {};
-    if (const auto found = scaled.constFind(width); found != scaled.cend())
+    MarkCache &cache = markCache();
+    const QMutexLocker lock(&cache.mutex);
+    if (!cache.read) {
+        cache.native = QImageReader(QString::fromLatin1(Brand::markPath)).read();
+        cache.read = true;
+    }
+    if (cache.native.isNull())
+        return {};
+    if (const auto found = cache.scaled.constFind(width); found != cache.scaled.cend())
         return *found;
+    const QImage &native = cache.native;
     const int height = qMax(1, int(std::lround(qreal(native.height()) * width / native.width())));
     QImage image = native.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    scaled.insert(width, image);
+    cache.scaled.insert(width, image);
     return image;
 }
 
 } // namespace
+
+void Brand::prepare(qreal size)
+{
+    const int width = decodeWidthFor(size);
+    QThreadPool::globalInstance()->start([width] { (void)decodedMark(width); });
+}
 
 void Brand::decode()
 {

@@ -29,6 +29,11 @@ public:
     int decodeWidth() const { return decodeWidthFor(m_size); }
     qreal innerMargin() const { return innerMarginFor(m_size); }
 
+    // Starts decoding the mark for `size` on a worker thread, so that a
+    // Brand of that size built a moment later finds its picture ready (or
+    // waits for the decode under way rather than starting another).
+    static void prepare(qreal size);
+
     // Room around the disc for the shadow, on every side.
     static int shadowPadFor(qreal size);
 

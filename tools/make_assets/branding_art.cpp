@@ -4,6 +4,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadialGradient>
 
 namespace art {
@@ -118,6 +119,40 @@ QImage assistantAvatar()
     p.drawPath(sparkle(QPointF(236, 282), 120, 0.17));
     p.drawPath(sparkle(QPointF(350, 162), 52, 0.2));
     p.drawPath(sparkle(QPointF(356, 372), 30, 0.22));
+    return image;
+}
+
+QImage applicationIcon(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+
+    // A sliver of room so the rim's antialiasing is not cut at the edges.
+    const qreal room = qMax(0.5, side * 0.02);
+    const QRectF disc(room, room, side - 2 * room, side - 2 * room);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawEllipse(disc);
+
+    // Same inner margin as the brand in the application: 8 % of the disc.
+    const qreal margin = disc.width() * 0.08;
+    const QRectF inner = disc.adjusted(margin, margin, -margin, -margin);
+    const QImage mark = brandMark().scaled(inner.size().toSize(), Qt::KeepAspectRatio,
+                                           Qt::SmoothTransformation);
+    QPainterPath circle;
+    circle.addEllipse(disc);
+    p.setClipPath(circle);
+    p.drawImage(QPointF(inner.center().x() - mark.width() / 2.0, inner.center().y() - mark.height() / 2.0),
+                mark);
+    p.setClipping(false);
+
+    const qreal rim = qMax(1.0, side / 64.0);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0xE5, 0xB9, 0x5F), rim));
+    p.drawEllipse(disc.adjusted(rim / 2, rim / 2, -rim / 2, -rim / 2));
     return image;
 }
 

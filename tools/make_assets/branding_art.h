@@ -12,4 +12,9 @@ QImage brandMark();
 // to be cropped to a circle. 512 x 512.
 QImage assistantAvatar();
 
+// The application's icon at `side` pixels: the mark on a black disc with a
+// thin gold rim, as the brand is shown in the application, on a
+// transparent ground.
+QImage applicationIcon(int side);
+
 } // namespace art

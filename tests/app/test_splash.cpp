@@ -1,0 +1,103 @@
+// The start-up screen is the first frame the application draws: it must
+// look finished without the application's style sheet, and the root must
+// leave the style sheet (and everything else heavy) until it has painted.
+#include "memory_session_store.h"
+#include "service_fixture.h"
+#include "splash.h"
+#include "theme.h"
+#include "velira_premium_app.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+using namespace velira;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Notes whether the application had a style sheet at the first paint.
+class FirstPaint final : public QObject
+{
+public:
+    bool painted = false;
+    bool hadStyleSheet = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            hadStyleSheet = !qApp->styleSheet().isEmpty();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QImage look(QSize size)
+{
+    Splash splash;
+    splash.resize(size);
+    return splash.grab().toImage();
+}
+
+} // namespace
+
+class TestSplash : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void sameLookWithAndWithoutTheTheme_data();
+    void sameLookWithAndWithoutTheTheme();
+    void themeComesAfterTheFirstPaint();
+};
+
+void TestSplash::init()
+{
+    qApp->setStyleSheet(QString());
+}
+
+void TestSplash::sameLookWithAndWithoutTheTheme_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("wide") << QSize(1280, 800);
+    QTest::newRow("narrow") << QSize(400, 700);
+}
+
+void TestSplash::sameLookWithAndWithoutTheTheme()
+{
+    QFETCH(QSize, size);
+    const QImage bare = look(size);
+    // Black ground, gold name: the screen is finished before any theme.
+    QCOMPARE(bare.pixelColor(2, 2), QColor(Qt::black));
+
+    Theme().apply(*qApp);
+    const QImage themed = look(size);
+    QCOMPARE(themed.size(), bare.size());
+    QVERIFY(themed == bare);
+}
+
+void TestSplash::themeComesAfterTheFirstPaint()
+{
+    ServiceFixture service;
+    auto store = std::make_shared<MemorySessionStore>();
+    store->setBehaviour(MemorySessionStore::Kind::Read, MemorySessionStore::Behaviour::Hold);
+    VeliraPremiumApp root(service.api, 60s, [](const ShellInputs &) { return ShellHandle { new QLabel, {} }; }, store);
+    QVERIFY(qApp->styleSheet().isEmpty());
+
+    FirstPaint watch;
+    root.splash()->installEventFilter(&watch);
+    root.show();
+    QTRY_VERIFY(watch.painted);
+    QVERIFY(!watch.hadStyleSheet);
+    // Then the theme arrives and the restore begins, splash still up.
+    QTRY_COMPARE(qApp->styleSheet(), Theme().styleSheet());
+    QTRY_COMPARE(store->heldCount(), 1);
+    QVERIFY(root.splash());
+    QVERIFY(!root.shell());
+}
+
+QTEST_MAIN(TestSplash)
+#include "test_splash.moc"
