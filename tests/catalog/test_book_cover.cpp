@@ -108,6 +108,9 @@ void TestBookCover::pressOpensOnlyWithPicture()
         QTest::keyClick(cover, how == u"enter" ? Qt::Key_Return : Qt::Key_Space);
     }
     QCOMPARE(scene.dialog() != nullptr, withPicture);
+    // A second press while it is open opens no second one.
+    cover->enlarge();
+    QCOMPARE(scene.window.findChildren<CoverDialog *>().size(), withPicture ? 1 : 0);
     // A press on a cover without a picture belongs to whatever holds it.
     QCOMPARE(scene.window.presses, withPicture || how != u"click" ? 0 : 1);
     if (withPicture)

@@ -105,8 +105,14 @@ void TestImageLoader::carriesNoSessionHeaders()
     ImageLoader loader(testOptions());
     QObject requester;
     ImageReply *reply = loader.load(server.url("/capas/1.png"), 540, &requester);
+    QSignalSpy progress(reply, &ImageReply::progress);
     QVERIFY(ends(reply));
     QCOMPARE(reply->image().size(), QSize(60, 90));
+    // Bytes arriving are told as they come, the last notice with all of them.
+    QVERIFY(!progress.isEmpty());
+    const qint64 size = solidPng({ 60, 90 }, Qt::red).size();
+    QCOMPARE(progress.last().at(0).toLongLong(), size);
+    QCOMPARE(progress.last().at(1).toLongLong(), size);
 
     QCOMPARE(server.receivedCount(), 1);
     const ReceivedRequest request = server.received().first();

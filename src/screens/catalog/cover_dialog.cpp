@@ -114,7 +114,11 @@ QCoro::Task<> showBookCover(QWidget *context, PremiumBook book, QString imageUrl
 {
     if (!context)
         co_return;
-    QPointer<CoverDialog> dialog = new CoverDialog(book, imageUrl, fallbackUrl, context->window());
+    QWidget *window = context->window();
+    // One enlarged cover at a time, however fast the presses come.
+    if (window->findChild<CoverDialog *>(QString(), Qt::FindDirectChildrenOnly))
+        co_return;
+    QPointer<CoverDialog> dialog = new CoverDialog(book, imageUrl, fallbackUrl, window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     // Closing deletes the dialog; so does closing the window beneath it.
