@@ -2,7 +2,6 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
-#include <QScrollArea>
 #include <QScrollBar>
 
 namespace velira {
@@ -66,19 +65,6 @@ QSize LazyGrid::sizeHint() const
 QSize LazyGrid::minimumSizeHint() const
 {
     return {0, 0};
-}
-
-void LazyGrid::ensureVisible(int index)
-{
-    if (index < 0 || index >= m_count)
-        return;
-    const QRect box = gridCell(m_spec, width(), columns(), index);
-    if (auto *scroll = qobject_cast<QScrollArea *>(m_scrollArea.data())) {
-        const QPoint centre = box.center();
-        scroll->ensureVisible(mapTo(scroll->widget(), centre).x(), mapTo(scroll->widget(), centre).y(),
-                              box.width() / 2, box.height() / 2);
-    }
-    updateCells();
 }
 
 bool LazyGrid::event(QEvent *event)

@@ -41,9 +41,6 @@ public:
     // Calls `visit` for every live cell, in index order.
     void forEachLive(const std::function<void(int index, QWidget *cell)> &visit) const;
 
-    // Scrolls the enclosing page so that cell `index` is in view.
-    void ensureVisible(int index);
-
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;

@@ -2,7 +2,6 @@
 #include "book_card.h"
 #include "books_page.h"
 #include "catalog_books.h"
-#include "lazy_grid.h"
 #include "premium_api.h"
 #include "theme.h"
 
@@ -45,12 +44,6 @@ void shootPage(PremiumApi &api, const QString &name, QSize size, bool showcase, 
     QTest::qWait(50);
     if (scroll)
         page->verticalScrollBar()->setValue(scroll);
-    if (qEnvironmentVariableIsSet("SHOTS_DEBUG"))
-        qDebug() << name << page->widget()->geometry() << page->grid()->geometry() << page->grid()->parentWidget()->geometry() << page->verticalScrollBar()->maximum() << page->viewport()->size() << page->widget()->layout()->hasHeightForWidth();
-    if (qEnvironmentVariableIsSet("SHOTS_DEBUG2"))
-        for (auto *card : page->liveCards())
-            for (auto *w : card->findChildren<QWidget *>())
-                qDebug() << card->book().id << w->objectName() << w->metaObject()->className() << w->geometry() << w->sizeHint() << w->minimumSizeHint();
     save(&window, name);
 }
 

@@ -299,6 +299,7 @@ void TestBooksPage::pullRunsTheRefreshUntilItEnds_data()
     QTest::newRow("wheel up at the top") << "wheel" << Books::Some << false << 1;
     QTest::newRow("touchpad at the top") << "touchpad" << Books::Some << false << 1;
     QTest::newRow("mouse drag at the top") << "drag" << Books::Some << false << 1;
+    QTest::newRow("touch drag at the top") << "touch" << Books::Some << false << 1;
     QTest::newRow("F5") << "F5" << Books::Some << false << 1;
     QTest::newRow("F5 while scrolled") << "F5" << Books::Some << true << 1;
     QTest::newRow("wheel on a short empty page") << "wheel" << Books::Empty << false << 1;
@@ -340,6 +341,13 @@ void TestBooksPage::pullRunsTheRefreshUntilItEnds()
             wheel(viewport, {0, 120});
         } else if (gesture == QLatin1String("drag")) {
             drag(viewport, 200);
+        } else if (gesture == QLatin1String("touch")) {
+            static QPointingDevice *screen = QTest::createTouchDevice();
+            const QPoint start = viewport->mapTo(&w.window, QPoint(viewport->width() / 2, 30));
+            QTest::touchEvent(&w.window, screen).press(0, start);
+            for (int step = 1; step <= 4; ++step)
+                QTest::touchEvent(&w.window, screen).move(0, start + QPoint(0, 50 * step));
+            QTest::touchEvent(&w.window, screen).release(0, start + QPoint(0, 200));
         } else if (gesture == QLatin1String("short drag")) {
             drag(viewport, 40);
         } else {
