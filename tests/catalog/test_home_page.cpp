@@ -234,7 +234,8 @@ void TestHomePage::libraryTileTaps_data()
 
     const QString preparing = QStringLiteral("O arquivo desta obra está em preparação editorial.");
     const QString acquire = QStringLiteral("Adquira a obra para liberar a leitura.");
-    const QString picture = QStringLiteral("/assets/capas/obra.png");
+    // A picture on a closed local port: no test ever reaches the real site.
+    const QString picture = QStringLiteral("http://127.0.0.1:1/capa.png");
     QTest::newRow("title, file in preparation") << true << false << QString() << false << preparing;
     QTest::newRow("title, not released") << false << true << picture << false << acquire;
     QTest::newRow("cover without picture") << false << false << QString() << true << acquire;

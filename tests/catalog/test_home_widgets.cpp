@@ -177,7 +177,8 @@ void TestHomeWidgets::tileTaps_data()
     QTest::addColumn<QString>("cover");
     QTest::addColumn<bool>("onCover");
     QTest::addColumn<bool>("taps");
-    const QString picture = QStringLiteral("/assets/capas/obra.png");
+    // A picture on a closed local port: no test ever reaches the real site.
+    const QString picture = QStringLiteral("http://127.0.0.1:1/capa.png");
     QTest::newRow("title, with picture") << picture << false << true;
     QTest::newRow("title, without picture") << QString() << false << true;
     QTest::newRow("cover without picture") << QString() << true << true;
