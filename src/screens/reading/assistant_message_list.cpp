@@ -39,6 +39,7 @@ AssistantMessageList::AssistantMessageList(QWidget *parent)
     row->addWidget(column, 1);
     row->addStretch(0);
     setWidget(m_content);
+    m_content->setAutoFillBackground(false); // the screen's black shows through
 
     m_animation.setTargetObject(verticalScrollBar());
     m_animation.setPropertyName("value");

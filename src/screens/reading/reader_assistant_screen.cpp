@@ -187,6 +187,7 @@ QWidget *ReaderAssistantScreen::buildInputArea()
     m_chips->setSpacing(8);
     m_chips->addStretch(1);
     m_suggestionRow->setWidget(strip);
+    strip->setAutoFillBackground(false); // the screen's black shows through
     column->addWidget(m_suggestionRow);
 
     auto *inputRow = new QHBoxLayout;

@@ -2,7 +2,6 @@
 
 #include "assistant_message.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <optional>
