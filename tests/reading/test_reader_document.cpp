@@ -7,8 +7,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(velira::ScriptedReply)
-
 using namespace velira;
 using namespace std::chrono_literals;
 
@@ -130,46 +128,7 @@ private slots:
     QVERIFY(service.server.waitForHangUps(1));
   }
 
-  void failures_data() {
-    QTest::addColumn<ScriptedReply>("reply");
-    QTest::addColumn<QString>("message");
-    const QByteArray pdf = TestPdf::numbered(3).bytes();
-    TestPdf locked = TestPdf::numbered(2);
-    locked.userPassword = "segredo";
-    ScriptedReply lockedReply = ReaderService::pdfReply(locked.bytes());
-
-    QTest::newRow("401 with a message")
-        << ScriptedReply::json(401, R"({"message":"Sessão expirada. Entre novamente."})")
-        << QStringLiteral("Sessão expirada. Entre novamente.");
-    QTest::newRow("404 empty") << ScriptedReply::json(404, "")
-                               << QStringLiteral("Não foi possível concluir a operação.");
-    QTest::newRow("404 with a message")
-        << ScriptedReply::json(404, R"({"message":"O arquivo desta obra está em preparação editorial."})")
-        << QStringLiteral("O arquivo desta obra está em preparação editorial.");
-    QTest::newRow("HTML page")
-        << ScriptedReply::text(200, "<html><body>Login</body></html>").withHeader("Content-Type", "text/html")
-        << QStringLiteral("O arquivo recebido não é um PDF. Tente novamente em alguns minutos.");
-    QTest::newRow("200 JSON message")
-        << ScriptedReply::json(200, R"({"message":"Leitura indisponível agora."})")
-        << QStringLiteral("Leitura indisponível agora.");
-    QTest::newRow("PDF type, other bytes")
-        << ReaderService::pdfReply(QByteArray(2048, 'x'))
-        << QStringLiteral("O arquivo recebido não é um PDF. Tente novamente em alguns minutos.");
-    QTest::newRow("truncated") << ReaderService::pdfReply(pdf.left(pdf.size() / 2)).cutShortAt(pdf.size())
-                               << QStringLiteral("A conexão com o serviço VELIRA foi interrompida. Tente novamente.");
-    QTest::newRow("damaged") << ReaderService::pdfReply(pdf.left(200))
-                             << QStringLiteral("O arquivo desta obra está danificado e não pode ser aberto.");
-    QTest::newRow("password") << lockedReply
-                              << QStringLiteral("Este PDF está protegido por senha e não pode ser aberto no Leitor VELIRA.");
-    QTest::newRow("silence") << ReaderService::pdfReply(pdf).stalledAfter(100)
-                             << QStringLiteral("O serviço VELIRA demorou demais para responder. "
-                                               "Verifique sua conexão e tente novamente.");
-    QTest::newRow("silence before the head") << ScriptedReply::neverAnswer()
-                                             << QStringLiteral("O serviço VELIRA demorou demais para responder. "
-                                                               "Verifique sua conexão e tente novamente.");
-    QTest::newRow("too large") << ReaderService::pdfReply(pdf + QByteArray(64 * 1024, ' '))
-                               << QStringLiteral("Este livro passa de 0 MB e não pode ser aberto no Leitor VELIRA.");
-  }
+  void failures_data() { failureRows(); }
 
   void failures() {
     QFETCH(ScriptedReply, reply);
@@ -177,11 +136,8 @@ private slots:
     ReaderService service;
     const QByteArray good = TestPdf::numbered(3).bytes();
     service.server.scriptSequence("GET", readerPath, {reply, ReaderService::pdfReply(good)});
-    PdfFetchLimits limits;
-    limits.silence = 300ms;
-    limits.size = good.size() + 1024;
     ReaderDocument document(service.api, service.api.readerUri(QStringLiteral("3")),
-                            service.api.authHeaders(), limits);
+                            service.api.authHeaders(), failureLimits());
     QSignalSpy states(&document, &ReaderDocument::stateChanged);
     document.load();
     QVERIFY(settles(document));

@@ -182,24 +182,26 @@ private slots:
     QCOMPARE(service.server.receivedCount(), 1);
   }
 
+  void failureKeepsThePageUsable_data() { failureRows(); }
+
   void failureKeepsThePageUsable() {
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QString, message);
     ReaderService service;
-    service.server.scriptSequence(
-        "GET", readerPath,
-        {ScriptedReply::json(401, R"({"message":"Sua sessão expirou."})"),
-         ReaderService::pdfReply(TestPdf::numbered(2).bytes())});
+    service.server.scriptSequence("GET", readerPath,
+                                  {reply, ReaderService::pdfReply(TestPdf::numbered(3).bytes())});
     ReaderWindow shown;
-    OpenedReader opened(shown.base, service.api, readableBook());
-    auto *screen = qobject_cast<PdfReaderScreen *>(shown.stack->top());
+    PdfReaderScreen *screen = shown.open(service.api, failureLimits());
     QTRY_COMPARE(screen->documentView()->source().state(), ReaderDocument::State::Failed);
     auto *failure = child<QLabel>(screen, "readerFailureText");
     QVERIFY(failure->isVisible());
-    QCOMPARE(failure->text(), QStringLiteral("Sua sessão expirou."));
+    QCOMPARE(failure->text(), message);
 
-    // The title bar still works while the failure shows.
+    // The title bar and the strip still work while the failure shows.
     screen->modeButton()->click();
     QVERIFY(screen->focusMode());
     QVERIFY(screen->hintStrip()->isVisible());
+    QVERIFY(screen->titleBar()->backButton()->isEnabled());
 
     auto *retry = child<QPushButton>(screen, "readerRetry");
     QVERIFY(retry->isVisible());
@@ -207,9 +209,20 @@ private slots:
     retry->click();
     QVERIFY(ReaderWindow::ready(screen));
     QCOMPARE(service.server.receivedCount(), 2);
-    QCOMPARE(ReaderWindow::pageText(screen), QStringLiteral("Página 1 de 2"));
+    QCOMPARE(ReaderWindow::pageText(screen), QStringLiteral("Página 1 de 3"));
 
-    QTest::keyClick(screen->documentView()->pages(), Qt::Key_Escape);
+    screen->titleBar()->backButton()->click();
+    QCOMPARE(shown.stack->depth(), 0);
+  }
+
+  void openReaderEndsAfterAFailure() {
+    ReaderService service;
+    service.server.script("GET", readerPath, ScriptedReply::json(401, R"({"message":"Sua sessão expirou."})"));
+    ReaderWindow shown;
+    OpenedReader opened(shown.base, service.api, readableBook());
+    auto *screen = qobject_cast<PdfReaderScreen *>(shown.stack->top());
+    QTRY_COMPARE(screen->documentView()->source().state(), ReaderDocument::State::Failed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(shown.stack->depth(), 0);
     QTRY_VERIFY(*opened.ended);
   }

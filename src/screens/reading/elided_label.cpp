@@ -17,7 +17,7 @@ ElidedLabel::ElidedLabel(QString text, QWidget *parent)
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    return {0, fontMetrics().height()};
+    return { 0, fontMetrics().height() };
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent *event)
@@ -37,7 +37,8 @@ void ElidedLabel::elide()
 {
     QString simplified = m_full;
     simplified.replace(u'\n', u' ');
-    const QString shown = fontMetrics().elidedText(simplified, Qt::ElideRight, std::max(0, contentsRect().width()));
+    const QString shown
+        = fontMetrics().elidedText(simplified, Qt::ElideRight, std::max(0, contentsRect().width()));
     if (shown != text())
         setText(shown);
 }

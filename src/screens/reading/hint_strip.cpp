@@ -27,7 +27,8 @@ HintStrip::HintStrip(QWidget *parent)
 {
     setObjectName(QStringLiteral("readerHintStrip"));
     auto *lock = new QLabel(this);
-    lock->setPixmap(iconPixmap(u"lock_outline", QColor::fromRgba(Theme::accentGold), 14, devicePixelRatioF()));
+    lock->setPixmap(
+        iconPixmap(u"lock_outline", QColor::fromRgba(Theme::accentGold), 14, devicePixelRatioF()));
     lock->setAccessibleName(QStringLiteral("Leitura protegida"));
     m_label = new QLabel(QStringLiteral("Deslize para navegar • use dois dedos para ampliar"), this);
     m_label->setObjectName(QStringLiteral("readerHint"));

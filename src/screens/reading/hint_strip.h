@@ -16,7 +16,7 @@ class HintStrip : public QFrame
 {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds transition{180};
+    static constexpr std::chrono::milliseconds transition { 180 };
 
     explicit HintStrip(QWidget *parent = nullptr);
 

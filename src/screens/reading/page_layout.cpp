@@ -44,8 +44,8 @@ int PageLayout::pageAt(qreal y) const
 std::pair<int, int> PageLayout::pagesBetween(qreal top, qreal bottom) const
 {
     if (m_rects.isEmpty())
-        return {0, -1};
-    return {pageAt(top), pageAt(bottom)};
+        return { 0, -1 };
+    return { pageAt(top), pageAt(bottom) };
 }
 
 qreal PageLayout::fitWidthZoom(int viewportWidth) const

@@ -165,7 +165,8 @@ QWidget *PdfDocumentView::buildReading()
 
     m_toolbar = new QWidget(panel);
     m_toolbar->setObjectName(QStringLiteral("readerToolbar"));
-    m_outlineToggle = toolButton(u"toc", QStringLiteral("Sumário"), QStringLiteral("readerOutlineToggle"), m_toolbar);
+    m_outlineToggle
+        = toolButton(u"toc", QStringLiteral("Sumário"), QStringLiteral("readerOutlineToggle"), m_toolbar);
     m_outlineToggle->setCheckable(true);
     connect(m_outlineToggle, &QToolButton::toggled, this, &PdfDocumentView::setOutlineShown);
 
@@ -183,16 +184,21 @@ QWidget *PdfDocumentView::buildReading()
         m_pages->setFocus();
     });
 
-    QToolButton *zoomOut = toolButton(u"zoom_out", QStringLiteral("Reduzir (Ctrl+-)"), QStringLiteral("readerZoomOut"), m_toolbar);
-    QToolButton *zoomIn = toolButton(u"zoom_in", QStringLiteral("Ampliar (Ctrl++)"), QStringLiteral("readerZoomIn"), m_toolbar);
+    QToolButton *zoomOut = toolButton(u"zoom_out", QStringLiteral("Reduzir (Ctrl+-)"),
+                                      QStringLiteral("readerZoomOut"), m_toolbar);
+    QToolButton *zoomIn = toolButton(u"zoom_in", QStringLiteral("Ampliar (Ctrl++)"),
+                                     QStringLiteral("readerZoomIn"), m_toolbar);
     m_zoomText = new QLabel(m_toolbar);
     m_zoomText->setObjectName(QStringLiteral("readerZoomText"));
     m_zoomText->setProperty("textRole", QStringLiteral("mutedSmall"));
     m_zoomText->setMinimumWidth(44);
     m_zoomText->setAlignment(Qt::AlignCenter);
-    QToolButton *fitWidth = toolButton(u"swap_horiz", QStringLiteral("Ajustar à largura (Ctrl+0)"), QStringLiteral("readerFitWidth"), m_toolbar);
-    QToolButton *fitPage = toolButton(u"swap_vert", QStringLiteral("Página inteira"), QStringLiteral("readerFitPage"), m_toolbar);
-    QToolButton *search = toolButton(u"search", QStringLiteral("Buscar no livro (Ctrl+F)"), QStringLiteral("readerSearchToggle"), m_toolbar);
+    QToolButton *fitWidth = toolButton(u"swap_horiz", QStringLiteral("Ajustar à largura (Ctrl+0)"),
+                                       QStringLiteral("readerFitWidth"), m_toolbar);
+    QToolButton *fitPage = toolButton(u"swap_vert", QStringLiteral("Página inteira"),
+                                      QStringLiteral("readerFitPage"), m_toolbar);
+    QToolButton *search = toolButton(u"search", QStringLiteral("Buscar no livro (Ctrl+F)"),
+                                     QStringLiteral("readerSearchToggle"), m_toolbar);
 
     auto *row = new QHBoxLayout(m_toolbar);
     row->setContentsMargins(8, 4, 8, 4);
@@ -215,14 +221,18 @@ QWidget *PdfDocumentView::buildReading()
     m_searchField->setObjectName(QStringLiteral("readerSearchField"));
     m_searchField->setPlaceholderText(QStringLiteral("Buscar no livro"));
     m_searchField->setAccessibleName(QStringLiteral("Buscar no livro"));
-    m_searchField->setToolTip(QStringLiteral("Enter: próximo resultado • Shift+Enter: anterior • Esc: fechar"));
+    m_searchField->setToolTip(
+        QStringLiteral("Enter: próximo resultado • Shift+Enter: anterior • Esc: fechar"));
     m_searchField->setClearButtonEnabled(true);
     m_searchCount = new QLabel(m_searchBar);
     m_searchCount->setObjectName(QStringLiteral("readerSearchCount"));
     m_searchCount->setProperty("textRole", QStringLiteral("mutedSmall"));
-    QToolButton *previous = toolButton(u"expand_less", QStringLiteral("Resultado anterior (Shift+Enter)"), QStringLiteral("readerSearchPrevious"), m_searchBar);
-    QToolButton *next = toolButton(u"expand_more", QStringLiteral("Próximo resultado (Enter)"), QStringLiteral("readerSearchNext"), m_searchBar);
-    QToolButton *close = toolButton(u"close", QStringLiteral("Fechar a busca (Esc)"), QStringLiteral("readerSearchClose"), m_searchBar);
+    QToolButton *previous = toolButton(u"expand_less", QStringLiteral("Resultado anterior (Shift+Enter)"),
+                                       QStringLiteral("readerSearchPrevious"), m_searchBar);
+    QToolButton *next = toolButton(u"expand_more", QStringLiteral("Próximo resultado (Enter)"),
+                                   QStringLiteral("readerSearchNext"), m_searchBar);
+    QToolButton *close = toolButton(u"close", QStringLiteral("Fechar a busca (Esc)"),
+                                    QStringLiteral("readerSearchClose"), m_searchBar);
     auto *searchRow = new QHBoxLayout(m_searchBar);
     searchRow->setContentsMargins(8, 4, 8, 6);
     searchRow->setSpacing(4);
@@ -272,9 +282,8 @@ QWidget *PdfDocumentView::buildReading()
     connect(next, &QToolButton::clicked, this, [this] { stepHit(1); });
     connect(previous, &QToolButton::clicked, this, [this] { stepHit(-1); });
     connect(m_searchField, &QLineEdit::textChanged, m_search, &QPdfSearchModel::setSearchString);
-    connect(m_searchField, &QLineEdit::returnPressed, this, [this] {
-        stepHit(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier ? -1 : 1);
-    });
+    connect(m_searchField, &QLineEdit::returnPressed, this,
+            [this] { stepHit(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier ? -1 : 1); });
     connect(m_search, &QAbstractItemModel::rowsInserted, this, &PdfDocumentView::updateSearchCount);
     connect(m_search, &QAbstractItemModel::modelReset, this, &PdfDocumentView::updateSearchCount);
 
@@ -345,7 +354,8 @@ void PdfDocumentView::documentReady()
     m_pageField->blockSignals(true);
     m_pageField->setRange(1, std::max(1, document->pageCount()));
     m_pageField->setSuffix(QStringLiteral(" de %1").arg(document->pageCount()));
-    const QString widest = m_pageField->prefix() + QString::number(document->pageCount()) + m_pageField->suffix();
+    const QString widest
+        = m_pageField->prefix() + QString::number(document->pageCount()) + m_pageField->suffix();
     m_pageField->setMinimumWidth(m_pageField->fontMetrics().horizontalAdvance(widest) + 28);
     m_pageField->blockSignals(false);
     m_bookmarks->setDocument(document);
@@ -441,7 +451,7 @@ void PdfDocumentView::setOutlineShown(bool shown)
 {
     m_outline->setVisible(shown);
     if (shown && m_split->sizes().value(0) < 180)
-        m_split->setSizes({std::min(280, width() / 3), std::max(200, width() - 280)});
+        m_split->setSizes({ std::min(280, width() / 3), std::max(200, width() - 280) });
 }
 
 } // namespace velira

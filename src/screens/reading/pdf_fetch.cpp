@@ -11,7 +11,8 @@ namespace velira {
 
 namespace {
 
-const QString notPdfText = QStringLiteral("O arquivo recebido não é um PDF. Tente novamente em alguns minutos.");
+const QString notPdfText
+    = QStringLiteral("O arquivo recebido não é um PDF. Tente novamente em alguns minutos.");
 
 QString refusalText(int status, const QByteArray &body)
 {
@@ -59,8 +60,9 @@ QCoro::Task<QByteArray> fetchPdf(PremiumApi &api, QUrl url, HeaderList headers, 
         response = co_await transfer(api.httpClient(), std::move(request), api.options().trustedCertificates,
                                      std::move(rules));
     } catch (const TooLargeError &error) {
-        throw ServiceFailure(QStringLiteral("Este livro passa de %1 MB e não pode ser aberto no Leitor VELIRA.")
-                                 .arg(error.limit() / (1024 * 1024)));
+        throw ServiceFailure(
+            QStringLiteral("Este livro passa de %1 MB e não pode ser aberto no Leitor VELIRA.")
+                .arg(error.limit() / (1024 * 1024)));
     }
 
     if (response.statusCode < 200 || response.statusCode > 299) {

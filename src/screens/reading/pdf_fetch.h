@@ -19,7 +19,7 @@ class PremiumApi;
 struct PdfFetchLimits
 {
     // No byte for this long ends the download.
-    std::chrono::milliseconds silence{30000};
+    std::chrono::milliseconds silence { 30000 };
     qint64 size = qint64(512) * 1024 * 1024;
 };
 

@@ -290,7 +290,7 @@ void PdfPageView::requestNow()
     QList<int> wanted;
     for (int page = first; page <= last; ++page)
         wanted.append(page);
-    wanted.append({last + 1, first - 1});
+    wanted.append({ last + 1, first - 1 });
     for (const int page : std::as_const(wanted)) {
         if (page < 0 || page >= m_layout.pageCount())
             continue;
@@ -349,8 +349,8 @@ void PdfPageView::paintEvent(QPaintEvent *event)
                 ? m_search->resultAtIndex(m_currentHit)
                 : QPdfLink();
             for (const QPdfLink &hit : hits) {
-                const bool isCurrent = current.isValid() && current.page() == page
-                    && current.rectangles() == hit.rectangles();
+                const bool isCurrent
+                    = current.isValid() && current.page() == page && current.rectangles() == hit.rectangles();
                 for (const QRectF &box : hit.rectangles()) {
                     const QRectF mark(rect.topLeft() + box.topLeft() * scale, box.size() * scale);
                     painter.fillRect(mark.adjusted(-1, -1, 1, 1), isCurrent ? currentFill : hitFill);

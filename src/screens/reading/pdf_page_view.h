@@ -92,7 +92,7 @@ private:
     ZoomMode m_zoomMode = ZoomMode::FitWidth;
     int m_currentPage = 0;
     int m_currentHit = -1;
-    QColor m_backdrop{0x18, 0x18, 0x18};
+    QColor m_backdrop { 0x18, 0x18, 0x18 };
     QHash<int, QImage> m_images;
     QHash<int, QSize> m_pending;
     QList<int> m_fresh;

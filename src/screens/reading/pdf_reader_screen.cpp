@@ -56,7 +56,8 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
     connect(m_bar, &TitleBar::backRequested, this, &PdfReaderScreen::requestClose);
 
     const ReaderLook look = readerLook(false);
-    m_modeButton = makeIconButton(look.modeIcon, look.modeTooltip, QColor::fromRgba(Theme::accentGold), m_bar);
+    m_modeButton
+        = makeIconButton(look.modeIcon, look.modeTooltip, QColor::fromRgba(Theme::accentGold), m_bar);
     m_modeButton->setObjectName(QStringLiteral("readerModeButton"));
     connect(m_modeButton, &QToolButton::clicked, this, [this] { setFocusMode(!m_focusMode); });
     m_bar->addTrailingWidget(m_modeButton);
@@ -73,7 +74,7 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
     column->addWidget(m_strip);
     column->addWidget(m_view, 1);
 
-    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
+    for (const QKeySequence &keys : { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left) }) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, keys] {

@@ -109,7 +109,7 @@ void ReaderDocument::release()
 {
     m_document->close();
     m_buffer.close();
-    wipe(m_bytes);               // m_bytes is never shared: the buffer only points at it
+    wipe(m_bytes); // m_bytes is never shared: the buffer only points at it
     m_buffer.setBuffer(nullptr); // back to a buffer of its own before m_bytes lets go
     m_bytes = QByteArray();
 }

@@ -35,7 +35,7 @@ public:
     State state() const { return m_state; }
     const QUrl &url() const { return m_url; }
     qint64 received() const { return m_received; }
-    qint64 total() const { return m_total; }   // -1 when not announced
+    qint64 total() const { return m_total; } // -1 when not announced
     QString failureText() const { return m_failure; }
     // Open and ready only in State::Ready.
     QPdfDocument *document() const { return m_document; }

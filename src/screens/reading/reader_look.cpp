@@ -4,11 +4,24 @@ namespace velira {
 
 ReaderLook readerLook(bool focusMode)
 {
-    if (focusMode)
-        return {QColor::fromRgba(0xFF171513), QColor::fromRgba(0xFF171513), QColor::fromRgba(0xB3FFFFFF), 24,
-                QStringLiteral("light_mode_outline"), QStringLiteral("Modo claro")};
-    return {QColor::fromRgba(0xFF181818), QColor::fromRgba(0xFF111111), QColor::fromRgba(0xFFB6B0A4), 36,
-            QStringLiteral("dark_mode_outline"), QStringLiteral("Modo foco")};
+    if (focusMode) {
+        return ReaderLook {
+            .page = QColor::fromRgba(0xFF171513),
+            .strip = QColor::fromRgba(0xFF171513), // blends into the page
+            .hintText = QColor::fromRgba(0xB3FFFFFF), // white at 70 %
+            .stripHeight = 24,
+            .modeIcon = QStringLiteral("light_mode_outline"),
+            .modeTooltip = QStringLiteral("Modo claro"),
+        };
+    }
+    return ReaderLook {
+        .page = QColor::fromRgba(0xFF181818),
+        .strip = QColor::fromRgba(0xFF111111),
+        .hintText = QColor::fromRgba(0xFFB6B0A4),
+        .stripHeight = 36,
+        .modeIcon = QStringLiteral("dark_mode_outline"),
+        .modeTooltip = QStringLiteral("Modo foco"),
+    };
 }
 
 } // namespace velira

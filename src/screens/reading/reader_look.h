@@ -13,7 +13,7 @@ struct ReaderLook
     QColor strip;
     QColor hintText;
     int stripHeight;
-    QString modeIcon;     // the mode the button switches to
+    QString modeIcon; // the mode the button switches to
     QString modeTooltip;
 };
 
