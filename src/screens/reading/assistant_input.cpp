@@ -58,7 +58,7 @@ void AssistantInput::capitalise(int position, int removed, int added)
     QTextCursor cursor(document());
     cursor.setPosition(position);
     cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
-    // Part of the keystroke's own step, so one undo takes both back.
+    // Joined to the keystroke's own edit, so one undo takes both back.
     cursor.joinPreviousEditBlock();
     cursor.insertText(QString(*capital));
     cursor.endEditBlock();

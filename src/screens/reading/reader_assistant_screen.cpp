@@ -70,7 +70,7 @@ ReaderAssistantScreen::ReaderAssistantScreen(PremiumApi &api, QString email, boo
     setObjectName(QStringLiteral("readerAssistantScreen"));
     setAccessibleName(QStringLiteral("Assistente VELIRA"));
     setAttribute(Qt::WA_StyledBackground);
-    setProperty("surface", QStringLiteral("black"));
+    setProperty("surface", QStringLiteral("page")); // the same near-black as the scroll areas inside
 
     m_list = new AssistantMessageList(this);
 
