@@ -1,5 +1,6 @@
 #include "http_exchange.h"
 
+#include "deadline.h"
 #include "service_errors.h"
 
 #include <QDeadlineTimer>
@@ -116,7 +117,7 @@ bool isSameOrigin(const QUrl &a, const QUrl &b)
 QCoro::Task<HttpResponse> exchange(QNetworkAccessManager &http, HttpRequest request,
                                    QList<QSslCertificate> trustedCertificates)
 {
-    const QDeadlineTimer deadline(request.deadline);
+    const QDeadlineTimer deadline(request.deadline, Qt::PreciseTimer);
     const QUrl origin = request.url;
 
     for (int hop = 0;; ++hop) {
@@ -124,13 +125,19 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager &http, HttpRequest requ
         // Lives with the reply; firing aborts it, which finishes it at once.
         auto *timer = new QTimer(reply.get());
         timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
         bool timedOut = false;
         QNetworkReply *const pending = reply.get();
-        QObject::connect(timer, &QTimer::timeout, pending, [&timedOut, pending] {
+        // Even a precise timer is re-checked: the limit must never end early.
+        QObject::connect(timer, &QTimer::timeout, pending, [&timedOut, &deadline, timer, pending] {
+            if (!deadline.hasExpired()) {
+                timer->start(remainingUpTo(deadline));
+                return;
+            }
             timedOut = true;
             pending->abort();
         });
-        timer->start(std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
+        timer->start(remainingUpTo(deadline));
 
         if (!reply->isFinished())
             co_await reply.get();

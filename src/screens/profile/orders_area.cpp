@@ -86,6 +86,9 @@ void OrdersArea::redraw()
     }
     m_drawn = m_orders.status();
     if (m_card) {
+        // Hidden at once: deleted later, it would otherwise be painted
+        // beside the new card until then.
+        m_card->hide();
         m_layout->removeWidget(m_card);
         m_card->deleteLater();
     }
