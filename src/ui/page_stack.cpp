@@ -14,17 +14,30 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include <utility>
+
 namespace velira {
 
 namespace {
 
 // Wakes one waitClosed() call; lives outside the coroutine frame so that
 // the wake-up never runs inside the object it would destroy.
+// Fires once: the page's closing and the stack's end may both come, and a
+// second wake-up would resume a coroutine that has already moved on.
 class ClosedNotice : public QObject
 {
     Q_OBJECT
+public:
+    void fire()
+    {
+        if (!std::exchange(m_fired, true))
+            emit closed();
+    }
 signals:
     void closed();
+
+private:
+    bool m_fired = false;
 };
 
 } // namespace
@@ -244,9 +257,9 @@ QCoro::Task<> PageStack::waitClosed(QWidget *page)
     auto *notice = new ClosedNotice;
     connect(this, &PageStack::pageClosed, notice, [notice, page](QWidget *closed) {
         if (closed == page)
-            emit notice->closed();
+            notice->fire();
     });
-    connect(this, &QObject::destroyed, notice, &ClosedNotice::closed);
+    connect(this, &QObject::destroyed, notice, &ClosedNotice::fire);
     co_await qCoro(notice, &ClosedNotice::closed);
     notice->deleteLater();
 }

@@ -184,12 +184,18 @@ void TestProfilePages::replacedCardLeavesAtOnce()
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
 
+    const auto visibleCards = [&] {
+        int visible = 0;
+        for (QWidget *child : area.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            visible += child->isVisible() ? 1 : 0;
+        return visible;
+    };
     area.setOrders(after);
-    // Before any event runs: only the new card may still be painted.
-    int visibleCards = 0;
-    for (QWidget *child : area.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        visibleCards += child->isVisible() ? 1 : 0;
-    QCOMPARE(visibleCards, 1);
+    // One card on screen at every moment: at once, and after the posted
+    // events that come before the old card's deletion.
+    QCOMPARE(visibleCards(), 1);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(visibleCards(), 1);
 }
 
 void TestProfilePages::failureTextIsClampedToTwoLines()

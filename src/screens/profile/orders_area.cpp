@@ -94,6 +94,9 @@ void OrdersArea::redraw()
     }
     m_card = card;
     m_layout->addWidget(m_card);
+    // Shown now, not on a later turn, so the area is never without a card.
+    if (isVisible())
+        m_card->show();
 }
 
 QWidget *OrdersArea::loadingCard()
