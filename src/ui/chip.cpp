@@ -31,7 +31,7 @@ ChipLabel::ChipLabel(const QString &text, const QString &iconName, QWidget *pare
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 5, 12, 5);
+    row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(4);
     if (!iconName.isEmpty()) {
         auto *glyph = new QLabel(this);

@@ -28,7 +28,8 @@ protected:
         if (!button || !button->hasFocus() || !button->isEnabled() || key->isAutoRepeat())
             return false;
         // A dialog's default buttons already handle Enter themselves.
-        if (auto *push = qobject_cast<QPushButton *>(button); push && (push->autoDefault() || push->isDefault()))
+        if (auto *push = qobject_cast<QPushButton *>(button);
+            push && (push->autoDefault() || push->isDefault()))
             return false;
         button->click();
         return true;

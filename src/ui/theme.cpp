@@ -104,7 +104,7 @@ QPushButton[variant="filled"]:focus { border: 2px solid {text}; }
 QPushButton[variant="text"]:focus { border: 1px solid {gold}; }
 QToolButton[variant="icon"]:focus, QToolButton[destination="true"]:focus { background: {goldWashStrong}; }
 QToolButton[variant="filled-round"]:focus { border: 2px solid {text}; }
-QFrame[chip="true"] { background: {field}; border: 1px solid {faintGold}; border-radius: 15px; }
+QFrame[chip="true"] { background: {field}; border: 1px solid {faintGold}; border-radius: 13px; }
 QFrame[chip="true"] QLabel { color: {text}; font-size: 13px; background: transparent; border: none; }
 
 QFrame[messageBar="true"] { background: {message}; border: 1px solid {faintGold}; border-radius: 12px; }

@@ -29,9 +29,9 @@ void scriptService(ServiceFixture &service)
 {
     service.server.script("GET", "/api/premium-mobile.php",
                           ScriptedReply::json(200, R"({"books":[{"id":"1","title":"Obra"}],"orders":[]})"));
-    service.server.scriptSequence("POST", "/api/premium-mobile.php",
-                                  {ScriptedReply::json(200, R"({"token":"tok-teclado"})"),
-                                   ScriptedReply::json(200, "{}")});
+    service.server.scriptSequence(
+        "POST", "/api/premium-mobile.php",
+        { ScriptedReply::json(200, R"({"token":"tok-teclado"})"), ScriptedReply::json(200, "{}") });
 }
 
 QString accessibleNameOf(QWidget *widget)
@@ -109,8 +109,8 @@ void TestAccessibility::everyControlHasAName()
     scriptService(service);
     QMap<QString, QString> stored;
     if (reader)
-        stored = {{PremiumSessionStore::tokenKey, QStringLiteral("tok")},
-                  {PremiumSessionStore::emailKey, readerEmail}};
+        stored = { { PremiumSessionStore::tokenKey, QStringLiteral("tok") },
+                   { PremiumSessionStore::emailKey, readerEmail } };
     auto store = std::make_shared<MemorySessionStore>(stored);
     VeliraPremiumApp root(service.api, 3s, makePremiumShell, store);
     root.resize(1280, 800);
@@ -126,9 +126,10 @@ void TestAccessibility::everyControlHasAName()
         QTRY_VERIFY(!shell->state().isRefreshing());
         QVERIFY(shell->page(index)->isVisible());
         const QStringList unnamed = unnamedControls(&root);
-        QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("destination %1: %2")
-                                                   .arg(index)
-                                                   .arg(unnamed.join(QStringLiteral(", ")))));
+        QVERIFY2(
+            unnamed.isEmpty(),
+            qPrintable(
+                QStringLiteral("destination %1: %2").arg(index).arg(unnamed.join(QStringLiteral(", ")))));
     }
     const QList<std::function<void()>> pushes = {
         [&] { shell->state().openLogin(); },
@@ -138,8 +139,9 @@ void TestAccessibility::everyControlHasAName()
         push();
         QTRY_COMPARE(root.pages().depth(), 1);
         const QStringList unnamed = unnamedControls(&root);
-        QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(
-                                        root.pages().top()->objectName(), unnamed.join(QStringLiteral(", ")))));
+        QVERIFY2(unnamed.isEmpty(),
+                 qPrintable(QStringLiteral("%1: %2").arg(root.pages().top()->objectName(),
+                                                         unnamed.join(QStringLiteral(", ")))));
         QVERIFY(root.pages().pop());
     }
 }
@@ -250,7 +252,7 @@ void TestAccessibility::shortcuts()
     QCOMPARE(shell->navigationBar()->button(2)->toolTip(), QStringLiteral("Loja (Ctrl+3)"));
 
     // Ctrl+1 to Ctrl+5 choose the destinations.
-    for (int index : {2, 4, 0, 3, 1}) {
+    for (int index : { 2, 4, 0, 3, 1 }) {
         QTest::keyClick(&root, Qt::Key(Qt::Key_1 + index), Qt::ControlModifier);
         QCOMPARE(shell->state().destinationIndex(), index);
     }

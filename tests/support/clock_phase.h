@@ -14,13 +14,13 @@ namespace velira {
 // past a whole second; false if it never got there.
 inline bool waitForClockPhase(int fromMs, int toMs)
 {
-    const auto phase = [] {
-        return int(QDeadlineTimer::current(Qt::PreciseTimer).deadline() % 1000);
-    };
-    return QTest::qWaitFor([&] {
-        const int now = phase();
-        return now >= fromMs && now <= toMs;
-    }, 3000);
+    const auto phase = [] { return int(QDeadlineTimer::current(Qt::PreciseTimer).deadline() % 1000); };
+    return QTest::qWaitFor(
+        [&] {
+            const int now = phase();
+            return now >= fromMs && now <= toMs;
+        },
+        3000);
 }
 
 } // namespace velira
