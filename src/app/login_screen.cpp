@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QShortcut>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
@@ -56,7 +55,16 @@ QLineEdit *makeField(const QString &objectName, const QString &label, QStringVie
     auto *field = new QLineEdit(parent);
     field->setObjectName(objectName);
     field->setAccessibleName(label);
-    field->addAction(icon(iconName, QColor(Theme::accentGold)), QLineEdit::LeadingPosition);
+    QAction *glyph = field->addAction(icon(iconName, QColor(Theme::accentGold)), QLineEdit::LeadingPosition);
+    // Only a picture: screen readers name it after its field, and it takes
+    // neither focus nor clicks.
+    for (QObject *object : glyph->associatedObjects()) {
+        if (auto *button = qobject_cast<QToolButton *>(object)) {
+            button->setAccessibleName(label);
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+    }
     return field;
 }
 
@@ -73,6 +81,7 @@ PremiumLoginScreen::PremiumLoginScreen(PremiumApi &api, LoginCallback onLogin, Q
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
 
     auto *content = new QWidget(scroll);
     auto *row = new QHBoxLayout(content);
@@ -88,10 +97,6 @@ PremiumLoginScreen::PremiumLoginScreen(PremiumApi &api, LoginCallback onLogin, Q
 
     connect(m_flow, &LoginFlow::changed, this, &PremiumLoginScreen::render);
     render();
-
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &PremiumLoginScreen::leave);
 }
 
 void PremiumLoginScreen::leave()
@@ -159,6 +164,13 @@ QWidget *PremiumLoginScreen::buildForm()
     m_eye = m_accessCode->addAction(QIcon(), QLineEdit::TrailingPosition);
     m_eye->setObjectName(QStringLiteral("toggleCodeVisibility"));
     connect(m_eye, &QAction::triggered, m_flow, &LoginFlow::toggleObscureCode);
+    // Reachable with Tab right after the field; Space or Enter flips it.
+    for (QObject *object : m_eye->associatedObjects()) {
+        if (auto *button = qobject_cast<QToolButton *>(object)) {
+            button->setObjectName(QStringLiteral("toggleCodeVisibilityButton"));
+            button->setFocusPolicy(Qt::TabFocus);
+        }
+    }
     m_accessCodeMessage = makeMessage(QStringLiteral("accessCodeMessage"), card);
 
     m_errorLine = makeMessage(QStringLiteral("errorLine"), card);

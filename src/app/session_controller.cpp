@@ -13,19 +13,22 @@ namespace {
 using StoredSession = std::pair<std::optional<QString>, std::optional<QString>>;
 
 // Both reads are asked for at once; the store answers them in turn.
-QCoro::Task<StoredSession> readSession(std::shared_ptr<PremiumSessionStore> store)
+// Each store operation gets the caller's deadline, so one that never ends
+// holds the store's queue no longer than its caller waits for it.
+QCoro::Task<StoredSession> readSession(std::shared_ptr<PremiumSessionStore> store, QDeadlineTimer deadline)
 {
-    auto tokenRead = store->read(PremiumSessionStore::tokenKey);
-    auto emailRead = store->read(PremiumSessionStore::emailKey);
+    auto tokenRead = store->read(PremiumSessionStore::tokenKey, deadline);
+    auto emailRead = store->read(PremiumSessionStore::emailKey, deadline);
     std::optional<QString> token = co_await std::move(tokenRead);
     std::optional<QString> email = co_await std::move(emailRead);
     co_return StoredSession { std::move(token), std::move(email) };
 }
 
-QCoro::Task<> writeSession(std::shared_ptr<PremiumSessionStore> store, QString email, QString token)
+QCoro::Task<> writeSession(std::shared_ptr<PremiumSessionStore> store, QString email, QString token,
+                           QDeadlineTimer deadline)
 {
-    auto tokenWrite = store->write(PremiumSessionStore::tokenKey, std::move(token));
-    auto emailWrite = store->write(PremiumSessionStore::emailKey, std::move(email));
+    auto tokenWrite = store->write(PremiumSessionStore::tokenKey, std::move(token), deadline);
+    auto emailWrite = store->write(PremiumSessionStore::emailKey, std::move(email), deadline);
     co_await std::move(tokenWrite);
     co_await std::move(emailWrite);
 }
@@ -33,7 +36,8 @@ QCoro::Task<> writeSession(std::shared_ptr<PremiumSessionStore> store, QString e
 QCoro::Task<> eraseQuietly(std::shared_ptr<PremiumSessionStore> store, std::chrono::milliseconds limit)
 {
     try {
-        co_await within(store->deleteAll(), limit);
+        const QDeadlineTimer deadline(limit, Qt::PreciseTimer);
+        co_await within(store->deleteAll(deadline), deadline);
     } catch (...) {
         // Old entries left behind are erased at a later start, when the
         // service rejects their token.
@@ -94,7 +98,8 @@ QCoro::Task<> SessionController::restoreSession()
     bool rejected = false;
     bool failed = false;
     try {
-        auto stored = co_await within(readSession(store), limits.restoreStep);
+        const QDeadlineTimer readDeadline(limits.restoreStep, Qt::PreciseTimer);
+        auto stored = co_await within(readSession(store, readDeadline), readDeadline);
         token = std::move(stored.first);
         email = std::move(stored.second);
         // A token the client would refuse to send counts as no token.
@@ -139,7 +144,8 @@ QCoro::Task<> SessionController::persistSession(QString email, QString token)
     const auto store = m_store;
     const auto limit = m_limits.write;
     try {
-        co_await within(writeSession(store, std::move(email), std::move(token)), limit);
+        const QDeadlineTimer deadline(limit, Qt::PreciseTimer);
+        co_await within(writeSession(store, std::move(email), std::move(token), deadline), deadline);
     } catch (...) {
         // The session lives on for this run; only the next start loses it.
     }
@@ -147,6 +153,9 @@ QCoro::Task<> SessionController::persistSession(QString email, QString token)
 
 QCoro::Task<> SessionController::logout()
 {
+    if (m_loggingOut)
+        co_return;
+    m_loggingOut = true;
     const QPointer<SessionController> self(this);
     const QPointer<PremiumApi> api = m_api;
     const auto store = m_store;
@@ -157,8 +166,10 @@ QCoro::Task<> SessionController::logout()
     co_await eraseQuietly(store, limits.erase);
     if (api)
         api->clearToken();
-    if (self)
+    if (self) {
+        self->m_loggingOut = false;
         self->setSessionEmail(QString());
+    }
 }
 
 QCoro::Task<> SessionController::clearStoredSession()

@@ -58,7 +58,8 @@ public:
     // Writes both entries; returns when both have ended or time is up.
     QCoro::Task<> persistSession(QString email, QString token);
     // Tells the service in the background, erases the stored session, drops
-    // the token and switches to the visitor.
+    // the token and switches to the visitor. A second call while one runs
+    // does nothing.
     QCoro::Task<> logout();
     // Erases every stored entry; returns when done or time is up.
     QCoro::Task<> clearStoredSession();
@@ -75,6 +76,8 @@ private:
     std::shared_ptr<PremiumSessionStore> m_store;
     SessionLimits m_limits;
     bool m_restoring = true;
+    // A logout under way: pressing again sends no second one.
+    bool m_loggingOut = false;
     QString m_sessionEmail;
 };
 

@@ -6,6 +6,9 @@
 
 #include <QCoroSignal>
 
+#include <type_traits>
+#include <utility>
+
 namespace velira {
 
 SessionStoreError::SessionStoreError(const QString &text)
@@ -14,13 +17,14 @@ SessionStoreError::SessionStoreError(const QString &text)
 }
 
 // One place in the store's queue. It ends when its operation has ended,
-// successfully or not.
+// successfully or not, or when its caller's deadline has passed.
 class PremiumSessionStore::Turn
 {
 public:
     void end()
     {
-        ended = true;
+        if (std::exchange(ended, true))
+            return;
         emit signal.settled();
     }
 
@@ -28,50 +32,99 @@ public:
     PendingNotifier signal;
 };
 
-// Ends the turn however the operation leaves its scope.
-struct PremiumSessionStore::TurnScope
-{
-    std::shared_ptr<Turn> turn;
-    ~TurnScope() { turn->end(); }
-};
-
 PremiumSessionStore::PremiumSessionStore() = default;
 PremiumSessionStore::~PremiumSessionStore() = default;
 
-QCoro::Task<std::shared_ptr<PremiumSessionStore::Turn>> PremiumSessionStore::takeTurn()
+template<typename T>
+QCoro::Task<T> PremiumSessionStore::inTurn(std::function<QCoro::Task<T>()> operation, QDeadlineTimer deadline,
+                                           std::function<void()> landedLate)
 {
-    auto mine = std::make_shared<Turn>();
+    const auto self = shared_from_this();
+    const auto mine = std::make_shared<Turn>();
     const std::shared_ptr<Turn> previous = std::exchange(m_last, mine);
     if (previous && !previous->ended)
         co_await qCoro(&previous->signal, &PendingNotifier::settled);
-    co_return mine;
+
+    // The backend call runs to its end even when nobody waits for it any
+    // more; it then tells whether it landed after its caller gave up.
+    const auto abandoned = std::make_shared<bool>(false);
+    auto landing = [](QCoro::Task<T> call, std::shared_ptr<bool> late,
+                      std::function<void()> onLate) -> QCoro::Task<T> {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(call);
+            if (*late && onLate)
+                onLate();
+        } else {
+            T value = co_await std::move(call);
+            if (*late && onLate)
+                onLate();
+            co_return value;
+        }
+    };
+    // Plain locals around co_await: GCC 12 mishandles awaited temporaries.
+    QCoro::Task<T> call = operation();
+    QCoro::Task<T> landed = landing(std::move(call), abandoned, std::move(landedLate));
+    QCoro::Task<T> waited = within(std::move(landed), deadline);
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(waited);
+            mine->end();
+        } else {
+            T value = co_await std::move(waited);
+            mine->end();
+            co_return value;
+        }
+    } catch (const TimeoutError &) {
+        *abandoned = true;
+        mine->end();
+        throw;
+    } catch (...) {
+        mine->end();
+        throw;
+    }
 }
 
-QCoro::Task<std::optional<QString>> PremiumSessionStore::read(QString key)
+QCoro::Task<std::optional<QString>> PremiumSessionStore::read(QString key, QDeadlineTimer deadline)
 {
     const auto self = shared_from_this();
-    // Plain locals around co_await: GCC 12 mishandles awaited temporaries
-    // inside aggregate initialisers.
-    std::shared_ptr<Turn> turn = co_await takeTurn();
-    const TurnScope scope { std::move(turn) };
-    std::optional<QString> value = co_await self->readNow(std::move(key));
+    std::function<QCoro::Task<std::optional<QString>>()> operation = [self, key] { return self->readNow(key); };
+    QCoro::Task<std::optional<QString>> turn = inTurn(std::move(operation), deadline);
+    std::optional<QString> value = co_await std::move(turn);
     co_return value;
 }
 
-QCoro::Task<> PremiumSessionStore::write(QString key, QString value)
+QCoro::Task<> PremiumSessionStore::write(QString key, QString value, QDeadlineTimer deadline)
 {
     const auto self = shared_from_this();
-    std::shared_ptr<Turn> turn = co_await takeTurn();
-    const TurnScope scope { std::move(turn) };
-    co_await self->writeNow(std::move(key), std::move(value));
+    const quint64 mutation = m_lastWrite = ++m_mutations;
+    std::function<QCoro::Task<>()> operation = [self, key, value] { return self->writeNow(key, value); };
+    std::function<void()> landedLate = [self, mutation] { self->writeLandedLate(mutation); };
+    QCoro::Task<> turn = inTurn(std::move(operation), deadline, std::move(landedLate));
+    co_await std::move(turn);
 }
 
-QCoro::Task<> PremiumSessionStore::deleteAll()
+QCoro::Task<> PremiumSessionStore::deleteAll(QDeadlineTimer deadline)
 {
     const auto self = shared_from_this();
-    std::shared_ptr<Turn> turn = co_await takeTurn();
-    const TurnScope scope { std::move(turn) };
-    co_await self->deleteAllNow();
+    m_lastErase = ++m_mutations;
+    m_lastEraseLimit = deadline.isForever()
+        ? std::chrono::milliseconds(-1)
+        : std::chrono::ceil<std::chrono::milliseconds>(deadline.remainingTimeAsDuration());
+    std::function<QCoro::Task<>()> operation = [self] { return self->deleteAllNow(); };
+    QCoro::Task<> turn = inTurn(std::move(operation), deadline);
+    co_await std::move(turn);
+}
+
+void PremiumSessionStore::writeLandedLate(quint64 mutation)
+{
+    // An erase asked for after this write has already run; unless a newer
+    // write replaced the erase's intent, erase again so it stays last.
+    if (m_lastErase < mutation || m_lastErase < m_lastWrite)
+        return;
+    const QDeadlineTimer deadline = m_lastEraseLimit.count() < 0
+        ? QDeadlineTimer(QDeadlineTimer::Forever)
+        : QDeadlineTimer(m_lastEraseLimit, Qt::PreciseTimer);
+    detachQuietly(deleteAll(deadline));
 }
 
 namespace {

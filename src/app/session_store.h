@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QDeadlineTimer>
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -19,10 +22,17 @@ public:
 
 // The per-user store that keeps the session between runs.
 //
-// Operations run one at a time in the order they were asked for: an erase
-// asked for after a write lands after it, so a logout during a write still
-// running cannot leave the old session behind. Create stores with
-// std::make_shared; an operation under way keeps its store alive.
+// Operations start one at a time in the order they were asked for, each
+// when the one before it has ended or its caller's deadline has passed, so a
+// backend call that never ends (an unlock prompt left open) holds the queue
+// only until its caller stops waiting. An operation whose own caller has
+// stopped waiting still runs when its turn comes.
+//
+// An erase asked for after a write lands after it, so a logout during a
+// write cannot leave the old session behind: when a write that its caller
+// gave up on lands after a later erase, the erase is made again (unless a
+// newer write was asked for since). Create stores with std::make_shared; an
+// operation under way keeps its store alive.
 class PremiumSessionStore : public std::enable_shared_from_this<PremiumSessionStore>
 {
 public:
@@ -34,12 +44,15 @@ public:
     PremiumSessionStore(const PremiumSessionStore &) = delete;
     PremiumSessionStore &operator=(const PremiumSessionStore &) = delete;
 
+    // Each operation waits for its turn and its answer until `deadline`,
+    // then throws TimeoutError.
+
     // The text stored under `key`, or none. Throws SessionStoreError.
-    QCoro::Task<std::optional<QString>> read(QString key);
+    QCoro::Task<std::optional<QString>> read(QString key, QDeadlineTimer deadline = noDeadline());
     // Replaces what is stored under `key`. Throws SessionStoreError.
-    QCoro::Task<> write(QString key, QString value);
+    QCoro::Task<> write(QString key, QString value, QDeadlineTimer deadline = noDeadline());
     // Removes every entry the application keeps. Throws SessionStoreError.
-    QCoro::Task<> deleteAll();
+    QCoro::Task<> deleteAll(QDeadlineTimer deadline = noDeadline());
 
 protected:
     // One operation against the backend; called only when every earlier
@@ -50,11 +63,21 @@ protected:
 
 private:
     class Turn;
-    struct TurnScope;
-    // Waits until every operation asked for before this one has ended.
-    QCoro::Task<std::shared_ptr<Turn>> takeTurn();
+    static QDeadlineTimer noDeadline() { return QDeadlineTimer(QDeadlineTimer::Forever); }
+    // Runs `operation` in its turn: after the turns asked for before it,
+    // waiting for it until `deadline`. The turn ends when the operation ends
+    // or the deadline passes, whichever comes first.
+    template<typename T>
+    QCoro::Task<T> inTurn(std::function<QCoro::Task<T>()> operation, QDeadlineTimer deadline,
+                          std::function<void()> landedLate = {});
+    void writeLandedLate(quint64 mutation);
 
     std::shared_ptr<Turn> m_last;
+    // Writes and erases are numbered in the order asked for.
+    quint64 m_mutations = 0;
+    quint64 m_lastWrite = 0;
+    quint64 m_lastErase = 0;
+    std::chrono::milliseconds m_lastEraseLimit{0};
 };
 
 // The session store of the application: the platform's secure per-user

@@ -3,6 +3,7 @@
 #include "pending_request.h"
 #include "service_errors.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 
 #include <QCoroSignal>
@@ -45,23 +46,40 @@ template<typename T> QCoro::Task<> runRace(QCoro::Task<T> task, std::shared_ptr<
 
 } // namespace detail
 
-// Waits for `task` at most `limit`. When the time runs out first this throws
-// TimeoutError; the task itself keeps running and whatever it ends with
-// later is dropped.
-template<typename T> QCoro::Task<T> within(QCoro::Task<T> task, std::chrono::milliseconds limit)
+// What is left of `deadline`, rounded up to whole milliseconds, so a wait
+// for it never ends before the deadline itself.
+inline std::chrono::milliseconds remainingUpTo(const QDeadlineTimer &deadline)
+{
+    return std::chrono::ceil<std::chrono::milliseconds>(deadline.remainingTimeAsDuration());
+}
+
+// Waits for `task` until `deadline` (forever when it never expires). When
+// the time runs out first this throws TimeoutError; the task itself keeps
+// running and whatever it ends with later is dropped.
+template<typename T> QCoro::Task<T> within(QCoro::Task<T> task, QDeadlineTimer deadline)
 {
     auto state = std::make_shared<detail::RaceState<T>>();
     // The runner owns its share of the state, so it may outlive this wait.
     auto runner = detail::runRace<T>(std::move(task), state);
-    if (!state->finished) {
-        co_await qCoro(&state->signal, &PendingNotifier::settled, limit);
-        if (!state->finished)
+    // The timer behind the wait may fire a little early (coarse timers do
+    // by up to 5 %): only the deadline itself ends the wait.
+    while (!state->finished) {
+        if (deadline.hasExpired())
             throw TimeoutError();
+        co_await qCoro(&state->signal, &PendingNotifier::settled,
+                       deadline.isForever() ? std::chrono::milliseconds(-1) : remainingUpTo(deadline));
     }
     if (state->error)
         std::rethrow_exception(state->error);
     if constexpr (!std::is_void_v<T>)
         co_return std::move(*state->value);
+}
+
+// Waits for `task` at most `limit`, counted from now.
+template<typename T, typename Rep, typename Period>
+QCoro::Task<T> within(QCoro::Task<T> task, std::chrono::duration<Rep, Period> limit)
+{
+    return within(std::move(task), QDeadlineTimer(limit, Qt::PreciseTimer));
 }
 
 // Lets `task` run to its end and drops its result or failure: for work that

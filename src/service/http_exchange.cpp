@@ -1,5 +1,6 @@
 #include "http_exchange.h"
 
+#include "deadline.h"
 #include "service_errors.h"
 #include "tls_trust.h"
 
@@ -180,8 +181,9 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager &http, HttpRequest requ
 QCoro::Task<HttpResponse> transfer(QNetworkAccessManager &http, HttpRequest request,
                                    QList<QSslCertificate> trustedCertificates, TransferRules rules)
 {
-    const QDeadlineTimer deadline = request.deadline.count() > 0 ? QDeadlineTimer(request.deadline)
-                                                                 : QDeadlineTimer(QDeadlineTimer::Forever);
+    const QDeadlineTimer deadline = request.deadline.count() > 0
+        ? QDeadlineTimer(request.deadline, Qt::PreciseTimer)
+        : QDeadlineTimer(QDeadlineTimer::Forever);
     const QUrl origin = request.url;
     const bool ownerWatched = !rules.owner.isNull();
 
@@ -195,16 +197,23 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager &http, HttpRequest requ
         // Both timers live with the reply; firing aborts it, which finishes it at once.
         auto *limit = new QTimer(pending);
         limit->setSingleShot(true);
-        QObject::connect(limit, &QTimer::timeout, pending, [&state, pending] {
+        limit->setTimerType(Qt::PreciseTimer);
+        // Even a precise timer is re-checked: the limit must never end early.
+        QObject::connect(limit, &QTimer::timeout, pending, [&state, &deadline, limit, pending] {
+            if (!deadline.hasExpired()) {
+                limit->start(remainingUpTo(deadline));
+                return;
+            }
             state.failure = HopFailure::Timeout;
             pending->abort();
         });
         if (!deadline.isForever())
-            limit->start(std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
+            limit->start(remainingUpTo(deadline));
         QTimer *silence = nullptr;
         if (rules.silenceLimit.count() > 0) {
             silence = new QTimer(pending);
             silence->setSingleShot(true);
+            silence->setTimerType(Qt::PreciseTimer);
             silence->setInterval(rules.silenceLimit);
             QObject::connect(silence, &QTimer::timeout, pending, [&state, pending] {
                 state.failure = HopFailure::Timeout;

@@ -81,6 +81,7 @@ OperationalBlock::OperationalBlock(std::function<void()> onRetry, QWidget *paren
     outer->addStretch(1);
 
     auto *scroll = new QScrollArea(this);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -11,6 +11,7 @@
 #include "page_stack.h"
 #include "premium_api.h"
 #include "profile_page.h"
+#include "pull_to_refresh.h"
 #include "reader_notice.h"
 #include "settings.h"
 #include "shell_top_bar.h"
@@ -20,6 +21,7 @@
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -32,7 +34,7 @@ enum Variant { ReaderVariant = 0, VisitorVariant = 1 };
 
 QList<NavigationDestination> destinations()
 {
-    return {
+    QList<NavigationDestination> all = {
         {QStringLiteral("Início"), QStringLiteral("home_outline"), QStringLiteral("home")},
         {QStringLiteral("Ler"), QStringLiteral("auto_stories_outline"), QStringLiteral("auto_stories")},
         {QStringLiteral("Loja"), QStringLiteral("storefront_outline"), QStringLiteral("storefront")},
@@ -40,6 +42,9 @@ QList<NavigationDestination> destinations()
          QStringLiteral("workspace_premium")},
         {QStringLiteral("Perfil"), QStringLiteral("person_outline"), QStringLiteral("person")},
     };
+    for (int i = 0; i < all.size(); ++i)
+        all[i].shortcut = QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i));
+    return all;
 }
 
 QWidget *placeholder(const QString &objectName, const QString &title)
@@ -124,6 +129,7 @@ PremiumShell::PremiumShell(PremiumApi &api, QString email, LoginHandler onLogin,
             [this] { m_profile->setOrders(m_state->orders()); });
     connect(m_state, &ShellState::configChanged, this, &PremiumShell::applyConfig);
     connect(m_state, &ShellState::message, this, &PremiumShell::showMessage);
+    connect(&m_pages, &PageStack::topChanged, this, &PremiumShell::updateMessageInset);
     showSessionPages();
     applyConfig();
 }
@@ -140,8 +146,20 @@ QWidget *PremiumShell::buildFrame()
     auto *frame = new QWidget;
     m_topBar = new ShellTopBar(frame);
     connect(m_topBar, &ShellTopBar::assistantRequested, this, &PremiumShell::openAssistant);
-    connect(m_topBar, &ShellTopBar::refreshRequested, this,
-            [this] { m_state->refresh({.announceNewBooks = true, .showConfirmation = true}); });
+    const auto refreshAll = [this] {
+        m_state->refresh({.announceNewBooks = true, .showConfirmation = true});
+        // The showcase or library on screen shows its pull spinner until
+        // that refresh has ended.
+        if (auto *books = qobject_cast<BooksPage *>(currentPage()))
+            books->pull()->refresh();
+    };
+    connect(m_topBar, &ShellTopBar::refreshRequested, this, refreshAll);
+    // The window's one F5, as "Atualizar": on the frame, so it sleeps while
+    // a page is pushed above the shell or the maintenance block stands.
+    auto *refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), frame);
+    refreshKey->setObjectName(QStringLiteral("refreshShortcut"));
+    refreshKey->setContext(Qt::WindowShortcut);
+    connect(refreshKey, &QShortcut::activated, this, refreshAll);
 
     m_notice = new ReaderNotice({}, frame);
     m_notice->hide();
@@ -218,6 +236,8 @@ BooksPage *PremiumShell::buildBooksPage(bool showcaseMode)
         books(), showcaseMode, m_state->config().purchasesEnabled, m_state->favoriteIds(),
         [this](const QString &id) { m_state->toggleFavorite(id); },
         [state = QPointer<ShellState>(m_state)] { return refreshOrFollow(state); });
+    // The shell's own F5 serves every page.
+    page->pull()->setShortcutEnabled(false);
     connect(m_state, showcaseMode ? &ShellState::catalogChanged : &ShellState::libraryChanged, page,
             [page, books] { page->setBooks(books()); });
     connect(m_state, &ShellState::configChanged, page,
@@ -282,15 +302,17 @@ void PremiumShell::showMessage(const QString &text)
 
 void PremiumShell::updateMessageInset()
 {
-    if (!isVisible())
+    QWidget *window = m_pages.window();
+    if (!window->isVisible())
         return;
-    // Every message of the window, the pages' own included, stands above
-    // the navigation bar, unless the maintenance block has the window.
-    MessageBar *bar = MessageBar::of(this);
+    // Messages stand above the navigation bar while the shell's frame is on
+    // top; on a pushed page or the maintenance block, at the window's bottom.
+    MessageBar *bar = MessageBar::of(window);
     if (!bar)
-        bar = new MessageBar(window());
+        bar = new MessageBar(window);
+    const bool frameOnTop = m_pages.depth() == 0 && !showsMaintenance();
     const int navigation = qMax(m_navigation->height(), m_navigation->sizeHint().height());
-    bar->setBottomInset(showsMaintenance() ? 0 : navigation);
+    bar->setBottomInset(frameOnTop ? navigation : 0);
 }
 
 void PremiumShell::showEvent(QShowEvent *event)

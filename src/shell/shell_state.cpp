@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 
+#include <utility>
+
 namespace velira {
 
 namespace {
@@ -43,11 +45,18 @@ void ShellState::watchApplicationState(QGuiApplication *app)
 {
     if (!app)
         return;
-    connect(app, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                if (state == Qt::ApplicationActive)
-                    applicationBecameActive();
-            });
+    connect(app, &QGuiApplication::applicationStateChanged, this, &ShellState::applicationStateChanged);
+}
+
+void ShellState::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive) {
+        m_leftApplication = true;
+        return;
+    }
+    if (!std::exchange(m_leftApplication, false))
+        return;
+    applicationBecameActive();
 }
 
 void ShellState::setLoginOpener(LoginOpener opener)
@@ -128,10 +137,11 @@ QCoro::Task<BookList> ShellState::loadLibrary()
 {
     QPointer<ShellState> self(this);
     const quint64 session = m_session;
+    const quint64 load = ++m_libraryLoad;
     BookList books = co_await m_api.library();
     // A refresh of this session sets the baseline itself; an answer for an
-    // earlier session must not set the new one's.
-    if (self && session == self->m_session
+    // earlier session, or one overtaken by a later load, must not set it.
+    if (self && session == self->m_session && load == self->m_libraryLoad
         && !(self->m_refreshing && self->m_refreshSession == session)) {
         self->m_knownLibraryIds = bookIds(books);
         self->m_libraryIdsKnown = true;
@@ -240,11 +250,23 @@ void ShellState::openShowcase()
 
 QCoro::Task<> ShellState::openLogin()
 {
-    if (!m_loginOpener)
+    // One login screen at a time, however often "Entrar" is pressed.
+    if (!m_loginOpener || m_loginOpen)
         co_return;
+    QPointer<ShellState> self(this);
+    m_loginOpen = true;
     // A copy, so the opener in use survives being replaced while it runs.
     const LoginOpener opener = m_loginOpener;
-    co_await opener();
+    std::exception_ptr failure;
+    try {
+        co_await opener();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        self->m_loginOpen = false;
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void ShellState::applicationBecameActive()

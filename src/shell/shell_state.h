@@ -91,6 +91,10 @@ public:
 
     // The platform's report that the application is active again.
     void applicationBecameActive();
+    // One change of the application's state. Only a return counts as
+    // becoming active again: active after having been inactive, hidden or
+    // suspended since the shell exists, not the first activation at start.
+    void applicationStateChanged(Qt::ApplicationState state);
     // Follows `app`'s state changes from now on.
     void watchApplicationState(QGuiApplication *app);
 
@@ -137,6 +141,10 @@ private:
     bool m_libraryIdsKnown = false;
     bool m_refreshing = false;
     std::optional<std::chrono::steady_clock::time_point> m_lastResumeRefresh;
+    bool m_leftApplication = false;
+    bool m_loginOpen = false;
+    // Bumped at every library load: only the current one may set the baseline.
+    quint64 m_libraryLoad = 0;
     // Bumped at every change of session: answers that belong to an earlier
     // session never move the new session's baseline.
     quint64 m_session = 0;

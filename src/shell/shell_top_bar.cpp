@@ -34,8 +34,9 @@ ShellTopBar::ShellTopBar(QWidget *parent)
     const QColor gold = QColor::fromRgba(Theme::accentGold);
     m_assistant = makeIconButton(u"auto_awesome", QStringLiteral("Assistente VELIRA"), gold, this);
     m_assistant->setObjectName(QStringLiteral("assistantButton"));
-    m_refresh = makeIconButton(u"refresh", QStringLiteral("Atualizar"), gold, this);
+    m_refresh = makeIconButton(u"refresh", QStringLiteral("Atualizar (F5)"), gold, this);
     m_refresh->setObjectName(QStringLiteral("refreshButton"));
+    m_refresh->setAccessibleName(QStringLiteral("Atualizar"));
     connect(m_assistant, &QToolButton::clicked, this, &ShellTopBar::assistantRequested);
     connect(m_refresh, &QToolButton::clicked, this, &ShellTopBar::refreshRequested);
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFrame>
 #include <QPushButton>
+
+class QLabel;
 
 namespace velira {
 
@@ -11,6 +14,20 @@ class Chip : public QPushButton
     Q_OBJECT
 public:
     explicit Chip(const QString &text, const QString &iconName = {}, QWidget *parent = nullptr);
+};
+
+// The same pill for a chip that only tells something: not a button, never
+// takes focus, read out as its text.
+class ChipLabel : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit ChipLabel(const QString &text, const QString &iconName = {}, QWidget *parent = nullptr);
+
+    QString text() const;
+
+private:
+    QLabel *m_text = nullptr;
 };
 
 } // namespace velira

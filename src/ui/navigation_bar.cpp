@@ -4,6 +4,8 @@
 #include "theme.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace velira {
@@ -27,10 +29,16 @@ NavigationBar::NavigationBar(QList<NavigationDestination> destinations, QWidget 
         button->setIconSize(QSize(24, 24));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QToolButton::clicked, this, [this, i] {
-            setCurrentIndex(i);
-            emit destinationChosen(i);
-        });
+        button->installEventFilter(this);
+        connect(button, &QToolButton::clicked, this, [this, i] { choose(i); });
+        if (const QKeySequence &keys = m_destinations[i].shortcut; !keys.isEmpty()) {
+            button->setToolTip(QStringLiteral("%1 (%2)").arg(m_destinations[i].label,
+                                                              keys.toString(QKeySequence::NativeText)));
+            // Lives on the bar: hidden with it (pushed pages, maintenance).
+            auto *shortcut = new QShortcut(keys, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, [this, i] { choose(i); });
+        }
         row->addWidget(button);
         m_buttons.append(button);
     }
@@ -43,6 +51,28 @@ void NavigationBar::setCurrentIndex(int index)
         return;
     m_current = index;
     restyle();
+}
+
+void NavigationBar::choose(int index)
+{
+    setCurrentIndex(index);
+    emit destinationChosen(index);
+}
+
+bool NavigationBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int at = m_buttons.indexOf(qobject_cast<QToolButton *>(watched));
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int step = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down ? 1
+                       : key->key() == Qt::Key_Left || key->key() == Qt::Key_Up  ? -1
+                                                                                   : 0;
+        if (at >= 0 && step != 0 && key->modifiers() == Qt::NoModifier) {
+            m_buttons[(at + step + count()) % count()]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 QToolButton *NavigationBar::button(int index) const

@@ -3,13 +3,18 @@
 #include "icons.h"
 #include "theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <qcoro/qcorosignal.h>
+
+#include <utility>
 
 namespace velira {
 
@@ -17,11 +22,22 @@ namespace {
 
 // Wakes one waitClosed() call; lives outside the coroutine frame so that
 // the wake-up never runs inside the object it would destroy.
+// Fires once: the page's closing and the stack's end may both come, and a
+// second wake-up would resume a coroutine that has already moved on.
 class ClosedNotice : public QObject
 {
     Q_OBJECT
+public:
+    void fire()
+    {
+        if (!std::exchange(m_fired, true))
+            emit closed();
+    }
 signals:
     void closed();
+
+private:
+    bool m_fired = false;
 };
 
 } // namespace
@@ -37,7 +53,7 @@ TitleBar::TitleBar(const QString &title, QWidget *parent)
     back->setProperty("variant", QStringLiteral("icon"));
     back->setIcon(icon(u"arrow_back", QColor(Theme::accentGold)));
     back->setIconSize(QSize(24, 24));
-    back->setToolTip(QStringLiteral("Voltar"));
+    back->setToolTip(QStringLiteral("Voltar (%1)").arg(PageStack::backShortcutText()));
     back->setAccessibleName(QStringLiteral("Voltar"));
     back->setCursor(Qt::PointingHandCursor);
     connect(back, &QToolButton::clicked, this, &TitleBar::backRequested);
@@ -86,6 +102,28 @@ PageStack::PageStack(QWidget *parent)
     baseLayout->setContentsMargins(0, 0, 0, 0);
     baseLayout->setSpacing(0);
     m_layout->addWidget(m_baseHolder);
+
+    // Only while a page is pushed: the base keeps Alt+Left to itself.
+    m_backShortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+    m_backShortcut->setObjectName(QStringLiteral("backShortcut"));
+    m_backShortcut->setContext(Qt::WindowShortcut);
+    m_backShortcut->setEnabled(false);
+    connect(m_backShortcut, &QShortcut::activated, this, [this] { pop(); });
+}
+
+QString PageStack::backShortcutText()
+{
+    return QStringLiteral("Alt+Seta para a esquerda");
+}
+
+void PageStack::keyPressEvent(QKeyEvent *event)
+{
+    // Reaches here only when nothing inside the page wanted the key.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !m_entries.isEmpty()) {
+        pop();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 PageStack::~PageStack()
@@ -144,7 +182,7 @@ TitleBar *PageStack::push(QWidget *page, const QString &title)
         }
     });
 
-    m_entries.append({container, page, bar});
+    m_entries.append({container, page, bar, QApplication::focusWidget()});
     m_layout->addWidget(container);
     showTop();
     page->setFocus();
@@ -197,6 +235,10 @@ void PageStack::closeEntry(qsizetype index)
     entry.container->hide();
     m_layout->removeWidget(entry.container);
     showTop();
+    if (entry.returnFocus && entry.returnFocus->isVisible())
+        entry.returnFocus->setFocus(Qt::OtherFocusReason);
+    else if (QWidget *now = top(); now && !now->isAncestorOf(QApplication::focusWidget()))
+        now->setFocus(Qt::OtherFocusReason);
     emit pageClosed(entry.page);
     entry.container->deleteLater();
 }
@@ -204,6 +246,8 @@ void PageStack::closeEntry(qsizetype index)
 void PageStack::showTop()
 {
     m_layout->setCurrentWidget(m_entries.isEmpty() ? m_baseHolder : m_entries.last().container);
+    m_backShortcut->setEnabled(!m_entries.isEmpty());
+    emit topChanged();
 }
 
 QCoro::Task<> PageStack::waitClosed(QWidget *page)
@@ -213,9 +257,9 @@ QCoro::Task<> PageStack::waitClosed(QWidget *page)
     auto *notice = new ClosedNotice;
     connect(this, &PageStack::pageClosed, notice, [notice, page](QWidget *closed) {
         if (closed == page)
-            emit notice->closed();
+            notice->fire();
     });
-    connect(this, &QObject::destroyed, notice, &ClosedNotice::closed);
+    connect(this, &QObject::destroyed, notice, &ClosedNotice::fire);
     co_await qCoro(notice, &ClosedNotice::closed);
     notice->deleteLater();
 }

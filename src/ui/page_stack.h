@@ -9,7 +9,9 @@
 
 class QAbstractButton;
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
+class QShortcut;
 class QStackedLayout;
 
 namespace velira {
@@ -43,7 +45,8 @@ private:
 
 // Full-window pages over a base page. The base (for the application, the
 // start-up screen and then the shell) can be swapped at any time; pages
-// pushed above it stay where they are.
+// pushed above it stay where they are. Escape and Alt+Left close the
+// topmost pushed page, as its back control does.
 class PageStack : public QWidget
 {
     Q_OBJECT
@@ -78,9 +81,17 @@ public:
     // The stack that holds `context`, looking up its parents, then in its window.
     static PageStack *of(const QWidget *context);
 
+    // The text that names the back keys in tooltips.
+    static QString backShortcutText();
+
 signals:
     // `page` has just left the stack; it is hidden and will be deleted later.
     void pageClosed(QWidget *page);
+    // A page was pushed or closed: top() may be another page now.
+    void topChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct Entry
@@ -88,6 +99,9 @@ private:
         QWidget *container;
         QWidget *page;
         TitleBar *bar;
+        // Where the keyboard focus was before the page came; it goes back
+        // there when the page closes.
+        QPointer<QWidget> returnFocus;
     };
 
     void closeEntry(qsizetype index);
@@ -97,6 +111,7 @@ private:
     QWidget *m_baseHolder = nullptr;
     QPointer<QWidget> m_base;
     QList<Entry> m_entries;
+    QShortcut *m_backShortcut = nullptr;
 };
 
 } // namespace velira

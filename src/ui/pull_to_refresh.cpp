@@ -222,4 +222,9 @@ void PullToRefresh::finish()
     Q_EMIT refreshingChanged(false);
 }
 
+void PullToRefresh::setShortcutEnabled(bool enabled)
+{
+    m_shortcut->setEnabled(enabled);
+}
+
 } // namespace velira

@@ -41,6 +41,9 @@ public:
     ~PullToRefresh() override;
 
     bool isRefreshing() const { return m_refreshing; }
+    // F5 is on by default; a window that binds F5 itself turns it off here
+    // (two bindings of one key leave both silent).
+    void setShortcutEnabled(bool enabled);
     // How far the current pull has gone, 0 to 1.
     qreal progress() const { return m_progress; }
     QWidget *indicator() const;

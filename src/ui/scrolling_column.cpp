@@ -11,6 +11,9 @@ ScrollingColumn::ScrollingColumn(QWidget *parent, int maxWidth)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A frame around the page, not a control: Tab goes straight to what is
+    // inside, and moving the focus scrolls to it.
+    setFocusPolicy(Qt::NoFocus);
 
     auto *content = new QWidget;
     auto *columnWidget = new QWidget(content);

@@ -1,5 +1,7 @@
 #include "theme.h"
 
+#include "keyboard_activation.h"
+
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
@@ -100,6 +102,14 @@ QFrame[navigationBar="true"] { background: {navigation}; border: none; border-to
 QToolButton[destination="true"] { background: transparent; border: none; color: {muted}; font-size: 13px; padding: 6px 4px; }
 QToolButton[destination="true"][selected="true"] { color: {gold}; font-weight: 700; }
 
+QPushButton:focus { border: 2px solid {gold}; }
+QPushButton[variant="filled"]:focus { border: 2px solid {text}; }
+QPushButton[variant="text"]:focus { border: 1px solid {gold}; }
+QToolButton[variant="icon"]:focus, QToolButton[destination="true"]:focus { background: {goldWashStrong}; }
+QToolButton[variant="filled-round"]:focus { border: 2px solid {text}; }
+QFrame[chip="true"] { background: {field}; border: 1px solid {faintGold}; border-radius: 13px; }
+QFrame[chip="true"] QLabel { color: {text}; font-size: 13px; background: transparent; border: none; }
+
 QFrame[messageBar="true"] { background: {message}; border: 1px solid {faintGold}; border-radius: 12px; }
 QFrame[messageBar="true"] QLabel { color: {text}; font-size: 14px; }
 
@@ -188,6 +198,7 @@ void Theme::apply(QApplication &app) const
     app.setPalette(palette());
     app.setFont(m_font);
     app.setStyleSheet(styleSheet());
+    installKeyboardActivation(app);
 }
 
 void setStyleProperty(QWidget *widget, const char *name, const QVariant &value)

@@ -48,6 +48,8 @@ private slots:
     void loginReturnsBeforeTheStore();
     void persistGivesUpAfterItsLimit();
     void logoutErasesBeforeTheSwitch();
+    void logoutPressedAgainSendsNothingMore();
+    void storeCallThatNeverEndsHoldsTheQueueOnlyUntilItsLimit();
     void logoutWhateverHappens_data();
     void logoutWhateverHappens();
     void logoutDuringAWriteLeavesNothingStored_data();
@@ -124,8 +126,9 @@ void TestSessionLifecycle::persistGivesUpAfterItsLimit()
     QTRY_VERIFY(persist.isReady());
     QVERIFY(store->entries.isEmpty());
 
-    // The late write still lands, in order, and changes nothing else.
-    store->setBehaviour(Kind::Write, Behaviour::Answer);
+    // The late writes still land, in order, and change nothing else.
+    QTRY_COMPARE(store->heldCount(), 2);
+    QVERIFY(store->releaseNext());
     QVERIFY(store->releaseNext());
     QTRY_COMPARE(store->entries, session(token, email));
     QVERIFY(controller.sessionEmail().isEmpty());
@@ -161,6 +164,68 @@ void TestSessionLifecycle::logoutErasesBeforeTheSwitch()
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().method, QByteArray("POST"));
     QCOMPARE(sent.first().header("Authorization"), "Bearer " + token.toUtf8());
+}
+
+void TestSessionLifecycle::logoutPressedAgainSendsNothingMore()
+{
+    ServiceFixture service;
+    service.server.script("POST", "/api/premium-mobile.php",
+                          ScriptedReply::json(200, R"({"ok":true})").withDelay(200));
+    auto store = std::make_shared<MemorySessionStore>(session(token, email));
+    store->setBehaviour(Kind::DeleteAll, Behaviour::Hold);
+    SessionController controller(service.api, store, ample());
+    service.api.setToken(token);
+    controller.onLogin(email, token);
+    QTRY_COMPARE(store->log.size(), 2);
+
+    auto first = controller.logout();
+    auto second = controller.logout();
+    QVERIFY(second.isReady());
+    QTRY_COMPARE(store->heldCount(), 1);
+    QVERIFY(store->releaseNext());
+    QTRY_VERIFY(first.isReady());
+    QVERIFY(service.server.waitForRequests(1));
+    QTRY_VERIFY(!service.api.token());
+    QCOMPARE(service.requestsFor(QStringLiteral("logout")).size(), 1);
+    QCOMPARE(store->log.count(QStringLiteral("deleteAll")), 1);
+
+    // Once over, a later logout runs again (nothing to tell the service).
+    store->setBehaviour(Kind::DeleteAll, Behaviour::Answer);
+    auto third = controller.logout();
+    QTRY_VERIFY(third.isReady());
+    QCOMPARE(store->log.count(QStringLiteral("deleteAll")), 2);
+}
+
+// A write that never ends (an unlock prompt left open) holds the store only
+// until the login's limit: the logout's erase and a later read still run,
+// and the write, landing at last, does not bring the session back.
+void TestSessionLifecycle::storeCallThatNeverEndsHoldsTheQueueOnlyUntilItsLimit()
+{
+    ServiceFixture service;
+    service.server.script("POST", "/api/premium-mobile.php", ScriptedReply::json(200, "{}"));
+    auto store = std::make_shared<MemorySessionStore>(session(QStringLiteral("old"), email));
+    store->setBehaviour(Kind::Write, Behaviour::Hold);
+    SessionLimits limits = ample();
+    limits.write = 100ms;
+    limits.erase = 5s;
+    SessionController controller(service.api, store, limits);
+    service.api.setToken(token);
+
+    controller.onLogin(email, token);
+    QTRY_COMPARE(store->heldCount(), 1);
+    auto logout = controller.logout();
+    QTRY_VERIFY_WITH_TIMEOUT(logout.isReady(), 4000);
+    QVERIFY(store->entries.isEmpty());
+    QCOMPARE(store->log, QStringList({ "write premium_token", "write premium_email", "deleteAll" }));
+
+    QDeadlineTimer readLimit(2s);
+    auto read = store->read(PremiumSessionStore::tokenKey, readLimit);
+    QTRY_VERIFY(read.isReady());
+
+    // The held writes land at last, after the erase: it is made again.
+    while (store->releaseNext()) { }
+    QTRY_COMPARE(store->log.count(QStringLiteral("deleteAll")), 3);
+    QTRY_VERIFY(store->entries.isEmpty());
 }
 
 // The local logout never waits for the service and waits for the store

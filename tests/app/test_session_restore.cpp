@@ -181,11 +181,13 @@ void TestSessionRestore::lateReadsChangeNothing()
 
     controller.restoreSession();
     QTRY_VERIFY(!controller.restoring());
-    QCOMPARE(store->heldCount(), 1);
+    // The token read holds the store's queue only until the restore's limit:
+    // the e-mail read has started after it, in order.
+    QTRY_COMPARE(store->heldCount(), 2);
+    QCOMPARE(store->log, QStringList({ "read premium_token", "read premium_email" }));
 
-    store->setBehaviour(MemorySessionStore::Kind::Read, Behaviour::Answer);
     QVERIFY(store->releaseNext());
-    QTRY_COMPARE(store->log.size(), 2); // the e-mail read ran after the token read
+    QVERIFY(store->releaseNext());
     QTRY_COMPARE(store->heldCount(), 0);
 
     QVERIFY(controller.sessionEmail().isEmpty());

@@ -217,7 +217,7 @@ bool TestE2eJourneys::settled() const
 bool TestE2eJourneys::pressRefresh()
 {
     const auto *button = shown<QToolButton>(QStringLiteral("refreshButton"));
-    return button && button->toolTip() == QStringLiteral("Atualizar")
+    return button && button->accessibleName() == QStringLiteral("Atualizar")
         && click(QStringLiteral("refreshButton"));
 }
 

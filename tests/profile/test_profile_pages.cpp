@@ -81,6 +81,8 @@ private Q_SLOTS:
     void ordersArea_data();
     void ordersArea();
     void ordersAreaFollowsItsRequest();
+    void replacedCardLeavesAtOnce_data();
+    void replacedCardLeavesAtOnce();
     void failureTextIsClampedToTwoLines();
     void orderTile_data();
     void orderTile();
@@ -160,6 +162,42 @@ void TestProfilePages::ordersAreaFollowsItsRequest()
     QTRY_COMPARE(area.shown(), OrdersArea::Shown::Empty);
 }
 
+void TestProfilePages::replacedCardLeavesAtOnce_data()
+{
+    QTest::addColumn<PendingRequest<OrderList>>("before");
+    QTest::addColumn<PendingRequest<OrderList>>("after");
+    QTest::newRow("list replaced by a list")
+        << PendingRequest<OrderList>::completed(orders(2)) << PendingRequest<OrderList>::completed(orders(3));
+    QTest::newRow("empty replaced by a list")
+        << PendingRequest<OrderList>::completed({}) << PendingRequest<OrderList>::completed(orders(1));
+    QTest::newRow("failure replaced by empty")
+        << PendingRequest<OrderList>::failed(std::make_exception_ptr(ServiceFailure(QStringLiteral("x"))))
+        << PendingRequest<OrderList>::completed({});
+}
+
+void TestProfilePages::replacedCardLeavesAtOnce()
+{
+    QFETCH(PendingRequest<OrderList>, before);
+    QFETCH(PendingRequest<OrderList>, after);
+    OrdersArea area(before);
+    area.resize(420, 600);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+
+    const auto visibleCards = [&] {
+        int visible = 0;
+        for (QWidget *child : area.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            visible += child->isVisible() ? 1 : 0;
+        return visible;
+    };
+    area.setOrders(after);
+    // One card on screen at every moment: at once, and after the posted
+    // events that come before the old card's deletion.
+    QCOMPARE(visibleCards(), 1);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(visibleCards(), 1);
+}
+
 void TestProfilePages::failureTextIsClampedToTwoLines()
 {
     const QString longText = QStringLiteral("O serviço VELIRA demorou demais para responder. ").repeated(6);
@@ -220,7 +258,12 @@ void TestProfilePages::profilePage()
     QCOMPARE(page.emailLabel()->text(), QStringLiteral("outra@velira.test"));
     QCOMPARE(page.findChild<QLabel *>(QStringLiteral("versionLine"))->text(),
              QStringLiteral("VELIRA 0.7.1 (build 13) • O livro na palma da sua mão"));
-    QVERIFY(page.findChild<QPushButton *>(QStringLiteral("protectedChip")));
+    // The chip only tells something: no button, no tab stop.
+    QWidget *chip = page.findChild<QWidget *>(QStringLiteral("protectedChip"));
+    QVERIFY(chip);
+    QVERIFY(!qobject_cast<QAbstractButton *>(chip));
+    QCOMPARE(chip->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(chip->accessibleName(), QStringLiteral("Acesso protegido"));
 
     const QList<SiteLinkRow *> rows = page.linkRows();
     QCOMPARE(rows.size(), 3);

@@ -1,9 +1,12 @@
 // The service client against a real HTTP(S) server on 127.0.0.1.
+#include "clock_phase.h"
+#include "deadline.h"
 #include "premium_api.h"
 #include "scripted_server.h"
 #include "service_errors.h"
 #include "task_runner.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QTest>
 
@@ -356,6 +359,77 @@ private slots:
         const auto outcome = runTask(api.catalogPayload());
         QVERIFY(outcome.done);
         QVERIFY(outcome.errorAs<TimeoutError>());
+    }
+
+    // Each call waits for its own limit: the other two are far longer, so
+    // a call that used one of them would not end within the test's wait.
+    void eachCallHasItsOwnLimit_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("limitMs");
+        QTest::newRow("request frame") << QStringLiteral("request") << 300;
+        QTest::newRow("assistant question") << QStringLiteral("assistant") << 700;
+        QTest::newRow("flag") << QStringLiteral("flag") << 500;
+    }
+    void eachCallHasItsOwnLimit()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, limitMs);
+        ScriptedServer server;
+        for (const QByteArray &path : {endpointPath, QByteArray("/api/author-assistant.php"),
+                                      QByteArray("/api/contact.php")})
+            server.script(path, ScriptedReply::neverAnswer());
+        PremiumApiOptions options = optionsFor(server);
+        options.requestTimeout = options.assistantTimeout = options.flagTimeout = 120s;
+        const std::chrono::milliseconds limit(limitMs);
+        (call == u"request" ? options.requestTimeout
+                            : call == u"assistant" ? options.assistantTimeout : options.flagTimeout) = limit;
+        PremiumApi api(m_http, QStringLiteral("0.7.1"), QStringLiteral("13"), options);
+
+        QElapsedTimer clock;
+        clock.start();
+        TaskOutcome<void> outcome;
+        if (call == u"request")
+            outcome = runTask([&]() -> QCoro::Task<> { co_await api.catalogPayload(); }());
+        else if (call == u"assistant")
+            outcome = runTask([&]() -> QCoro::Task<> {
+                co_await api.askAssistant(QStringLiteral("a@b"), QStringLiteral("Oi"), QStringLiteral("s1"));
+            }());
+        else
+            outcome = runTask(api.reportAssistantReply(QStringLiteral("a@b"), QStringLiteral("q"),
+                                                       QStringLiteral("r")));
+        QVERIFY(outcome.done);
+        QVERIFY2(outcome.errorAs<TimeoutError>(), qPrintable(errorText(outcome.error)));
+        // Never before its time.
+        QVERIFY2(clock.elapsed() >= limitMs, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(server.receivedCount(), 1);
+    }
+
+    // An answer that comes shortly before the limit is taken, also when the
+    // clock stands where a coarse timer would be rounded down.
+    void answerJustInsideTheLimit_data()
+    {
+        QTest::addColumn<bool>("throughWithin");
+        QTest::newRow("request frame") << false;
+        QTest::newRow("within") << true;
+    }
+    void answerJustInsideTheLimit()
+    {
+        QFETCH(bool, throughWithin);
+        constexpr auto limit = 5000ms;
+        ScriptedServer server; // plain HTTP: no handshake eats into the margin
+        server.script("GET", endpointPath,
+                      ScriptedReply::json(200, R"({"books":[{"id":"7"}]})").withDelay(int((limit - 130ms).count())));
+        PremiumApiOptions options = optionsFor(server);
+        options.requestTimeout = throughWithin ? 60s : limit;
+        PremiumApi api(m_http, QStringLiteral("0.7.1"), QStringLiteral("13"), options);
+
+        QVERIFY(waitForClockPhase(390, 440));
+        const auto outcome = throughWithin ? runTask(within(api.catalogPayload(), limit))
+                                           : runTask(api.catalogPayload());
+        QVERIFY(outcome.done);
+        QVERIFY2(!outcome.error, qPrintable(errorText(outcome.error)));
+        QCOMPARE(outcome.value->books.constFirst().id, QStringLiteral("7"));
     }
 
     void bodyCutShortIsATransportError()

@@ -1,6 +1,7 @@
 // Renders the shell in its main states to /tmp/shots/*.png for a visual
 // review; names given on the command line pick some of them.
 #include "message_bar.h"
+#include "navigation_bar.h"
 #include "shell_window.h"
 #include "theme.h"
 
@@ -36,7 +37,14 @@ void shoot(const QString &name, const QString &email, QSize size, bool notice, b
     if (!maintenance)
         window.choose(destination);
     (void)QTest::qWaitFor([&] { return !window.state().isRefreshing(); }, 5000);
-    if (!message.isEmpty())
+    if (name.endsWith(QLatin1String("-focus")))
+        window.shell->navigationBar()->button(destination)->setFocus(Qt::TabFocusReason);
+    if (name.contains(QLatin1String("-pushed"))) {
+        auto *page = new QWidget;
+        window.stack.push(page, QStringLiteral("Página aberta"));
+        if (!message.isEmpty())
+            showMessage(page, message);
+    } else if (!message.isEmpty())
         showMessage(window.shell, message);
     if (name.endsWith(QLatin1String("-bottom"))) {
         if (auto *scroll = qobject_cast<QScrollArea *>(window.shell->currentPage())) {
@@ -74,6 +82,10 @@ int main(int argc, char **argv)
         {"reader-narrow-profile-bottom", reader, {400, 700}, false, false, 4, {}},
         {"reader-narrow-profile", reader, {400, 700}, false, false, 4, {}},
         {"reader-narrow-profile-notice", reader, {400, 700}, true, false, 4, {}},
+        {"reader-wide-profile-focus", reader, {1280, 800}, false, false, 4, {}},
+        {"reader-narrow-club-focus", reader, {400, 700}, false, false, 3, "Sua Biblioteca VELIRA já está atualizada."},
+        {"reader-wide-pushed-message", reader, {1280, 800}, false, false, 0, "Nova obra adicionada à sua Biblioteca VELIRA."},
+        {"reader-narrow-pushed-message", reader, {400, 700}, false, false, 0, "Nova obra adicionada à sua Biblioteca VELIRA."},
         {"maintenance-wide", reader, {1280, 800}, false, true, 0, {}},
         {"maintenance-narrow", {}, {400, 700}, false, true, 0, {}},
     };

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void profileFollowsOrders();
     void hiddenPagesKeepTheirScroll();
     void resumeFollowsTheApplicationState();
+    void messagesStandAtTheBottomOfPushedPages();
 };
 
 void TestPremiumShell::initTestCase()
@@ -298,7 +299,7 @@ void TestPremiumShell::refreshButtonConfirms()
     ShellWindow window(email, books());
     QVERIFY(settled(window.state()));
     QToolButton *refresh = window.shell->topBar()->refreshButton();
-    QCOMPARE(refresh->toolTip(), QStringLiteral("Atualizar"));
+    QCOMPARE(refresh->toolTip(), QStringLiteral("Atualizar (F5)"));
     QCOMPARE(window.shell->topBar()->assistantButton()->toolTip(), QStringLiteral("Assistente VELIRA"));
 
     QTest::mouseClick(refresh, Qt::LeftButton);
@@ -438,6 +439,39 @@ void TestPremiumShell::resumeFollowsTheApplicationState()
     QCOMPARE(refreshing.size(), 1);
     QVERIFY(QTest::qWaitFor([&] { return !window.state().isRefreshing(); }, 10000));
     QCOMPARE(window.service.server.receivedCount(), before + 3);
+}
+
+void TestPremiumShell::messagesStandAtTheBottomOfPushedPages()
+{
+    ShellWindow window(reader, books(), {800, 600});
+    QVERIFY(settled(window.state()));
+    NavigationBar *navigation = window.shell->navigationBar();
+    const auto bottomGap = [&] {
+        MessageBar *bar = MessageBar::of(&window.stack);
+        return bar ? window.stack.height() - bar->geometry().bottom() - 1 : -1;
+    };
+
+    // The shell on top: above the navigation bar.
+    showMessage(window.shell, QStringLiteral("na concha"));
+    const int aboveNavigation = bottomGap();
+    QVERIFY(aboveNavigation >= navigation->height());
+
+    // A pushed page: at the bottom of the page, whoever shows the message.
+    auto *page = new QWidget;
+    window.stack.push(page, QStringLiteral("Página"));
+    showMessage(page, QStringLiteral("na página"));
+    const int onPage = bottomGap();
+    QVERIFY2(onPage < navigation->height(), qPrintable(QString::number(onPage)));
+    window.state().applicationStateChanged(Qt::ApplicationInactive);
+    window.state().applicationStateChanged(Qt::ApplicationActive);
+    QVERIFY(QTest::qWaitFor([&] { return !window.state().isRefreshing(); }, 10000));
+    showMessage(page, QStringLiteral("outra"));
+    QCOMPARE(bottomGap(), onPage);
+
+    // Back on the shell: above the navigation bar again.
+    QVERIFY(window.stack.pop());
+    showMessage(window.shell, QStringLiteral("de volta"));
+    QCOMPARE(bottomGap(), aboveNavigation);
 }
 
 } // namespace velira

@@ -90,8 +90,10 @@ void TestShellInRoot::visitorLogsInOnProfileAndOut()
     // A visitor on "Perfil" opens the login screen from the visitor profile.
     QTest::mouseClick(shell->navigationBar()->button(ShellState::Profile), Qt::LeftButton);
     QCOMPARE(shell->currentPage()->objectName(), QStringLiteral("guestProfilePage"));
-    QTest::mouseClick(shell->currentPage()->findChild<QPushButton *>(QStringLiteral("guestLoginButton")),
-                      Qt::LeftButton);
+    // Pressed twice in a row: one login screen.
+    auto *open = shell->currentPage()->findChild<QPushButton *>(QStringLiteral("guestLoginButton"));
+    QTest::mouseClick(open, Qt::LeftButton);
+    open->click();
     QTRY_COMPARE(root.pages().depth(), 1);
     auto *screen = qobject_cast<PremiumLoginScreen *>(root.pages().top());
     QVERIFY(screen);
@@ -114,9 +116,12 @@ void TestShellInRoot::visitorLogsInOnProfileAndOut()
              QByteArray("Bearer tok-tela"));
 
     // "Sair deste aparelho": back to the visitor's profile, session erased.
+    // Pressed twice in a row: one logout.
     profile->ensureWidgetVisible(profile->logoutButton());
     QTest::mouseClick(profile->logoutButton(), Qt::LeftButton);
+    profile->logoutButton()->click();
     QTRY_VERIFY(shell->state().email().isEmpty());
+    QTRY_COMPARE(service.requestsFor(QStringLiteral("logout")).size(), 1);
     QCOMPARE(shell->state().destinationIndex(), int(ShellState::Profile));
     QCOMPARE(shell->currentPage()->objectName(), QStringLiteral("guestProfilePage"));
     QVERIFY(store->entries.isEmpty());

@@ -3,6 +3,7 @@
 #include "shell_service.h"
 #include "task_runner.h"
 
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -34,6 +35,11 @@ private Q_SLOTS:
     void newBookMessages();
     void resumeThrottle_data();
     void resumeThrottle();
+    void onlyARealReturnRefreshes_data();
+    void onlyARealReturnRefreshes();
+    void triggersAnnounceNewBooks_data();
+    void triggersAnnounceNewBooks();
+    void lateAnswerOfAnEarlierLoadLeavesTheBaseline();
     void sessionChangeKeepsFavouritesAndDestination();
     void sameEmailChangesNothing();
     void sessionChangeDuringRefreshLeavesNewBaselineAlone();
@@ -229,6 +235,119 @@ void TestShellState::resumeThrottle()
     QCOMPARE(service.server.receivedCount(), atCreation * (1 + refreshes));
     // Announces new books but never confirms.
     QCOMPARE(messages.size(), 0);
+}
+
+void TestShellState::onlyARealReturnRefreshes_data()
+{
+    using S = Qt::ApplicationState;
+    QTest::addColumn<QList<S>>("changes");
+    QTest::addColumn<int>("refreshes");
+    QTest::newRow("first activation at start") << QList<S>{Qt::ApplicationActive} << 0;
+    QTest::newRow("active twice") << QList<S>{Qt::ApplicationActive, Qt::ApplicationActive} << 0;
+    QTest::newRow("inactive, then active")
+        << QList<S>{Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationActive} << 1;
+    QTest::newRow("hidden, then active") << QList<S>{Qt::ApplicationHidden, Qt::ApplicationActive} << 1;
+    QTest::newRow("left without coming back")
+        << QList<S>{Qt::ApplicationActive, Qt::ApplicationInactive} << 0;
+}
+
+void TestShellState::onlyARealReturnRefreshes()
+{
+    QFETCH(QList<Qt::ApplicationState>, changes);
+    QFETCH(int, refreshes);
+
+    ShellService service;
+    service.answer({.books = {QStringLiteral("a")}});
+    ShellState state(service.api, reader);
+    state.watchApplicationState(qGuiApp);
+    QVERIFY(settled(state));
+    QSignalSpy refreshing(&state, &ShellState::refreshingChanged);
+    const qsizetype atCreation = service.server.receivedCount();
+
+    // What the platform reports, through the application's own signal.
+    for (Qt::ApplicationState change : changes) {
+        Q_EMIT qGuiApp->applicationStateChanged(change);
+        QVERIFY(QTest::qWaitFor([&] { return !state.isRefreshing(); }, 10000));
+    }
+    QCOMPARE(int(refreshing.size()), 2 * refreshes);
+    QCOMPARE(service.server.receivedCount(), atCreation * (1 + refreshes));
+}
+
+void TestShellState::triggersAnnounceNewBooks_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("expected");
+    const QString one = QStringLiteral("Nova obra adicionada à sua Biblioteca VELIRA.");
+    QTest::newRow("reader selects Ler") << reader << "select1" << one;
+    QTest::newRow("reader selects Ler while on it") << reader << "select1 again" << one;
+    QTest::newRow("reader opens the library") << reader << "library" << one;
+    QTest::newRow("reader returns to the application") << reader << "return" << one;
+    QTest::newRow("reader selects Loja") << reader << "select2" << QString();
+    QTest::newRow("visitor selects Ler") << QString() << "select1" << QString();
+    QTest::newRow("visitor returns to the application") << QString() << "return" << QString();
+}
+
+void TestShellState::triggersAnnounceNewBooks()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, trigger);
+    QFETCH(QString, expected);
+
+    ShellService service;
+    service.answer({.books = {QStringLiteral("a")}});
+    ShellState state(service.api, email);
+    QVERIFY(settled(state));
+    if (trigger == u"select1 again")
+        state.selectDestination(ShellState::Read);
+    QVERIFY(QTest::qWaitFor([&] { return !state.isRefreshing(); }, 10000));
+    QSignalSpy messages(&state, &ShellState::message);
+
+    // The service now has one book more.
+    service.answer({.books = {QStringLiteral("a"), QStringLiteral("b")}});
+    if (trigger == u"library")
+        state.openLibrary();
+    else if (trigger == u"return") {
+        state.applicationStateChanged(Qt::ApplicationInactive);
+        state.applicationStateChanged(Qt::ApplicationActive);
+    } else
+        state.selectDestination(trigger.mid(6, 1).toInt());
+    QVERIFY(QTest::qWaitFor([&] { return !state.isRefreshing(); }, 10000));
+
+    QCOMPARE(messages.size(), expected.isEmpty() ? 0 : 1);
+    if (!expected.isEmpty())
+        QCOMPARE(messages.first().first().toString(), expected);
+}
+
+void TestShellState::lateAnswerOfAnEarlierLoadLeavesTheBaseline()
+{
+    // The first load is slow; a refresh started meanwhile finishes first
+    // with newer books. The first load's older answer must not become the
+    // baseline, or the next refresh would announce a book already known.
+    ShellService service;
+    const auto older = ServiceAnswer{.books = {QStringLiteral("a")}, .delayMs = 700};
+    const auto newer = ServiceAnswer{.books = {QStringLiteral("a"), QStringLiteral("b")}};
+    service.server.scriptSequence("GET", "/api/premium-mobile.php",
+                                  {ScriptedReply::json(200, older.body()).withDelay(older.delayMs),
+                                   ScriptedReply::json(200, older.body()).withDelay(older.delayMs),
+                                   ScriptedReply::json(200, older.body()).withDelay(older.delayMs),
+                                   ScriptedReply::json(200, newer.body())});
+    ShellState state(service.api, reader);
+    const auto firstLibrary = state.library();
+    QVERIFY(service.server.waitForRequests(3));
+    QSignalSpy messages(&state, &ShellState::message);
+
+    QVERIFY(runTask(state.refresh({.announceNewBooks = true})).done);
+    QVERIFY(firstLibrary.isLoading());
+    QCOMPARE(sorted(state.knownLibraryIds().values()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+
+    QVERIFY(QTest::qWaitFor([&] { return !firstLibrary.isLoading(); }, 10000));
+    QCOMPARE(firstLibrary.value().size(), 1);
+    QCOMPARE(sorted(state.knownLibraryIds().values()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+
+    QVERIFY(runTask(state.refresh({.announceNewBooks = true, .showConfirmation = true})).done);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().first().toString(), QStringLiteral("Sua Biblioteca VELIRA já está atualizada."));
 }
 
 void TestShellState::sessionChangeKeepsFavouritesAndDestination()
@@ -539,11 +658,20 @@ void TestShellState::openLoginWaitsForTheScreen()
     auto login = state.openLogin();
     QCOMPARE(opened, 1);
     QVERIFY(!login.isReady());
+    // A second press while the screen is open opens no second one.
+    QVERIFY(state.openLogin().isReady());
+    QCOMPARE(opened, 1);
     closed.open();
     QVERIFY(runTask(std::move(login)).done);
+
+    // Once it has closed, the next press opens it again.
+    auto again = state.openLogin();
+    QCOMPARE(opened, 2);
+    closed.open();
+    QVERIFY(runTask(std::move(again)).done);
 }
 
 } // namespace velira
 
-QTEST_GUILESS_MAIN(velira::TestShellState)
+QTEST_MAIN(velira::TestShellState)
 #include "test_shell_state.moc"

@@ -86,11 +86,17 @@ void OrdersArea::redraw()
     }
     m_drawn = m_orders.status();
     if (m_card) {
+        // Hidden at once: deleted later, it would otherwise be painted
+        // beside the new card until then.
+        m_card->hide();
         m_layout->removeWidget(m_card);
         m_card->deleteLater();
     }
     m_card = card;
     m_layout->addWidget(m_card);
+    // Shown now, not on a later turn, so the area is never without a card.
+    if (isVisible())
+        m_card->show();
 }
 
 QWidget *OrdersArea::loadingCard()

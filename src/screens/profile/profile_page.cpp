@@ -70,7 +70,7 @@ QWidget *ProfilePage::identityCard(const QString &email)
     m_email->setWordWrap(true);
     content->addWidget(m_email);
 
-    auto *chip = new Chip(QStringLiteral("Acesso protegido"), QStringLiteral("verified"), card);
+    auto *chip = new ChipLabel(QStringLiteral("Acesso protegido"), QStringLiteral("verified"), card);
     chip->setObjectName(QStringLiteral("protectedChip"));
     content->addSpacing(4);
     content->addWidget(chip, 0, Qt::AlignHCenter);

@@ -74,15 +74,14 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
     column->addWidget(m_strip);
     column->addWidget(m_view, 1);
 
-    for (const QKeySequence &keys : { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left) }) {
-        auto *shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, keys] {
-            if (keys == QKeySequence(Qt::Key_Escape) && m_view->closeSearch())
-                return;
+    // Escape first closes the search; Alt+Left belongs to the page stack (a
+    // second binding of the same key would leave both silent).
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (!m_view->closeSearch())
             requestClose();
-        });
-    }
+    });
     applyLook(false);
     setFocusProxy(m_view);
 }

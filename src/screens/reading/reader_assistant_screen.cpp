@@ -96,11 +96,11 @@ ReaderAssistantScreen::ReaderAssistantScreen(PremiumApi &api, QString email, boo
         m_list->append(m_conversation->messages().at(i));
     render();
 
-    for (const QKeySequence &keys : { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left) }) {
-        auto *shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, &ReaderAssistantScreen::leave);
-    }
+    // Alt+Left belongs to the page stack (a second binding of the same key
+    // would leave both silent).
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &ReaderAssistantScreen::leave);
     setFocusProxy(m_input);
 }
 
