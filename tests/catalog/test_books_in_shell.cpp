@@ -4,6 +4,7 @@
 #include "amazon_showcase.h"
 #include "book_card.h"
 #include "books_page.h"
+#include "message_bar.h"
 #include "lazy_grid.h"
 #include "pull_to_refresh.h"
 #include "shell_window.h"
@@ -95,6 +96,7 @@ void TestBooksInShell::favouritesAreSharedByBothLists()
     BooksPage *showcase = showcaseOf(window);
     QVERIFY(QTest::qWaitFor([&] { return cardFor(showcase, QStringLiteral("livro-2")) != nullptr; }));
     BookCard *card = cardFor(showcase, QStringLiteral("livro-2"));
+    const QPointer<BookCard> guard(card);
     auto *heart = card->findChild<QToolButton *>(QStringLiteral("favoriteButton"));
     QTest::mouseClick(heart, Qt::LeftButton);
 
@@ -116,7 +118,13 @@ void TestBooksInShell::favouritesAreSharedByBothLists()
                           QStringLiteral("favoriteButton")),
                       Qt::LeftButton);
     QVERIFY(!window.state().isFavorite(QStringLiteral("livro-2")));
-    QVERIFY(!card->isFavorite());
+    // The showcase's card, if still there, follows at once; after the
+    // library's refresh it may have been rebuilt, unmarked.
+    if (guard)
+        QVERIFY(!guard->isFavorite());
+    window.choose(ShellState::Shop);
+    QVERIFY(QTest::qWaitFor([&] { return cardFor(showcase, QStringLiteral("livro-2")) != nullptr; }));
+    QVERIFY(!cardFor(showcase, QStringLiteral("livro-2"))->isFavorite());
 }
 
 void TestBooksInShell::scrollIsKeptAcrossDestinations()
@@ -169,15 +177,26 @@ void TestBooksInShell::pullRunsTheShellRefresh()
     QVERIFY(QTest::qWaitForWindowActive(&window.stack));
     PullToRefresh *pull = showcaseOf(window)->pull();
 
+    // A pull runs the refresh with both options off: no message.
+    pull->refresh();
+    QVERIFY(window.state().isRefreshing());
+    QVERIFY(pull->isRefreshing());
+    QVERIFY(QTest::qWaitFor([&] { return !window.state().isRefreshing(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return !pull->isRefreshing(); }));
+    QCOMPARE(window.service.server.received().size(), before + 3);
+    QVERIFY(!window.stack.findChild<QWidget *>(QStringLiteral("messageBar"))
+            || !window.stack.findChild<QWidget *>(QStringLiteral("messageBar"))->isVisible());
+
+    // F5 is the window's "Atualizar": the page's pull spinner follows it,
+    // and its confirmation is shown.
     QTest::keyClick(&window.stack, Qt::Key_F5);
     QVERIFY(window.state().isRefreshing());
     QVERIFY(pull->isRefreshing());
     QVERIFY(QTest::qWaitFor([&] { return !window.state().isRefreshing(); }, 10000));
     QVERIFY(QTest::qWaitFor([&] { return !pull->isRefreshing(); }));
-    // The three requests again, and no message: both options are off.
-    QCOMPARE(window.service.server.received().size(), before + 3);
-    QVERIFY(!window.stack.findChild<QWidget *>(QStringLiteral("messageBar"))
-            || !window.stack.findChild<QWidget *>(QStringLiteral("messageBar"))->isVisible());
+    QCOMPARE(window.service.server.received().size(), before + 6);
+    QTRY_COMPARE(MessageBar::of(&window.stack) ? MessageBar::of(&window.stack)->text() : QString(),
+                 QStringLiteral("Sua Biblioteca VELIRA já está atualizada."));
 }
 
 void TestBooksInShell::pullFollowsARunningRefresh()
