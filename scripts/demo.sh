@@ -160,6 +160,16 @@ headless_visit() {
   sleep 4
   shot 07-perfil-leitora
 
+  # The reader's home and library with their covers, then the first
+  # released book in the protected reader; Escape closes it.
+  destination 0 && shot 08-inicio-leitora
+  destination 1 && shot 09-ler-leitora
+  xdotool mousemove --window "$window" "$READ_NOW_X" "$READ_NOW_Y" click 1
+  sleep 5
+  shot 10-leitor
+  xdotool key Escape
+  sleep 1
+
   # The assistant from the top bar's sparkle: one question, Enter, then
   # Escape back to the shell.
   xdotool mousemove --window "$window" "$ASSISTANT_X" "$ASSISTANT_Y" click 1
@@ -167,14 +177,14 @@ headless_visit() {
   xdotool type --delay 20 "qual livro combina comigo?"
   xdotool key Return
   sleep 3
-  shot 09-assistente
+  shot 11-assistente
   xdotool key Escape
   sleep 1
 
   "$STANDIN" admin --state "$STATE_DIR" maintenance on >/dev/null
   xdotool mousemove --window "$window" "$REFRESH_X" "$REFRESH_Y" click 1
   sleep 3
-  shot 08-manutencao
+  shot 12-manutencao
   "$STANDIN" admin --state "$STATE_DIR" maintenance off >/dev/null
 
   kill -TERM "$app" 2>/dev/null || true
@@ -185,10 +195,11 @@ if [ -z "${DISPLAY:-}" ]; then
   say "No display: running under Xvfb, screenshots go to out/demo-screens/"
   rm -rf "$SCREENS_DIR"
   mkdir -p "$SCREENS_DIR"
-  # Where the visitor profile's login button, the login screen's two fields
-  # and the top bar's assistant and "Atualizar" stand in a window of the
-  # standard size.
+  # Where the visitor profile's login button, the login screen's two fields,
+  # the first library card's "Ler agora" and the top bar's assistant and
+  # "Atualizar" stand in a window of the standard size.
   export GUEST_LOGIN_X=590 GUEST_LOGIN_Y=296 EMAIL_X=600 EMAIL_Y=483 CODE_X=570 CODE_Y=561
+  export READ_NOW_X=364 READ_NOW_Y=395
   export REFRESH_X=1147 REFRESH_Y=31 ASSISTANT_X=1101 ASSISTANT_Y=31
   export APP STANDIN STATE_DIR OUT SCREENS_DIR WINDOW_W WINDOW_H
   # xvfb-run is a POSIX shell script, which drops exported bash functions:
