@@ -4,19 +4,15 @@
 // same run, same machine) and once while the covers load. Prints figures;
 // asserts nothing.
 #include "image_loader.h"
+#include "standin_launcher.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTimer>
 
-#include <sys/prctl.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -117,41 +113,13 @@ int loadAll(ImageLoader &loader, const QList<QUrl> &urls, QObject &requester)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString tls = dir.filePath(QStringLiteral("tls"));
-    QProcess script;
-    script.start(QStringLiteral(VELIRA_STANDIN_CERT_SCRIPT), { tls });
-    if (!script.waitForFinished(60000) || script.exitCode() != 0) {
-        std::fprintf(stderr, "could not make the stand-in's certificate\n");
+    StandinLauncher standin;
+    if (!standin.start())
         return 1;
-    }
-
-    QProcess standin;
-    QByteArray output;
-    QObject::connect(&standin, &QProcess::readyReadStandardOutput, &standin,
-                     [&] { output += standin.readAllStandardOutput(); });
-    standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    standin.start(QStringLiteral(VELIRA_STANDIN_BIN),
-                  { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cert"),
-                    tls + QStringLiteral("/server.pem"), QStringLiteral("--key"),
-                    tls + QStringLiteral("/server.key"), QStringLiteral("--state"),
-                    dir.filePath(QStringLiteral("state")) });
-    const QRegularExpression listening(QStringLiteral(R"(listening on (https://127\.0\.0\.1:\d+))"));
-    waitUntil(
-        [&] {
-            return listening.match(QString::fromUtf8(output)).hasMatch()
-                || standin.state() == QProcess::NotRunning;
-        },
-        30000);
-    const auto match = listening.match(QString::fromUtf8(output));
-    if (!match.hasMatch()) {
-        std::fprintf(stderr, "the stand-in did not start\n");
-        return 1;
-    }
-    const QString site = match.captured(1);
+    const QString site = standin.site();
 
     ImageLoaderOptions options;
-    options.trustedCertificates = QSslCertificate::fromPath(tls + QStringLiteral("/ca.pem"));
+    options.trustedCertificates = QSslCertificate::fromPath(standin.caCertificatePath());
     ImageLoader loader(options);
 
     // The stand-in draws each cover once: draw them all before measuring.
@@ -199,7 +167,5 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
 
-    standin.terminate();
-    standin.waitForFinished(10000);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "pdf_reader_screen.h"
 #include "premium_api.h"
 #include "reader_document.h"
+#include "standin_launcher.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -19,10 +20,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPdfDocument>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSslConfiguration>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <QCoroTask>
@@ -119,30 +117,12 @@ QByteArray bookBytes(QNetworkAccessManager &http, PremiumApi &api)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString tls = dir.filePath(QStringLiteral("tls"));
-    QProcess script;
-    script.start(QStringLiteral(VELIRA_STANDIN_CERT_SCRIPT), {tls});
-    if (!script.waitForFinished(60000) || script.exitCode() != 0) {
-        std::fprintf(stderr, "could not make the stand-in's certificate\n");
+    StandinLauncher standin;
+    if (!standin.start())
         return 1;
-    }
-    QProcess standin;
-    QByteArray output;
-    QObject::connect(&standin, &QProcess::readyReadStandardOutput, &standin,
-                     [&] { output += standin.readAllStandardOutput(); });
-    standin.start(QStringLiteral(VELIRA_STANDIN_BIN),
-                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cert"),
-                   tls + QStringLiteral("/server.pem"), QStringLiteral("--key"), tls + QStringLiteral("/server.key"),
-                   QStringLiteral("--state"), dir.filePath(QStringLiteral("state"))});
-    const QRegularExpression listening(QStringLiteral(R"(listening on (https://127\.0\.0\.1:\d+)\n)"));
-    if (!QTest::qWaitFor([&] { return listening.match(QString::fromUtf8(output)).hasMatch(); }, 30000)) {
-        std::fprintf(stderr, "the stand-in did not start\n");
-        return 1;
-    }
     PremiumApiOptions options;
-    options.site = listening.match(QString::fromUtf8(output)).captured(1);
-    options.trustedCertificates = QSslCertificate::fromPath(tls + QStringLiteral("/ca.pem"));
+    options.site = standin.site();
+    options.trustedCertificates = QSslCertificate::fromPath(standin.caCertificatePath());
     QNetworkAccessManager http;
     PremiumApi api(http, QStringLiteral("0.7.1"), QStringLiteral("13"), options);
     try {
@@ -239,7 +219,5 @@ int main(int argc, char **argv)
     std::printf("peak RSS %.1f MB beside the file %.1f MB: file + %.1f MB (aim <= file + 150 MB)\n", peak,
                 bytes.size() / 1048576.0, peak - bytes.size() / 1048576.0);
 
-    standin.terminate();
-    standin.waitForFinished(5000);
     return 0;
 }
