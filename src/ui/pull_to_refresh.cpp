@@ -79,6 +79,8 @@ PullToRefresh::PullToRefresh(QAbstractScrollArea *area, Action onRefresh,
     , m_onRefresh(std::move(onRefresh))
 {
     m_indicator = new PullIndicator(area);
+    m_watchedArea = area;
+    m_watchedViewport = area->viewport();
     area->viewport()->installEventFilter(this);
     area->installEventFilter(this);
 
@@ -118,16 +120,13 @@ void PullToRefresh::setProgress(qreal progress)
 
 bool PullToRefresh::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_area)
-        return false;
-    if (watched == m_area) {
-        if (event->type() == QEvent::Resize)
+    if (watched == m_watchedArea) {
+        if (event->type() == QEvent::Resize && !m_area.isNull())
             m_indicator->place(m_refreshing ? 1.0 : m_progress, m_refreshing);
         return false;
     }
-    if (watched != m_area->viewport() || m_refreshing)
+    if (watched != m_watchedViewport.data() || m_refreshing || m_area.isNull())
         return false;
-
     switch (event->type()) {
     case QEvent::Wheel: {
         auto *wheel = static_cast<QWheelEvent *>(event);

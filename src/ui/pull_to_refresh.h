@@ -65,6 +65,10 @@ private:
     void finish();
 
     QPointer<QAbstractScrollArea> m_area;
+    // The watched objects as plain objects: while the area is being
+    // destroyed it is no longer a scroll area, and the filter must not ask.
+    const QObject *m_watchedArea = nullptr;
+    QPointer<QObject> m_watchedViewport;
     Action m_onRefresh;
     PullIndicator *m_indicator = nullptr;
     QShortcut *m_shortcut = nullptr;

@@ -1,3 +1,4 @@
+#include "gate.h"
 #include "message_bar.h"
 #include "open_external.h"
 #include "page_stack.h"
@@ -165,13 +166,14 @@ void TestOpenExternal::answerAfterContextLeft()
     stack->push(page, QStringLiteral("Livro"));
     QVERIFY(QTest::qWaitFor([page] { return page->isVisible(); }));
 
-    // The platform answers only when the gate fires.
-    QTimer gate;
-    gate.setSingleShot(true);
+    // The platform answers only when the gate opens. (Not a QTimer: its
+    // timeout is a private signal, which QCoro's signal awaiter binds to a
+    // null reference.)
+    Gate gate;
     bool asked = false;
     UrlOpener slowRefusal = [&gate, &asked](QUrl) -> QCoro::Task<bool> {
         asked = true;
-        co_await qCoro(&gate, &QTimer::timeout);
+        co_await qCoro(&gate, &Gate::opened);
         co_return false;
     };
     QCoro::Task<> attempt = openExternal(page, QStringLiteral("https://velira.com.br/"), slowRefusal);
@@ -185,7 +187,7 @@ void TestOpenExternal::answerAfterContextLeft()
     } else if (meanwhile == QLatin1String("hide")) {
         page->hide();
     }
-    gate.start(0);
+    QTimer::singleShot(0, &gate, &Gate::open);
     QCoro::waitFor(attempt);
 
     QCOMPARE(shownMessage(), message);
