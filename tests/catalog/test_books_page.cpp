@@ -441,13 +441,15 @@ void TestBooksPage::heartRedrawsInPlaceAndKeepsTheScroll()
     }
     QCOMPARE(bar->value(), scroll);
 
-    // A card built later takes the mark from the page's set.
+    // A card built later takes the mark from the page's set. (The target
+    // itself is gone once scrolled away: keep its identifier.)
+    const QString targetId = target->book().id;
     bar->setValue(0);
     bar->setValue(scroll);
     flushDeletions();
     const int index = w.page->grid()->liveIndexes().value(2);
     BookCard *again = w.page->card(index);
-    QCOMPARE(again->isFavorite(), again->book().id == target->book().id);
+    QCOMPARE(again->isFavorite(), again->book().id == targetId);
 }
 
 int main(int argc, char **argv)
