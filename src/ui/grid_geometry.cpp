@@ -4,11 +4,11 @@
 
 namespace velira {
 
-int gridColumns(const GridSpec &spec, int innerWidth)
+int gridColumns(const GridMetrics &metrics, int innerWidth)
 {
-    if (innerWidth <= 0 || spec.columnStep <= 0)
+    if (innerWidth <= 0 || metrics.columnStep <= 0)
         return 1;
-    return std::max(1, (innerWidth + spec.columnStep - 1) / spec.columnStep);
+    return std::max(1, (innerWidth + metrics.columnStep - 1) / metrics.columnStep);
 }
 
 int gridRows(int count, int columns)
@@ -19,33 +19,33 @@ int gridRows(int count, int columns)
     return (count + columns - 1) / columns;
 }
 
-int gridHeight(const GridSpec &spec, int rows)
+int gridHeight(const GridMetrics &metrics, int rows)
 {
-    return rows <= 0 ? 0 : rows * spec.rowHeight + (rows - 1) * spec.gap;
+    return rows <= 0 ? 0 : rows * metrics.rowHeight + (rows - 1) * metrics.gap;
 }
 
-QRect gridCell(const GridSpec &spec, int outerWidth, int columns, int index)
+QRect gridCell(const GridMetrics &metrics, int outerWidth, int columns, int index)
 {
     columns = std::max(1, columns);
-    const int inner = std::max(0, outerWidth - 2 * spec.sideMargin);
+    const int inner = std::max(0, outerWidth - 2 * metrics.sideMargin);
     const int column = index % columns;
     const int row = index / columns;
     // Left edge of each column within the inner width plus one trailing gap.
-    const auto edge = [&](int c) { return int(qint64(c) * (inner + spec.gap) / columns); };
-    const int left = spec.sideMargin + edge(column);
-    const int width = std::max(0, edge(column + 1) - edge(column) - spec.gap);
-    return {left, row * (spec.rowHeight + spec.gap), width, spec.rowHeight};
+    const auto edge = [&](int c) { return int(qint64(c) * (inner + metrics.gap) / columns); };
+    const int left = metrics.sideMargin + edge(column);
+    const int width = std::max(0, edge(column + 1) - edge(column) - metrics.gap);
+    return {left, row * (metrics.rowHeight + metrics.gap), width, metrics.rowHeight};
 }
 
-RowSpan gridRowsIn(const GridSpec &spec, int rows, int top, int bottom)
+RowSpan gridRowsIn(const GridMetrics &metrics, int rows, int top, int bottom)
 {
     if (rows <= 0 || bottom <= top)
         return {};
-    const int pitch = spec.rowHeight + spec.gap;
+    const int pitch = metrics.rowHeight + metrics.gap;
     top = std::max(0, top);
     // A row meets the span when it starts before `bottom` and ends after `top`.
     int first = top / pitch;
-    if (top - first * pitch >= spec.rowHeight)
+    if (top - first * pitch >= metrics.rowHeight)
         ++first; // `top` falls in the gap under row `first`
     const int last = std::min(rows - 1, (bottom - 1) / pitch);
     if (first > last)

@@ -6,7 +6,7 @@ namespace velira {
 
 // The measures of a grid of equal cells: how wide a column may grow before
 // another one fits, the fixed row height, the gaps and the side margins.
-struct GridSpec
+struct GridMetrics
 {
     int columnStep = 574; // a column of at most 560 plus one gap
     int rowHeight = 246;
@@ -16,17 +16,17 @@ struct GridSpec
 
 // Columns for `innerWidth` (the width inside the side margins): the
 // smallest whole number not below innerWidth / columnStep, at least 1.
-int gridColumns(const GridSpec &spec, int innerWidth);
+int gridColumns(const GridMetrics &metrics, int innerWidth);
 
 int gridRows(int count, int columns);
 
 // Height of `rows` rows with the gaps between them (no margin above or below).
-int gridHeight(const GridSpec &spec, int rows);
+int gridHeight(const GridMetrics &metrics, int rows);
 
 // The cell of `index` in a grid `outerWidth` wide (margins included). The
 // columns share the inner width equally; leftover pixels go one each to the
 // first columns' right edges so the last column ends exactly at the margin.
-QRect gridCell(const GridSpec &spec, int outerWidth, int columns, int index);
+QRect gridCell(const GridMetrics &metrics, int outerWidth, int columns, int index);
 
 // Rows that meet the vertical span [top, bottom) of the grid's own
 // coordinates, as [first, last]; last < first when none does.
@@ -36,6 +36,6 @@ struct RowSpan
     int last = -1;
     int size() const { return last < first ? 0 : last - first + 1; }
 };
-RowSpan gridRowsIn(const GridSpec &spec, int rows, int top, int bottom);
+RowSpan gridRowsIn(const GridMetrics &metrics, int rows, int top, int bottom);
 
 } // namespace velira

@@ -6,10 +6,10 @@
 
 namespace velira {
 
-LazyGrid::LazyGrid(Factory factory, GridSpec spec, QWidget *parent)
+LazyGrid::LazyGrid(Factory factory, GridMetrics metrics, QWidget *parent)
     : QWidget(parent)
     , m_factory(std::move(factory))
-    , m_spec(spec)
+    , m_metrics(metrics)
 {
     // Preferred, not Fixed: a fixed policy would make the height at the
     // hint's width (one column) the minimum of every layout above.
@@ -31,7 +31,7 @@ void LazyGrid::setCount(int count)
 
 int LazyGrid::columns() const
 {
-    return gridColumns(m_spec, width() - 2 * m_spec.sideMargin);
+    return gridColumns(m_metrics, width() - 2 * m_metrics.sideMargin);
 }
 
 int LazyGrid::rows() const
@@ -52,13 +52,13 @@ void LazyGrid::forEachLive(const std::function<void(int, QWidget *)> &visit) con
 
 int LazyGrid::heightForWidth(int width) const
 {
-    const int columns = gridColumns(m_spec, width - 2 * m_spec.sideMargin);
-    return gridHeight(m_spec, gridRows(m_count, columns));
+    const int columns = gridColumns(m_metrics, width - 2 * m_metrics.sideMargin);
+    return gridHeight(m_metrics, gridRows(m_count, columns));
 }
 
 QSize LazyGrid::sizeHint() const
 {
-    const int width = m_spec.columnStep + 2 * m_spec.sideMargin;
+    const int width = m_metrics.columnStep + 2 * m_metrics.sideMargin;
     return {width, heightForWidth(width)};
 }
 
@@ -147,7 +147,7 @@ void LazyGrid::updateCells()
         return;
     }
     const QRect area = visibleArea();
-    RowSpan span = area.isEmpty() ? RowSpan{} : gridRowsIn(m_spec, rows, area.top(), area.bottom() + 1);
+    RowSpan span = area.isEmpty() ? RowSpan{} : gridRowsIn(m_metrics, rows, area.top(), area.bottom() + 1);
     if (span.size() > 0) {
         span.first = std::max(0, span.first - 1);
         span.last = std::min(rows - 1, span.last + 1);
@@ -162,7 +162,7 @@ void LazyGrid::updateCells()
             it = m_cells.erase(it);
             changed = true;
         } else {
-            it.value()->setGeometry(gridCell(m_spec, width(), columns, it.key()));
+            it.value()->setGeometry(gridCell(m_metrics, width(), columns, it.key()));
             ++it;
         }
     }
@@ -174,7 +174,7 @@ void LazyGrid::updateCells()
             continue;
         if (widget->parentWidget() != this)
             widget->setParent(this);
-        widget->setGeometry(gridCell(m_spec, width(), columns, index));
+        widget->setGeometry(gridCell(m_metrics, width(), columns, index));
         widget->show();
         m_cells.insert(index, widget);
         changed = true;

@@ -24,9 +24,9 @@ public:
     // Builds the widget of cell `index`, parented to `parent`.
     using Factory = std::function<QWidget *(int index, QWidget *parent)>;
 
-    explicit LazyGrid(Factory factory, GridSpec spec = {}, QWidget *parent = nullptr);
+    explicit LazyGrid(Factory factory, GridMetrics metrics = {}, QWidget *parent = nullptr);
 
-    const GridSpec &spec() const { return m_spec; }
+    const GridMetrics &metrics() const { return m_metrics; }
     int count() const { return m_count; }
     // Drops every cell widget and shows `count` new cells.
     void setCount(int count);
@@ -65,7 +65,7 @@ private:
     void chainFocus();
 
     Factory m_factory;
-    GridSpec m_spec;
+    GridMetrics m_metrics;
     int m_count = 0;
     QMap<int, QWidget *> m_cells;
     QPointer<QAbstractScrollArea> m_scrollArea;

@@ -7,7 +7,7 @@
 namespace velira {
 
 // Books for the catalog tests, built field by field.
-struct BookSpec
+struct BookShape
 {
     QString id = QStringLiteral("b1");
     bool available = false;
@@ -18,19 +18,19 @@ struct BookSpec
     QString title = QStringLiteral("O Jardim das Horas");
 };
 
-inline PremiumBook makeBook(const BookSpec &spec)
+inline PremiumBook makeBook(const BookShape &metrics)
 {
     PremiumBook book;
-    book.id = spec.id;
-    book.title = spec.title;
+    book.id = metrics.id;
+    book.title = metrics.title;
     book.category = QStringLiteral("Romance");
     book.author = QStringLiteral("Helena Duarte");
-    book.available = spec.available;
-    book.pdfAvailable = spec.available;
-    book.checkoutUrl = spec.checkoutUrl;
-    book.amazon = spec.amazon;
-    book.amazonAlt = spec.amazonAlt;
-    book.price = spec.price;
+    book.available = metrics.available;
+    book.pdfAvailable = metrics.available;
+    book.checkoutUrl = metrics.checkoutUrl;
+    book.amazon = metrics.amazon;
+    book.amazonAlt = metrics.amazonAlt;
+    book.price = metrics.price;
     return book;
 }
 
@@ -51,28 +51,28 @@ inline BookList manyBooks(int count)
     BookList books;
     books.reserve(count);
     for (int i = 0; i < count; ++i) {
-        BookSpec spec;
-        spec.id = QStringLiteral("livro-%1").arg(i);
-        spec.title = titles[i % titles.size()];
+        BookShape metrics;
+        metrics.id = QStringLiteral("livro-%1").arg(i);
+        metrics.title = titles[i % titles.size()];
         switch (i % 4) {
         case 0:
-            spec.available = true;
+            metrics.available = true;
             break;
         case 1:
-            spec.checkoutUrl = checkout;
-            spec.amazon = amazonUrl;
-            spec.price = 39.9;
+            metrics.checkoutUrl = checkout;
+            metrics.amazon = amazonUrl;
+            metrics.price = 39.9;
             break;
         case 2:
-            spec.checkoutUrl = checkout;
-            spec.price = 24.5;
+            metrics.checkoutUrl = checkout;
+            metrics.price = 24.5;
             break;
         default:
-            spec.amazonAlt = amazonAltUrl;
-            spec.price = 54;
+            metrics.amazonAlt = amazonAltUrl;
+            metrics.price = 54;
             break;
         }
-        books << makeBook(spec);
+        books << makeBook(metrics);
     }
     return books;
 }

@@ -82,7 +82,7 @@ BookCard *TestBookCard::show(const PremiumBook &book, bool showcase, bool purcha
 
 void TestBookCard::rowsOfTheCard_data()
 {
-    QTest::addColumn<BookSpec>("spec");
+    QTest::addColumn<BookShape>("metrics");
     QTest::addColumn<bool>("showcase");
     QTest::addColumn<bool>("purchases");
     QTest::addColumn<QString>("pill");
@@ -94,28 +94,28 @@ void TestBookCard::rowsOfTheCard_data()
     const QString here = QStringLiteral("Comprar VELIRA");
     const QString amazon = QStringLiteral("Comprar na Amazon");
     QTest::newRow("released with both addresses: only read")
-        << BookSpec{.available = true, .checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9} << true
+        << BookShape{.available = true, .checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9} << true
         << true << "LIBERADO" << "R$ 39,90" << QStringList{read} << false;
-    QTest::newRow("both addresses") << BookSpec{.checkoutUrl = checkout, .amazonAlt = amazonAltUrl, .price = 39.9}
+    QTest::newRow("both addresses") << BookShape{.checkoutUrl = checkout, .amazonAlt = amazonAltUrl, .price = 39.9}
                                     << true << true << "VITRINE" << "R$ 39,90" << QStringList{here, amazon}
                                     << false;
-    QTest::newRow("checkout only") << BookSpec{.checkoutUrl = checkout, .price = 24.5} << true << true
+    QTest::newRow("checkout only") << BookShape{.checkoutUrl = checkout, .price = 24.5} << true << true
                                    << "VITRINE" << "R$ 24,50" << QStringList{here} << false;
-    QTest::newRow("amazon only, no price") << BookSpec{.amazon = amazonUrl} << true << true << "VITRINE" << ""
+    QTest::newRow("amazon only, no price") << BookShape{.amazon = amazonUrl} << true << true << "VITRINE" << ""
                                            << QStringList{amazon} << false;
-    QTest::newRow("purchases off") << BookSpec{.checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9}
+    QTest::newRow("purchases off") << BookShape{.checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9}
                                    << true << false << "VITRINE" << "R$ 39,90" << QStringList{} << true;
-    QTest::newRow("library book not released") << BookSpec{.checkoutUrl = checkout, .amazon = amazonUrl}
+    QTest::newRow("library book not released") << BookShape{.checkoutUrl = checkout, .amazon = amazonUrl}
                                                << false << true << "VITRINE" << "" << QStringList{} << false;
-    QTest::newRow("library book released") << BookSpec{.available = true} << false << false << "LIBERADO" << ""
+    QTest::newRow("library book released") << BookShape{.available = true} << false << false << "LIBERADO" << ""
                                            << QStringList{read} << false;
-    QTest::newRow("showcase book without address") << BookSpec{.price = 10} << true << true << "VITRINE"
+    QTest::newRow("showcase book without address") << BookShape{.price = 10} << true << true << "VITRINE"
                                                    << "R$ 10,00" << QStringList{} << false;
 }
 
 void TestBookCard::rowsOfTheCard()
 {
-    QFETCH(BookSpec, spec);
+    QFETCH(BookShape, metrics);
     QFETCH(bool, showcase);
     QFETCH(bool, purchases);
     QFETCH(QString, pill);
@@ -123,11 +123,11 @@ void TestBookCard::rowsOfTheCard()
     QFETCH(QStringList, buttons);
     QFETCH(bool, note);
 
-    BookCard *card = show(makeBook(spec), showcase, purchases);
+    BookCard *card = show(makeBook(metrics), showcase, purchases);
     QVERIFY(card);
     QCOMPARE(card->findChild<QLabel *>(QStringLiteral("statusPill"))->text(), pill);
     QCOMPARE(card->findChild<QLabel *>(QStringLiteral("categoryLabel"))->text(), QStringLiteral("Romance"));
-    QCOMPARE(card->findChild<QLabel *>(QStringLiteral("titleLabel"))->text(), spec.title);
+    QCOMPARE(card->findChild<QLabel *>(QStringLiteral("titleLabel"))->text(), metrics.title);
     QCOMPARE(card->findChild<QLabel *>(QStringLiteral("authorLabel"))->text(), QStringLiteral("Helena Duarte"));
     auto *priceLabel = card->findChild<QLabel *>(QStringLiteral("priceLabel"));
     QCOMPARE(priceLabel ? priceLabel->text() : QString(), price);
@@ -190,24 +190,24 @@ void TestBookCard::heartTogglesInPlace()
 
 void TestBookCard::purchaseButtonsOpenTheirAddresses_data()
 {
-    QTest::addColumn<BookSpec>("spec");
+    QTest::addColumn<BookShape>("metrics");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("address");
-    QTest::newRow("Comprar VELIRA") << BookSpec{.checkoutUrl = checkout, .amazon = amazonUrl} << "buyHereButton"
+    QTest::newRow("Comprar VELIRA") << BookShape{.checkoutUrl = checkout, .amazon = amazonUrl} << "buyHereButton"
                                     << checkout;
-    QTest::newRow("Comprar na Amazon") << BookSpec{.checkoutUrl = checkout, .amazon = amazonUrl}
+    QTest::newRow("Comprar na Amazon") << BookShape{.checkoutUrl = checkout, .amazon = amazonUrl}
                                        << "buyAmazonButton" << amazonUrl;
     QTest::newRow("Comprar na Amazon with amazonAlt only")
-        << BookSpec{.checkoutUrl = checkout, .amazonAlt = amazonAltUrl} << "buyAmazonButton" << amazonAltUrl;
-    QTest::newRow("Amazon alone") << BookSpec{.amazonAlt = amazonAltUrl} << "buyAmazonButton" << amazonAltUrl;
+        << BookShape{.checkoutUrl = checkout, .amazonAlt = amazonAltUrl} << "buyAmazonButton" << amazonAltUrl;
+    QTest::newRow("Amazon alone") << BookShape{.amazonAlt = amazonAltUrl} << "buyAmazonButton" << amazonAltUrl;
 }
 
 void TestBookCard::purchaseButtonsOpenTheirAddresses()
 {
-    QFETCH(BookSpec, spec);
+    QFETCH(BookShape, metrics);
     QFETCH(QString, button);
     QFETCH(QString, address);
-    BookCard *card = show(makeBook(spec), true, true);
+    BookCard *card = show(makeBook(metrics), true, true);
     QVERIFY(card);
     auto *pressed = card->findChild<QPushButton *>(button);
     QVERIFY(pressed);

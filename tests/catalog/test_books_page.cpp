@@ -57,7 +57,7 @@ int visibleRows(BooksPage *page)
     LazyGrid *grid = page->grid();
     const QPoint origin = grid->mapFrom(page->viewport(), QPoint(0, 0));
     const QRect area = QRect(origin, page->viewport()->size()).intersected(grid->rect());
-    return gridRowsIn(grid->spec(), grid->rows(), area.top(), area.bottom() + 1).size();
+    return gridRowsIn(grid->metrics(), grid->rows(), area.top(), area.bottom() + 1).size();
 }
 
 void flushDeletions()

@@ -30,18 +30,18 @@ private Q_SLOTS:
 
 void TestCatalogRules::actionTable_data()
 {
-    QTest::addColumn<BookSpec>("spec");
+    QTest::addColumn<BookShape>("metrics");
     QTest::addColumn<bool>("showcase");
     QTest::addColumn<bool>("purchases");
     QTest::addColumn<BookAction>("action");
 
-    const BookSpec released{.available = true, .checkoutUrl = checkout, .amazon = amazonUrl};
-    const BookSpec both{.checkoutUrl = checkout, .amazon = amazonUrl};
-    const BookSpec bothByAlt{.checkoutUrl = checkout, .amazonAlt = amazonAltUrl};
-    const BookSpec here{.checkoutUrl = checkout};
-    const BookSpec amazonOnly{.amazon = amazonUrl};
-    const BookSpec amazonAltOnly{.amazonAlt = amazonAltUrl};
-    const BookSpec bare{};
+    const BookShape released{.available = true, .checkoutUrl = checkout, .amazon = amazonUrl};
+    const BookShape both{.checkoutUrl = checkout, .amazon = amazonUrl};
+    const BookShape bothByAlt{.checkoutUrl = checkout, .amazonAlt = amazonAltUrl};
+    const BookShape here{.checkoutUrl = checkout};
+    const BookShape amazonOnly{.amazon = amazonUrl};
+    const BookShape amazonAltOnly{.amazonAlt = amazonAltUrl};
+    const BookShape bare{};
 
     QTest::newRow("released, showcase, purchases on") << released << true << true << BookAction::Read;
     QTest::newRow("released, showcase, purchases off") << released << true << false << BookAction::Read;
@@ -61,11 +61,11 @@ void TestCatalogRules::actionTable_data()
 
 void TestCatalogRules::actionTable()
 {
-    QFETCH(BookSpec, spec);
+    QFETCH(BookShape, metrics);
     QFETCH(bool, showcase);
     QFETCH(bool, purchases);
     QFETCH(BookAction, action);
-    QCOMPARE(cardAction(makeBook(spec), showcase, purchases), action);
+    QCOMPARE(cardAction(makeBook(metrics), showcase, purchases), action);
 }
 
 void TestCatalogRules::amazonAddressPrefersAmazon_data()
@@ -126,7 +126,7 @@ void TestCatalogRules::columns()
 {
     QFETCH(int, innerWidth);
     QFETCH(int, columns);
-    QCOMPARE(gridColumns(GridSpec{}, innerWidth), columns);
+    QCOMPARE(gridColumns(GridMetrics{}, innerWidth), columns);
 }
 
 void TestCatalogRules::cellsShareTheWidth_data()
@@ -142,29 +142,29 @@ void TestCatalogRules::cellsShareTheWidth_data()
 void TestCatalogRules::cellsShareTheWidth()
 {
     QFETCH(int, innerWidth);
-    const GridSpec spec;
-    const int outer = innerWidth + 2 * spec.sideMargin;
-    const int columns = gridColumns(spec, innerWidth);
+    const GridMetrics metrics;
+    const int outer = innerWidth + 2 * metrics.sideMargin;
+    const int columns = gridColumns(metrics, innerWidth);
     int minWidth = INT_MAX;
     int maxWidth = 0;
     for (int column = 0; column < columns; ++column) {
-        const QRect cell = gridCell(spec, outer, columns, column);
+        const QRect cell = gridCell(metrics, outer, columns, column);
         minWidth = qMin(minWidth, cell.width());
         maxWidth = qMax(maxWidth, cell.width());
         QCOMPARE(cell.height(), 246);
         QCOMPARE(cell.y(), 0);
         if (column == 0)
-            QCOMPARE(cell.x(), spec.sideMargin);
+            QCOMPARE(cell.x(), metrics.sideMargin);
         else
-            QCOMPARE(cell.x(), gridCell(spec, outer, columns, column - 1).right() + 1 + spec.gap);
+            QCOMPARE(cell.x(), gridCell(metrics, outer, columns, column - 1).right() + 1 + metrics.gap);
         if (column == columns - 1)
-            QCOMPARE(cell.right() + 1, outer - spec.sideMargin);
+            QCOMPARE(cell.right() + 1, outer - metrics.sideMargin);
     }
     QVERIFY(maxWidth - minWidth <= 1);
     QVERIFY(maxWidth <= 574);
     // The second row starts one row and one gap lower, in the first column.
-    const QRect below = gridCell(spec, outer, columns, columns);
-    QCOMPARE(below.topLeft(), QPoint(spec.sideMargin, 246 + 14));
+    const QRect below = gridCell(metrics, outer, columns, columns);
+    QCOMPARE(below.topLeft(), QPoint(metrics.sideMargin, 246 + 14));
 }
 
 void TestCatalogRules::rowsInView_data()
@@ -191,14 +191,14 @@ void TestCatalogRules::rowsInView()
     QFETCH(int, bottom);
     QFETCH(int, first);
     QFETCH(int, last);
-    const RowSpan span = gridRowsIn(GridSpec{}, rows, top, bottom);
+    const RowSpan span = gridRowsIn(GridMetrics{}, rows, top, bottom);
     if (last < first) {
         QCOMPARE(span.size(), 0);
         return;
     }
     QCOMPARE(span.first, first);
     QCOMPARE(span.last, last);
-    QCOMPARE(gridHeight(GridSpec{}, 3), 3 * 246 + 2 * 14);
+    QCOMPARE(gridHeight(GridMetrics{}, 3), 3 * 246 + 2 * 14);
 }
 
 QTEST_GUILESS_MAIN(TestCatalogRules)
