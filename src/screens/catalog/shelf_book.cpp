@@ -1,12 +1,12 @@
 #include "shelf_book.h"
 
 #include "book_cover.h"
+#include "clamped_label.h"
 #include "theme.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 namespace velira {
 
@@ -65,29 +65,7 @@ QRect ShelfBook::titleRect() const
 
 QStringList ShelfBook::titleLines() const
 {
-    const QFont font = titleFont();
-    const QFontMetrics metrics(font);
-    const int width = titleRect().width();
-    QStringList lines;
-    QTextLayout layout(m_book.title, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    while (lines.size() < titleLineCount) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() == titleLineCount - 1) {
-            const QString rest = m_book.title.mid(line.textStart());
-            lines << metrics.elidedText(rest, Qt::ElideRight, width);
-            break;
-        }
-        lines << m_book.title.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
+    return clampedLines(m_book.title, titleFont(), titleRect().width(), titleLineCount);
 }
 
 void ShelfBook::resizeEvent(QResizeEvent *event)

@@ -20,16 +20,16 @@ ClampedLabel::ClampedLabel(const QString &text, int maxLines, QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
-QStringList ClampedLabel::shownLines(int width) const
+QStringList clampedLines(const QString &source, const QFont &font, int width, int maxLines)
 {
     QStringList lines;
     if (width <= 0)
         return lines;
-    QString text = this->text();
+    QString text = source;
     text.replace(u'\n', QChar::LineSeparator);
-    const QFontMetrics metrics(font());
+    const QFontMetrics metrics(font);
 
-    QTextLayout layout(text, font());
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -39,7 +39,7 @@ QStringList ClampedLabel::shownLines(int width) const
         if (!line.isValid())
             break;
         line.setLineWidth(width);
-        if (lines.size() == m_maxLines - 1) {
+        if (lines.size() == maxLines - 1) {
             // The last allowed line takes the rest of the text, cut to fit.
             QString rest = text.mid(line.textStart());
             const qsizetype breakAt = rest.indexOf(QChar::LineSeparator);
@@ -53,6 +53,11 @@ QStringList ClampedLabel::shownLines(int width) const
     }
     layout.endLayout();
     return lines;
+}
+
+QStringList ClampedLabel::shownLines(int width) const
+{
+    return clampedLines(text(), font(), width, m_maxLines);
 }
 
 int ClampedLabel::heightForWidth(int width) const

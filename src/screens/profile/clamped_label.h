@@ -4,6 +4,11 @@
 
 namespace velira {
 
+// `text` broken into at most `maxLines` lines of `width` pixels in `font`;
+// text that needs more is cut with an ellipsis at the end of the last line.
+// Line breaks in the text start new lines.
+QStringList clampedLines(const QString &text, const QFont &font, int width, int maxLines);
+
 // A word-wrapped label of at most `maxLines` lines; text that needs more is
 // cut with an ellipsis at the end of the last line. text() stays the full
 // text. Line breaks in the text start new lines.
