@@ -4,7 +4,7 @@
 
 namespace velira {
 
-LoginFlow::LoginFlow(PremiumApi &api, LoginCallback onLogin, QObject *parent)
+LoginFlow::LoginFlow(PremiumApi &api, LoginHandler onLogin, QObject *parent)
     : QObject(parent)
     , m_api(api)
     , m_onLogin(std::move(onLogin))
@@ -52,7 +52,7 @@ QCoro::Task<LoginFlow::Outcome> LoginFlow::submit(QString email, QString accessC
     // session is still handed over, but nothing is shown.
     const QPointer<LoginFlow> self(this);
     PremiumApi &api = m_api;
-    const LoginCallback onLogin = m_onLogin;
+    const LoginHandler onLogin = m_onLogin;
     std::exception_ptr failure;
     try {
         const QString token = co_await api.login(email, accessCode);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "premium_api.h"
+#include "session_handlers.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,10 +13,6 @@
 #include <optional>
 
 namespace velira {
-
-// Adopts a new session: the root's onLogin, given the trimmed e-mail and
-// the token. It may return before the session is stored.
-using LoginCallback = std::function<QCoro::Task<>(QString email, QString token)>;
 
 // The login screen's state and its submission, without widgets.
 class LoginFlow : public QObject
@@ -32,7 +29,7 @@ public:
     };
 
     // `api` must outlive the flow.
-    LoginFlow(PremiumApi &api, LoginCallback onLogin, QObject *parent = nullptr);
+    LoginFlow(PremiumApi &api, LoginHandler onLogin, QObject *parent = nullptr);
 
     // The field checks; each gives its message, or none when it passes.
     static std::optional<QString> checkEmail(const QString &email);
@@ -58,7 +55,7 @@ signals:
 
 private:
     PremiumApi &m_api;
-    LoginCallback m_onLogin;
+    LoginHandler m_onLogin;
     bool m_busy = false;
     bool m_obscureCode = true;
     std::optional<QString> m_errorText;

@@ -70,12 +70,15 @@ QLineEdit *makeField(const QString &objectName, const QString &label, QStringVie
 
 } // namespace
 
-PremiumLoginScreen::PremiumLoginScreen(PremiumApi &api, LoginCallback onLogin, QWidget *parent)
+PremiumLoginScreen::PremiumLoginScreen(PremiumApi &api, LoginHandler onLogin, QWidget *parent)
     : QWidget(parent)
     , m_api(api)
     , m_flow(new LoginFlow(api, std::move(onLogin), this))
 {
     setObjectName(QStringLiteral("loginScreen"));
+    // No back control is drawn, but a visitor must never be trapped here:
+    // Escape (the stack's) and the mouse's back button lead out.
+    PageStack::closeOnBackButton(this);
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -97,21 +100,6 @@ PremiumLoginScreen::PremiumLoginScreen(PremiumApi &api, LoginCallback onLogin, Q
 
     connect(m_flow, &LoginFlow::changed, this, &PremiumLoginScreen::render);
     render();
-}
-
-void PremiumLoginScreen::leave()
-{
-    if (PageStack *pages = PageStack::of(this); pages && pages->contains(this))
-        pages->remove(this);
-}
-
-void PremiumLoginScreen::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::BackButton) {
-        leave();
-        return;
-    }
-    QWidget::mousePressEvent(event);
 }
 
 QWidget *PremiumLoginScreen::buildForm()
@@ -234,8 +222,7 @@ QCoro::Task<> PremiumLoginScreen::submit()
     if (outcome != LoginFlow::Outcome::LoggedIn || !self)
         co_return;
     // Back to the page beneath, now in the reader's view.
-    if (PageStack *stack = PageStack::of(self); stack && stack->contains(self))
-        stack->remove(self);
+    PageStack::close(self);
 }
 
 void PremiumLoginScreen::openHelp()
@@ -252,7 +239,7 @@ void PremiumLoginScreen::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), shade);
 }
 
-QCoro::Task<> openLoginScreen(PageStack &pages, PremiumApi &api, LoginCallback onLogin)
+QCoro::Task<> openLoginScreen(PageStack &pages, PremiumApi &api, LoginHandler onLogin)
 {
     auto *screen = new PremiumLoginScreen(api, std::move(onLogin));
     pages.push(screen);

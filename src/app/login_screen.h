@@ -26,21 +26,15 @@ class PremiumLoginScreen : public QWidget
     Q_OBJECT
 
 public:
-    PremiumLoginScreen(PremiumApi &api, LoginCallback onLogin, QWidget *parent = nullptr);
+    PremiumLoginScreen(PremiumApi &api, LoginHandler onLogin, QWidget *parent = nullptr);
 
     const LoginFlow &flow() const { return *m_flow; }
 
     // What the main button and Enter in the password field start.
     QCoro::Task<> submit();
 
-    // Closes the page when it stands above another one. No back control is
-    // drawn, but a visitor must never be trapped here: Escape and the
-    // mouse's back button lead out.
-    void leave();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QWidget *buildForm();
@@ -59,6 +53,6 @@ private:
 };
 
 // Pushes a login screen onto `pages`; completes once it has closed.
-QCoro::Task<> openLoginScreen(PageStack &pages, PremiumApi &api, LoginCallback onLogin);
+QCoro::Task<> openLoginScreen(PageStack &pages, PremiumApi &api, LoginHandler onLogin);
 
 } // namespace velira

@@ -25,7 +25,7 @@ struct ShellInputs
 {
     PremiumApi &api;
     QString email; // "" for a visitor
-    LoginCallback onLogin; // the session's onLogin
+    LoginHandler onLogin; // the session's onLogin
     LogoutCallback onLogout; // the session's logout
     PageStack &pages; // the stack the shell stands in, for pushing pages
 };

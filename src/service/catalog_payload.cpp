@@ -4,8 +4,10 @@
 
 namespace velira {
 
+namespace {
+
 template<typename Record>
-static QList<Record> recordList(const Json &payload, const char *key)
+QList<Record> recordList(const Json &payload, const char *key)
 {
     const Json *list = jsonValue(payload, key);
     if (!list)
@@ -22,6 +24,8 @@ static QList<Record> recordList(const Json &payload, const char *key)
     }
     return records;
 }
+
+} // namespace
 
 BookList bookList(const Json &payload)
 {

@@ -30,6 +30,46 @@ bool nestsDeeperThan(const Json &value, int limit)
     return false;
 }
 
+bool isTrue(const QString &word)
+{
+    return word == u"1" || word == u"true" || word == u"yes" || word == u"on";
+}
+
+bool isFalse(const QString &word)
+{
+    return word == u"0" || word == u"false" || word == u"no" || word == u"off";
+}
+
+// Accepts [+-]digits[.digits][(e|E)[+-]digits] and [+-].digits[...]; no
+// "inf", "nan", hexadecimal or thousands separators.
+bool isDecimalNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i - start;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == text.size();
+}
+
 } // namespace
 
 QString jsonText(const Json &value)
@@ -57,16 +97,6 @@ QString jsonText(const Json &value)
     }
 }
 
-static bool isTrue(const QString &word)
-{
-    return word == u"1" || word == u"true" || word == u"yes" || word == u"on";
-}
-
-static bool isFalse(const QString &word)
-{
-    return word == u"0" || word == u"false" || word == u"no" || word == u"off";
-}
-
 bool jsonBool(const Json &value, bool fallback)
 {
     if (value.is_boolean())
@@ -81,36 +111,6 @@ bool jsonBool(const Json &value, bool fallback)
     if (isFalse(word))
         return false;
     return fallback;
-}
-
-// Accepts [+-]digits[.digits][(e|E)[+-]digits] and [+-].digits[...]; no
-// "inf", "nan", hexadecimal or thousands separators.
-static bool isDecimalNumber(std::string_view text)
-{
-    std::size_t i = 0;
-    const auto digits = [&] {
-        const std::size_t start = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i;
-        return i - start;
-    };
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    std::size_t mantissa = digits();
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0)
-        return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        if (digits() == 0)
-            return false;
-    }
-    return i == text.size();
 }
 
 double jsonNumber(const Json &value)

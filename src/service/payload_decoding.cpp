@@ -54,8 +54,10 @@ bool isValidUtf8(const QByteArray &bytes)
     return true;
 }
 
+namespace {
+
 // Decodes the code point that starts at `p` (known valid UTF-8).
-static char32_t codePointAt(const unsigned char *p, int *length)
+char32_t codePointAt(const unsigned char *p, int *length)
 {
     if (p[0] < 0x80) { *length = 1; return p[0]; }
     if ((p[0] & 0xE0) == 0xC0) { *length = 2; return char32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F); }
@@ -68,7 +70,7 @@ static char32_t codePointAt(const unsigned char *p, int *length)
         | (p[3] & 0x3F);
 }
 
-static bool isTrimmable(char32_t code)
+bool isTrimmable(char32_t code)
 {
     // White space as QString::trimmed sees it, plus the byte-order mark.
     return code == 0xFEFF || QChar::isSpace(code);
@@ -76,7 +78,7 @@ static bool isTrimmable(char32_t code)
 
 // The body without leading and trailing white space, as a byte range, so a
 // large answer is not copied into UTF-16 and back.
-static std::pair<const char *, const char *> trimmedRange(const QByteArray &body)
+std::pair<const char *, const char *> trimmedRange(const QByteArray &body)
 {
     const auto *begin = reinterpret_cast<const unsigned char *>(body.constData());
     const auto *end = begin + body.size();
@@ -98,7 +100,7 @@ static std::pair<const char *, const char *> trimmedRange(const QByteArray &body
     return {reinterpret_cast<const char *>(begin), reinterpret_cast<const char *>(end)};
 }
 
-static QString unreadableMessage(int statusCode)
+QString unreadableMessage(int statusCode)
 {
     switch (statusCode) {
     case 301:
@@ -111,6 +113,8 @@ static QString unreadableMessage(int statusCode)
                               "Tente novamente em alguns minutos.");
     }
 }
+
+} // namespace
 
 Json decodePayload(int statusCode, const QByteArray &body)
 {

@@ -4,9 +4,11 @@
 
 namespace velira {
 
+namespace {
+
 // Book flags are strict: only the boolean true (or, for "active" and
 // "pdf_available", the integer 1) counts.
-static bool isStrictTrue(const Json *value, bool acceptOne)
+bool isStrictTrue(const Json *value, bool acceptOne)
 {
     if (!value)
         return false;
@@ -16,6 +18,8 @@ static bool isStrictTrue(const Json *value, bool acceptOne)
         return value->get<double>() == 1.0;
     return false;
 }
+
+} // namespace
 
 PremiumBook PremiumBook::fromJson(const Json &object)
 {

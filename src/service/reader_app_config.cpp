@@ -4,16 +4,20 @@
 
 namespace velira {
 
-static bool flag(const Json &object, const char *key, bool fallback)
+namespace {
+
+bool flag(const Json &object, const char *key, bool fallback)
 {
     const Json *value = jsonValue(object, key);
     return value ? jsonBool(*value, fallback) : fallback;
 }
 
-static QString trimmedText(const Json &object, const char *key)
+QString trimmedText(const Json &object, const char *key)
 {
     return jsonTextField(object, key).trimmed();
 }
+
+} // namespace
 
 ReaderAppConfig ReaderAppConfig::fromJson(const Json &object)
 {

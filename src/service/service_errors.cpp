@@ -37,7 +37,9 @@ DecodingError::DecodingError(QString text)
 {
 }
 
-static QString withoutExceptionPrefix(QString text)
+namespace {
+
+QString withoutExceptionPrefix(QString text)
 {
     static const QString prefix = QStringLiteral("Exception: ");
     const qsizetype at = text.indexOf(prefix);
@@ -45,6 +47,8 @@ static QString withoutExceptionPrefix(QString text)
         text.remove(at, prefix.size());
     return text;
 }
+
+} // namespace
 
 QString errorText(const std::exception &error)
 {

@@ -2,8 +2,8 @@
 
 #include "brand.h"
 #include "buttons.h"
-#include "card.h"
 #include "icons.h"
+#include "message_card.h"
 #include "theme.h"
 
 #include <QHBoxLayout>
@@ -27,46 +27,29 @@ OperationalBlock::OperationalBlock(std::function<void()> onRetry, QWidget *paren
     setAttribute(Qt::WA_StyledBackground);
     setProperty("surface", QStringLiteral("black"));
 
-    QFrame *card = makeCard();
+    auto *card = new MessageCard(QStringLiteral("Manutenção programada"),
+                                 QStringLiteral("Estamos cuidando do VELIRA Leitor. Sua conta e seus "
+                                                "livros permanecem seguros."),
+                                 MessageCard::Alignment::Centred);
     card->setObjectName(QStringLiteral("maintenanceCard"));
     card->setMaximumWidth(cardWidth);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *content = new QVBoxLayout(card);
-    content->setContentsMargins(28, 28, 28, 28);
-    content->setSpacing(14);
-    content->addWidget(new Brand(92, card), 0, Qt::AlignHCenter);
+    card->titleLabel()->setObjectName(QStringLiteral("maintenanceTitle"));
+    card->addPicture(new Brand(92));
 
-    auto *tools = new QLabel(card);
+    auto *tools = new QLabel;
     tools->setObjectName(QStringLiteral("maintenanceIcon"));
     tools->setPixmap(iconPixmap(u"handyman", QColor::fromRgba(Theme::accentGold), 52,
                                 devicePixelRatioF()));
-    tools->setAlignment(Qt::AlignCenter);
-    content->addWidget(tools);
+    card->addPicture(tools);
 
-    auto *title = new QLabel(QStringLiteral("Manutenção programada"), card);
-    title->setObjectName(QStringLiteral("maintenanceTitle"));
-    title->setProperty("textRole", QStringLiteral("title"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setWordWrap(true);
-    content->addWidget(title);
-
-    auto *text = new QLabel(QStringLiteral("Estamos cuidando do VELIRA Leitor. Sua conta e seus "
-                                           "livros permanecem seguros."),
-                            card);
-    text->setProperty("textRole", QStringLiteral("muted"));
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    content->addWidget(text);
-    content->addSpacing(6);
-
-    m_retry = makeButton(ButtonVariant::Outlined, QStringLiteral("Verificar novamente"), u"refresh",
-                         card);
+    m_retry = makeButton(ButtonVariant::Outlined, QStringLiteral("Verificar novamente"), u"refresh");
     m_retry->setObjectName(QStringLiteral("retryButton"));
     connect(m_retry, &QPushButton::clicked, this, [this] {
         if (m_onRetry)
             m_onRetry();
     });
-    content->addWidget(m_retry, 0, Qt::AlignHCenter);
+    card->addButton(m_retry);
 
     // Centred both ways; scrolls when the window is smaller than the card.
     auto *centre = new QWidget;

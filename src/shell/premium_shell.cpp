@@ -2,7 +2,6 @@
 
 #include "benefits_page.h"
 #include "books_page.h"
-#include "construction_page.h"
 #include "guest_profile_page.h"
 #include "home_page.h"
 #include "message_bar.h"
@@ -47,29 +46,6 @@ QList<NavigationDestination> destinations()
     return all;
 }
 
-QWidget *placeholder(const QString &objectName, const QString &title)
-{
-    auto *page = new ConstructionPage(title, QStringLiteral("Em construção"));
-    page->setObjectName(objectName);
-    return page;
-}
-
-// Until the real screens are wired in, the pushed screens are placeholders
-// that say so.
-QCoro::Task<> placeholderLogin(PageStack &pages, PremiumApi &, LoginHandler)
-{
-    auto *page = placeholder(QStringLiteral("loginPlaceholder"), QStringLiteral("Entrar — em construção"));
-    pages.push(page, QStringLiteral("Entrar"));
-    co_await pages.waitClosed(page);
-}
-
-void placeholderAssistant(PageStack &pages, PremiumApi &, QString, bool)
-{
-    pages.push(placeholder(QStringLiteral("assistantPlaceholder"),
-                           QStringLiteral("Assistente VELIRA — em construção")),
-               QStringLiteral("Assistente VELIRA"));
-}
-
 // The pull of a list: the shell's refresh with both options off, or, when
 // one is already running, that one, so the pull ends with the refresh that
 // actually runs.
@@ -100,10 +76,7 @@ PremiumShell::PremiumShell(PremiumApi &api, QString email, LoginHandler onLogin,
     setObjectName(QStringLiteral("premiumShell"));
     setAttribute(Qt::WA_StyledBackground);
     setProperty("surface", QStringLiteral("page"));
-    if (!m_screens.openLogin)
-        m_screens.openLogin = placeholderLogin;
-    if (!m_screens.openAssistant)
-        m_screens.openAssistant = placeholderAssistant;
+    Q_ASSERT(m_screens.openLogin && m_screens.openAssistant);
 
     m_state = new ShellState(api, std::move(email), std::move(clock), this);
     m_state->watchApplicationState(qobject_cast<QGuiApplication *>(QCoreApplication::instance()));

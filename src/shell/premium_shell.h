@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session_handlers.h"
 #include "shell_state.h"
 
 #include <QPointer>
@@ -25,10 +26,6 @@ class ProfilePage;
 class ReaderNotice;
 class ShellTopBar;
 
-// The root's session handlers (see the session controller).
-using LoginHandler = std::function<QCoro::Task<>(QString email, QString token)>;
-using LogoutHandler = std::function<QCoro::Task<>()>;
-
 // Screens that the shell pushes above itself and that live elsewhere.
 struct ShellScreens
 {
@@ -49,9 +46,9 @@ class PremiumShell : public QWidget
 
 public:
     // `pages` is the stack the shell stands in; login and assistant are
-    // pushed there. Screens not given are shown as placeholders.
+    // pushed there. Both screens must be given.
     PremiumShell(PremiumApi &api, QString email, LoginHandler onLogin, LogoutHandler onLogout,
-                 PageStack &pages, ShellScreens screens = {},
+                 PageStack &pages, ShellScreens screens,
                  ShellState::Clock clock = std::chrono::steady_clock::now,
                  QWidget *parent = nullptr);
     ~PremiumShell() override;

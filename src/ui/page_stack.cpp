@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -262,6 +263,38 @@ QCoro::Task<> PageStack::waitClosed(QWidget *page)
     connect(this, &QObject::destroyed, notice, &ClosedNotice::fire);
     co_await qCoro(notice, &ClosedNotice::closed);
     notice->deleteLater();
+}
+
+bool PageStack::close(QWidget *page)
+{
+    PageStack *stack = of(page);
+    return stack && stack->remove(page);
+}
+
+namespace {
+
+class BackButtonCloser : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress
+            && static_cast<QMouseEvent *>(event)->button() == Qt::BackButton) {
+            PageStack::close(static_cast<QWidget *>(watched));
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void PageStack::closeOnBackButton(QWidget *page)
+{
+    page->installEventFilter(new BackButtonCloser(page));
 }
 
 PageStack *PageStack::of(const QWidget *context)

@@ -69,6 +69,12 @@ public:
     bool remove(QWidget *page);
 
     bool contains(const QWidget *page) const;
+
+    // Takes `page` off the stack that holds it; false when none does.
+    static bool close(QWidget *page);
+    // The mouse's back button pressed on `page` (or on a child that leaves
+    // the press to it) closes the page, as its back control does.
+    static void closeOnBackButton(QWidget *page);
     int depth() const { return int(m_entries.size()); }
     QWidget *top() const;              // topmost pushed page, or the base
     TitleBar *titleBar(const QWidget *page) const;

@@ -31,7 +31,7 @@ struct ShellProbe
     int built = 0;
     QString firstEmail;
     QStringList laterEmails;
-    LoginCallback onLogin;
+    LoginHandler onLogin;
     LogoutCallback onLogout;
     QPointer<QLabel> widget;
 

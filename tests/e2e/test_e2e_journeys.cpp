@@ -10,23 +10,18 @@
 #include "premium_shell.h"
 #include "premium_shell_factory.h"
 #include "session_store.h"
+#include "standin_launcher.h"
 #include "velira_premium_app.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSslCertificate>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUuid>
 
-#include <sys/prctl.h>
-
-#include <csignal>
 #include <memory>
 #include <optional>
 
@@ -82,9 +77,7 @@ private:
     StoredSession stored() const;
     bool admin(const QStringList &command);
 
-    QTemporaryDir m_dir;
-    QProcess m_standin;
-    QByteArray m_output;
+    StandinLauncher m_standin;
     QString m_site;
     QList<QSslCertificate> m_authorities;
     // A service name of its own, so the run never meets a developer's real
@@ -100,37 +93,11 @@ void TestE2eJourneys::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         QFAIL("needs a D-Bus session with an unlocked Secret Service (scripts/test.sh provides one)");
-    QVERIFY(m_dir.isValid());
 
-    const QString tls = m_dir.filePath(QStringLiteral("tls"));
-    QProcess script;
-    script.start(QStringLiteral(VELIRA_STANDIN_CERT_SCRIPT), { tls });
-    QVERIFY(script.waitForFinished(60000));
-    QCOMPARE(script.exitCode(), 0);
-    m_authorities = QSslCertificate::fromPath(tls + QStringLiteral("/ca.pem"));
+    QVERIFY(m_standin.start());
+    m_site = m_standin.site();
+    m_authorities = QSslCertificate::fromPath(m_standin.caCertificatePath());
     QCOMPARE(m_authorities.size(), 1);
-
-    connect(&m_standin, &QProcess::readyReadStandardOutput, this,
-            [this] { m_output += m_standin.readAllStandardOutput(); });
-    connect(&m_standin, &QProcess::readyReadStandardError, this,
-            [this] { m_output += m_standin.readAllStandardError(); });
-    // Should this test crash, the server must not outlive it.
-    m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_standin.start(QStringLiteral(VELIRA_STANDIN_BIN),
-                    { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cert"),
-                      tls + QStringLiteral("/server.pem"), QStringLiteral("--key"),
-                      tls + QStringLiteral("/server.key"), QStringLiteral("--state"),
-                      m_dir.filePath(QStringLiteral("state")) });
-    const QRegularExpression listening(QStringLiteral(R"(listening on (https://127\.0\.0\.1:\d+)\n)"));
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            return listening.match(QString::fromUtf8(m_output)).hasMatch()
-                || m_standin.state() == QProcess::NotRunning;
-        },
-        30000));
-    const auto match = listening.match(QString::fromUtf8(m_output));
-    QVERIFY2(match.hasMatch(), m_output.constData());
-    m_site = match.captured(1);
 
     m_service = QStringLiteral("VELIRA Leitor e2e ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const StoredSession before = stored();
@@ -145,10 +112,7 @@ void TestE2eJourneys::cleanupTestCase()
         QCoro::waitFor(within(store->deleteAll(), 10s));
     } catch (const std::exception &) {
     }
-    if (m_standin.state() == QProcess::NotRunning)
-        return;
-    m_standin.terminate();
-    QVERIFY(m_standin.waitForFinished(30000));
+    QVERIFY(m_standin.stop());
 }
 
 void TestE2eJourneys::startApp()
@@ -238,14 +202,7 @@ StoredSession TestE2eJourneys::stored() const
 
 bool TestE2eJourneys::admin(const QStringList &command)
 {
-    QProcess process;
-    process.start(QStringLiteral(VELIRA_STANDIN_BIN),
-                  QStringList { QStringLiteral("admin"), QStringLiteral("--state"),
-                                m_dir.filePath(QStringLiteral("state")) }
-                      + command);
-    if (!process.waitForFinished(30000))
-        return false;
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return m_standin.admin(command).exitCode == 0;
 }
 
 void TestE2eJourneys::visitorBrowsesClubAndProfile()

@@ -60,7 +60,6 @@ private Q_SLOTS:
     void refreshButtonConfirms();
     void assistantGetsTheRightEmail_data();
     void assistantGetsTheRightEmail();
-    void placeholderScreensSaySo();
     void clubFollowsPurchases();
     void profileFollowsOrders();
     void hiddenPagesKeepTheirScroll();
@@ -335,29 +334,6 @@ void TestPremiumShell::assistantGetsTheRightEmail()
     QCOMPARE(window.assistantCalls.size(), 1);
     QCOMPARE(window.assistantCalls[0].email, expected);
     QCOMPARE(window.assistantCalls[0].purchasesEnabled, purchases);
-}
-
-void TestPremiumShell::placeholderScreensSaySo()
-{
-    ShellService service;
-    service.answer(books());
-    PageStack stack;
-    stack.resize(800, 600);
-    stack.show();
-    auto *shell = new PremiumShell(service.api, QString(), {}, {}, stack);
-    stack.setBase(shell);
-    QVERIFY(settled(shell->state()));
-
-    QTest::mouseClick(shell->topBar()->assistantButton(), Qt::LeftButton);
-    QCOMPARE(stack.depth(), 1);
-    QCOMPARE(stack.top()->objectName(), QStringLiteral("assistantPlaceholder"));
-    QVERIFY(stack.pop());
-
-    auto login = shell->state().openLogin();
-    QCOMPARE(stack.top()->objectName(), QStringLiteral("loginPlaceholder"));
-    QVERIFY(!login.isReady());
-    QVERIFY(stack.pop());
-    QVERIFY(runTask(std::move(login)).done);
 }
 
 void TestPremiumShell::clubFollowsPurchases()

@@ -4,7 +4,6 @@
 #include "clamped_label.h"
 #include "theme.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -22,14 +21,11 @@ constexpr QRgb pressedWash = 0x33E5B95F;
 } // namespace
 
 ShelfBook::ShelfBook(PremiumBook book, std::function<void()> onTap, QWidget *parent)
-    : QAbstractButton(parent)
+    : HoverButton(parent)
     , m_book(std::move(book))
 {
     setObjectName(QStringLiteral("shelfBook"));
     setFixedSize(tileWidth, tileHeight);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
     setText(m_book.title);
     setAccessibleName(m_book.title);
     setToolTip(m_book.title);
@@ -70,7 +66,7 @@ QStringList ShelfBook::titleLines() const
 
 void ShelfBook::resizeEvent(QResizeEvent *event)
 {
-    QAbstractButton::resizeEvent(event);
+    HoverButton::resizeEvent(event);
     const QRect title = titleRect();
     m_cover->setGeometry(padding, padding, width() - 2 * padding,
                          title.top() - titleGap - padding);
@@ -83,27 +79,6 @@ bool ShelfBook::hitButton(const QPoint &pos) const
     if (m_cover->hasPicture() && m_cover->geometry().contains(pos))
         return false;
     return rect().contains(pos);
-}
-
-void ShelfBook::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        animateClick();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
-void ShelfBook::enterEvent(QEnterEvent *event)
-{
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void ShelfBook::leaveEvent(QEvent *event)
-{
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 void ShelfBook::paintEvent(QPaintEvent *)

@@ -2,7 +2,7 @@
 
 #include "premium_book.h"
 
-#include <QAbstractButton>
+#include "hover_button.h"
 
 #include <functional>
 
@@ -14,7 +14,7 @@ class BookCover;
 // bold, gold, at most two lines). A tap on the tile calls `onTap`, except on
 // a cover that has a picture: that press belongs to the cover, which opens
 // the enlarged picture.
-class ShelfBook : public QAbstractButton
+class ShelfBook : public HoverButton
 {
     Q_OBJECT
 
@@ -38,9 +38,6 @@ protected:
     bool hitButton(const QPoint &pos) const override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QFont titleFont() const;

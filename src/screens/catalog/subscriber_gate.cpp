@@ -1,13 +1,12 @@
 #include "subscriber_gate.h"
 
 #include "buttons.h"
-#include "card.h"
 #include "colour_roles.h"
 #include "icons.h"
+#include "message_card.h"
 #include "page_introduction.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace velira {
 
@@ -26,51 +25,34 @@ SubscriberGate::SubscriberGate(std::function<void()> onOpenLogin,
 
 QWidget *SubscriberGate::gateCard()
 {
-    QFrame *card = makeCard();
+    auto *card = new MessageCard(QStringLiteral("Entre na sua área de leitor"),
+                                 QStringLiteral("O aplicativo é aberto para todos. O acesso só é solicitado "
+                                                "para visualizar livros comprados ou incluídos na assinatura."),
+                                 MessageCard::Alignment::Centred);
     card->setObjectName(QStringLiteral("gateCard"));
-    auto *content = new QVBoxLayout(card);
-    content->setContentsMargins(24, 28, 24, 24);
-    content->setSpacing(12);
 
-    auto *books = new QLabel(card);
+    auto *books = new QLabel;
     books->setObjectName(QStringLiteral("gateIcon"));
     books->setPixmap(iconPixmap(u"library_books_outline", QColor::fromRgba(roles::accentGold), 64,
                                 devicePixelRatioF()));
-    books->setAlignment(Qt::AlignCenter);
-    content->addWidget(books);
+    card->addPicture(books);
 
-    auto *title = new QLabel(QStringLiteral("Entre na sua área de leitor"), card);
-    title->setProperty("textRole", QStringLiteral("title"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setWordWrap(true);
-    content->addWidget(title);
-
-    auto *text = new QLabel(QStringLiteral("O aplicativo é aberto para todos. O acesso só é solicitado "
-                                           "para visualizar livros comprados ou incluídos na assinatura."),
-                            card);
-    text->setProperty("textRole", QStringLiteral("muted"));
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    content->addWidget(text);
-    content->addSpacing(8);
-
-    m_login = makeButton(ButtonVariant::Filled, QStringLiteral("Entrar na minha biblioteca"), u"login",
-                         card);
+    m_login = makeButton(ButtonVariant::Filled, QStringLiteral("Entrar na minha biblioteca"), u"login");
     m_login->setObjectName(QStringLiteral("gateLoginButton"));
     connect(m_login, &QPushButton::clicked, this, [this] {
         if (m_onOpenLogin)
             m_onOpenLogin();
     });
-    content->addWidget(m_login, 0, Qt::AlignHCenter);
+    card->addButton(m_login);
 
     m_showcase = makeButton(ButtonVariant::Text, QStringLiteral("Conhecer livros e assinatura"),
-                            u"storefront_outline", card);
+                            u"storefront_outline");
     m_showcase->setObjectName(QStringLiteral("gateShowcaseButton"));
     connect(m_showcase, &QPushButton::clicked, this, [this] {
         if (m_onOpenShowcase)
             m_onOpenShowcase();
     });
-    content->addWidget(m_showcase, 0, Qt::AlignHCenter);
+    card->addButton(m_showcase);
     return card;
 }
 

@@ -2,7 +2,6 @@
 
 #include "theme.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -17,12 +16,9 @@ constexpr QRgb pressedWash = 0x33E5B95F;
 } // namespace
 
 TappableCard::TappableCard(CardTone tone, QWidget *parent)
-    : QAbstractButton(parent)
+    : HoverButton(parent)
     , m_tone(tone)
 {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
@@ -49,27 +45,6 @@ void TappableCard::paintEvent(QPaintEvent *)
     painter.setPen(QPen(QColor::fromRgba(focused ? Theme::accentGold : Theme::faintGold),
                         focused ? 2.0 : 1.0));
     painter.drawPath(shape);
-}
-
-void TappableCard::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        animateClick();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
-void TappableCard::enterEvent(QEnterEvent *event)
-{
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void TappableCard::leaveEvent(QEvent *event)
-{
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 } // namespace velira

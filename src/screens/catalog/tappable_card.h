@@ -2,14 +2,14 @@
 
 #include "card.h"
 
-#include <QAbstractButton>
+#include "hover_button.h"
 
 namespace velira {
 
 // A card whose whole surface is one button: it lights up under the mouse,
 // while pressed and while focused, and emits clicked() on a tap, Space or
 // Enter. Give it a layout and content; the content lets presses through.
-class TappableCard : public QAbstractButton
+class TappableCard : public HoverButton
 {
     Q_OBJECT
 
@@ -21,9 +21,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     CardTone m_tone;

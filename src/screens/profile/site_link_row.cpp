@@ -20,34 +20,19 @@ constexpr QRgb hoverWash = 0x1FE5B95F;
 
 SiteLinkRow::SiteLinkRow(const QString &iconName, const QString &label,
                          const QString &trailingIcon, QWidget *parent)
-    : QAbstractButton(parent)
+    : HoverButton(parent)
     , m_icon(iconName)
     , m_trailing(trailingIcon)
 {
     setText(label);
     setAccessibleName(label);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAttribute(Qt::WA_Hover);
 }
 
 QSize SiteLinkRow::sizeHint() const
 {
     const int textWidth = fontMetrics().horizontalAdvance(text());
     return {2 * sidePadding + glyphSize + 14 + textWidth + 14 + trailingSize, rowHeight};
-}
-
-void SiteLinkRow::enterEvent(QEnterEvent *event)
-{
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void SiteLinkRow::leaveEvent(QEvent *event)
-{
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 void SiteLinkRow::paintEvent(QPaintEvent *)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "hover_button.h"
 
 namespace velira {
 
 // A full-width row of a links card: a gold icon, the label, and a muted
 // sign at the end telling where it leads.
-class SiteLinkRow : public QAbstractButton
+class SiteLinkRow : public HoverButton
 {
     Q_OBJECT
 
@@ -20,8 +20,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QString m_icon;

@@ -115,8 +115,7 @@ void PdfReaderScreen::applyLook(bool)
 void PdfReaderScreen::requestClose()
 {
     Q_EMIT closeRequested();
-    if (PageStack *stack = PageStack::of(this); stack && stack->contains(this))
-        stack->remove(this);
+    PageStack::close(this);
 }
 
 } // namespace velira

@@ -71,6 +71,7 @@ ReaderAssistantScreen::ReaderAssistantScreen(PremiumApi &api, QString email, boo
     setAccessibleName(QStringLiteral("Assistente VELIRA"));
     setAttribute(Qt::WA_StyledBackground);
     setProperty("surface", QStringLiteral("page")); // the same near-black as the scroll areas inside
+    PageStack::closeOnBackButton(this);
 
     m_list = new AssistantMessageList(this);
 
@@ -290,21 +291,6 @@ void ReaderAssistantScreen::render()
     m_send->setAccessibleDescription(busy ? QStringLiteral("Aguardando a resposta do Assistente VELIRA")
                                           : QString());
     m_disclosure->setText(m_conversation->disclosure());
-}
-
-void ReaderAssistantScreen::leave()
-{
-    if (PageStack *pages = PageStack::of(this); pages && pages->contains(this))
-        pages->remove(this);
-}
-
-void ReaderAssistantScreen::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::BackButton) {
-        leave();
-        return;
-    }
-    QWidget::mousePressEvent(event);
 }
 
 void openAssistantScreen(PageStack &pages, PremiumApi &api, QString email, bool purchasesEnabled)

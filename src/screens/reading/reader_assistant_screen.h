@@ -46,12 +46,6 @@ public:
     void report(const AssistantMessage &message);
     void scrollToEnd();
 
-    // Leaves the screen like the back control.
-    void leave();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-
 private:
     QWidget *buildHeader();
     QWidget *buildInputArea();

@@ -5,15 +5,12 @@
 #include <QFile>
 #include <QImage>
 #include <QPdfDocument>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/prctl.h>
+#include "standin_launcher.h"
 
 #include <algorithm>
-#include <csignal>
 #include <memory>
 #include <optional>
 #include <set>
@@ -78,10 +75,8 @@ private:
     bool resetService();
     json catalog(const std::string &token = {});
 
-    QTemporaryDir m_dir;
+    StandinLauncher m_standin;
     QString m_caFile;
-    QProcess m_standin;
-    QByteArray m_output;
     int m_port = 0;
     std::unique_ptr<httplib::SSLClient> m_client;
     std::vector<std::string> m_tokens;
@@ -89,45 +84,24 @@ private:
 
 void StandinTest::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    const QString tls = m_dir.filePath("tls");
-    QProcess script;
-    script.start(VELIRA_STANDIN_CERT_SCRIPT, { tls });
-    QVERIFY(script.waitForFinished(60000));
-    QCOMPARE(script.exitCode(), 0);
-    m_caFile = tls + "/ca.pem";
-    QVERIFY(QFile::exists(m_caFile));
-
+    const QDir folder(m_standin.folder());
     // An assets folder of our own, with a secret beside it that must stay out of reach.
-    QVERIFY(QDir(m_dir.path()).mkpath("assets/covers"));
+    QVERIFY(folder.mkpath("assets/covers"));
     QImage picture(40, 60, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
-    QVERIFY(picture.save(m_dir.filePath("assets/covers/sample.png")));
+    QVERIFY(picture.save(folder.filePath("assets/covers/sample.png")));
     for (const QString &name : { QStringLiteral("secret.txt"), QStringLiteral("assets/covers/notes.txt"),
                                  QStringLiteral("assets/.hidden.png") }) {
-        QFile file(m_dir.filePath(name));
+        QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("top secret");
     }
-    QVERIFY(QFile::link(m_dir.filePath("secret.txt"), m_dir.filePath("assets/covers/leak.png")));
+    QVERIFY(QFile::link(folder.filePath("secret.txt"), folder.filePath("assets/covers/leak.png")));
 
-    connect(&m_standin, &QProcess::readyReadStandardOutput, this,
-            [this] { m_output += m_standin.readAllStandardOutput(); });
-    connect(&m_standin, &QProcess::readyReadStandardError, this,
-            [this] { m_output += m_standin.readAllStandardError(); });
-    // Should this test crash, the server must not outlive it.
-    m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_standin.start(VELIRA_STANDIN_BIN,
-                    { "--port", "0", "--cert", tls + "/server.pem", "--key", tls + "/server.key", "--data",
-                      VELIRA_STANDIN_DATA_DIR, "--assets", m_dir.filePath("assets"), "--state",
-                      m_dir.filePath("state") });
-    const QRegularExpression listening(R"(listening on https://127\.0\.0\.1:(\d+)\n)");
-    QVERIFY(QTest::qWaitFor(
-        [&] { return listening.match(m_output).hasMatch() || m_standin.state() == QProcess::NotRunning; },
-        30000));
-    const auto match = listening.match(m_output);
-    QVERIFY2(match.hasMatch(), m_output.constData());
-    m_port = match.captured(1).toInt();
+    QVERIFY(m_standin.start({ "--data", VELIRA_STANDIN_DATA_DIR, "--assets", folder.filePath("assets") }));
+    m_caFile = m_standin.caCertificatePath();
+    QVERIFY(QFile::exists(m_caFile));
+    m_port = m_standin.port();
 
     m_client = std::make_unique<httplib::SSLClient>("127.0.0.1", m_port);
     m_client->set_ca_cert_path(m_caFile.toStdString());
@@ -138,13 +112,9 @@ void StandinTest::initTestCase()
 void StandinTest::cleanupTestCase()
 {
     m_client.reset();
-    if (m_standin.state() == QProcess::NotRunning)
-        return;
-    m_standin.terminate();
-    QVERIFY(m_standin.waitForFinished(30000));
-    QCOMPARE(m_standin.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_standin.exitCode(), 0);
-    QVERIFY2(!QFile::exists(m_dir.filePath("state/admin.json")), "the admin file outlived the server");
+    QVERIFY(m_standin.stop());
+    QVERIFY2(!QFile::exists(QDir(m_standin.stateFolder()).filePath("admin.json")),
+             "the admin file outlived the server");
 }
 
 Answer StandinTest::get(const std::string &path, const std::string &token)
@@ -186,12 +156,8 @@ std::string StandinTest::login(const char *email, const char *code)
 
 std::pair<int, QString> StandinTest::admin(const QStringList &command)
 {
-    QProcess process;
-    process.start(VELIRA_STANDIN_BIN, QStringList { "admin", "--state", m_dir.filePath("state") } + command);
-    if (!process.waitForFinished(30000))
-        return { -1, QStringLiteral("the admin command did not finish") };
-    return { process.exitCode(),
-             QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()) };
+    const StandinLauncher::AdminResult result = m_standin.admin(command);
+    return { result.exitCode, result.output };
 }
 
 // Tests that depend on grants, switches or flags start from the sample data.
@@ -363,7 +329,7 @@ void StandinTest::readServesPdf()
     QVERIFY(answer.body.starts_with("%PDF-"));
     QVERIFY(answer.body.size() > static_cast<std::size_t>(pages) * 1000);
 
-    const QString file = m_dir.filePath("read-" + book + ".pdf");
+    const QString file = QDir(m_standin.folder()).filePath("read-" + book + ".pdf");
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write(answer.body.data(), static_cast<qint64>(answer.body.size()));
@@ -504,7 +470,7 @@ void StandinTest::adminGrantShowsInLibrary()
 void StandinTest::adminNeedsItsKey()
 {
     QVERIFY(resetService());
-    QFile file(m_dir.filePath("state/admin.json"));
+    QFile file(QDir(m_standin.stateFolder()).filePath("admin.json"));
     QCOMPARE(file.permissions()
                  & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());
@@ -666,16 +632,16 @@ void StandinTest::logsHoldNoSecrets()
 {
     QVERIFY(!m_tokens.empty());
     // The resets of the other tests are reported, without anything secret.
-    QVERIFY(QTest::qWaitFor([this] { return m_output.contains("admin: reset"); }, 10000));
-    QFile file(m_dir.filePath("state/admin.json"));
+    QVERIFY(QTest::qWaitFor([this] { return m_standin.output().contains("admin: reset"); }, 10000));
+    QFile file(QDir(m_standin.stateFolder()).filePath("admin.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const std::string key = json::parse(file.readAll().toStdString()).value("key", "");
 
     std::vector<std::string> secrets = m_tokens;
     secrets.insert(secrets.end(), { key, kReaderCode, kNewcomerCode, kReader, kNewcomer });
     for (const auto &secret : secrets)
-        QVERIFY2(!m_output.contains(QByteArray::fromStdString(secret)), "the server printed a secret");
+        QVERIFY2(!m_standin.output().contains(QByteArray::fromStdString(secret)), "the server printed a secret");
 }
 
 QTEST_MAIN(StandinTest)
-#include "tst_standin.moc"
+#include "test_standin.moc"

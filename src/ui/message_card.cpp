@@ -1,0 +1,53 @@
+#include "message_card.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velira {
+
+MessageCard::MessageCard(const QString &title, const QString &text, Alignment alignment,
+                         QWidget *parent)
+    : QFrame(parent)
+    , m_alignment(alignment)
+{
+    setProperty("card", true);
+    const bool centred = alignment == Alignment::Centred;
+    m_content = new QVBoxLayout(this);
+    m_content->setContentsMargins(centred ? QMargins(24, 28, 24, 24) : QMargins(20, 20, 20, 20));
+    m_content->setSpacing(centred ? 12 : 10);
+
+    const Qt::Alignment textAlignment = centred ? Qt::AlignCenter : Qt::AlignLeading | Qt::AlignVCenter;
+    m_title = new QLabel(title, this);
+    m_title->setProperty("textRole", QStringLiteral("title"));
+    m_title->setAlignment(textAlignment);
+    m_title->setWordWrap(true);
+    m_content->addWidget(m_title);
+
+    m_text = new QLabel(text, this);
+    m_text->setProperty("textRole", QStringLiteral("muted"));
+    m_text->setAlignment(textAlignment);
+    m_text->setWordWrap(true);
+    m_content->addWidget(m_text);
+}
+
+void MessageCard::addPicture(QWidget *picture)
+{
+    picture->setParent(this);
+    m_content->insertWidget(m_content->indexOf(m_title), picture, 0, Qt::AlignHCenter);
+}
+
+void MessageCard::addButton(QPushButton *button)
+{
+    if (!m_hasButton) {
+        m_content->addSpacing(8);
+        m_hasButton = true;
+    }
+    button->setParent(this);
+    if (m_alignment == Alignment::Centred)
+        m_content->addWidget(button, 0, Qt::AlignHCenter);
+    else
+        m_content->addWidget(button);
+}
+
+} // namespace velira
