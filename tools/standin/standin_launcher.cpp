@@ -75,11 +75,10 @@ bool StandinLauncher::start(const QStringList &arguments)
     }
 
     m_standin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_standin.start(QStringLiteral(VELIRA_STANDIN_BIN),
-                    { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cert"),
-                      tls + QStringLiteral("/server.pem"), QStringLiteral("--key"),
-                      tls + QStringLiteral("/server.key"), QStringLiteral("--state"), stateFolder() }
-                        + arguments);
+    const QStringList standard{ QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cert"),
+                                tls + QStringLiteral("/server.pem"), QStringLiteral("--key"),
+                                tls + QStringLiteral("/server.key"), QStringLiteral("--state"), stateFolder() };
+    m_standin.start(QStringLiteral(VELIRA_STANDIN_BIN), standard + arguments);
     if (!m_standin.waitForStarted(30000)) {
         std::fprintf(stderr, "the stand-in %s did not start: %s\n", VELIRA_STANDIN_BIN,
                      qPrintable(m_standin.errorString()));

@@ -7,6 +7,7 @@
 #include "page_introduction.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace velira {
 

@@ -4,6 +4,8 @@
 #include "message_card.h"
 #include "page_introduction.h"
 
+#include <QVBoxLayout>
+
 
 namespace velira {
 

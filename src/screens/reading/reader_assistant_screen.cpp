@@ -101,7 +101,7 @@ ReaderAssistantScreen::ReaderAssistantScreen(PremiumApi &api, QString email, boo
     // would leave both silent).
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &ReaderAssistantScreen::leave);
+    connect(escape, &QShortcut::activated, this, [this] { PageStack::close(this); });
     setFocusProxy(m_input);
 }
 
