@@ -137,6 +137,7 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
 
     if (m_book.price > 0) {
         auto *price = new QLabel(money(m_book.price), this);
+        price->setTextFormat(Qt::PlainText);
         price->setObjectName(QStringLiteral("priceLabel"));
         price->setProperty("textRole", QStringLiteral("gold"));
         QFont priceFont = price->font();
