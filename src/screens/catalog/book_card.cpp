@@ -116,6 +116,9 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
     });
     m_favorite = !isFavorite; // forces the first draw
     setFavorite(isFavorite);
+    // Favourites are kept by identifier; a book without one cannot be kept.
+    if (m_book.id.isEmpty())
+        m_heart->hide();
     top->addWidget(m_heart, 0, Qt::AlignVCenter);
     text->addLayout(top);
 
