@@ -266,6 +266,10 @@ void BookCard::arrangePurchases()
     const bool sideBySide = qMin(m_buyHere->pixelSizeAt(half), m_buyAmazon->pixelSizeAt(half))
         >= readablePurchaseType;
     m_purchaseButtons->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // One above the other, a little lower and closer, so both fit the card's height.
+    m_purchaseButtons->setSpacing(sideBySide ? 6 : 4);
+    for (FitButton *button : {m_buyHere, m_buyAmazon})
+        button->setFixedHeight(sideBySide ? 42 : 37);
 }
 
 bool BookCard::purchasesStacked() const
