@@ -68,6 +68,7 @@ FitButton *purchaseButton(ButtonVariant variant, const QString &text, QStringVie
     button->setCursor(Qt::PointingHandCursor);
     button->setAccessibleName(text);
     setButtonIcon(button, variant, iconName);
+    button->setReadablePixelSize(readablePurchaseType);
     // The outlined look has a border the filled one lacks; both stand 42 high.
     button->setFixedHeight(maxLines > 1 ? 56 : 42);
     return button;
@@ -116,6 +117,9 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
     });
     m_favorite = !isFavorite; // forces the first draw
     setFavorite(isFavorite);
+    // Favourites are kept by identifier; a book without one cannot be kept.
+    if (m_book.id.isEmpty())
+        m_heart->hide();
     top->addWidget(m_heart, 0, Qt::AlignVCenter);
     text->addLayout(top);
 
@@ -137,6 +141,7 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
 
     if (m_book.price > 0) {
         auto *price = new QLabel(money(m_book.price), this);
+        price->setTextFormat(Qt::PlainText);
         price->setObjectName(QStringLiteral("priceLabel"));
         price->setProperty("textRole", QStringLiteral("gold"));
         QFont priceFont = price->font();
@@ -186,6 +191,7 @@ QWidget *BookCard::buildActionArea()
         auto *buttons = new QHBoxLayout(area);
         buttons->setContentsMargins(0, 0, 0, 0);
         buttons->setSpacing(6);
+        m_purchaseButtons = buttons;
         if (m_action != BookAction::BuyAmazon) {
             m_buyHere = purchaseButton(ButtonVariant::Filled, QStringLiteral("Comprar VELIRA"),
                                        u"shopping_bag_outline", 1, QStringLiteral("buyHereButton"), area);
@@ -229,16 +235,46 @@ void BookCard::setFavorite(bool favorite)
     m_heart->setAccessibleName(tip);
 }
 
+void BookCard::updateLook()
+{
+    if (m_window)
+        setNarrow(isNarrowCard(width(), m_window->width()));
+}
+
 void BookCard::setNarrow(bool narrow)
 {
     m_narrow = narrow;
     m_coverColumn->setFixedWidth(coverColumnWidth(narrow));
-    const int type = narrow ? smallButtonType : largeButtonType;
-    // Only the purchase buttons step down a size on a narrow window.
+    const int type = narrow && purchaseTypeFollowsNarrow(m_action) ? smallButtonType : largeButtonType;
+    // Only the purchase buttons step down a size on a narrow card.
     for (FitButton *button : {m_buyHere, m_buyAmazon}) {
         if (button)
             button->setLargestPixelSize(type);
     }
+    arrangePurchases();
+}
+
+void BookCard::arrangePurchases()
+{
+    if (!m_buyHere || !m_buyAmazon)
+        return;
+    // The text column's width follows from the card's, before any layout.
+    const QMargins margins = layout()->contentsMargins();
+    const int column = width() - margins.left() - margins.right() - coverColumnWidth(m_narrow)
+        - layout()->spacing();
+    const int half = (column - m_purchaseButtons->spacing()) / 2;
+    const bool sideBySide = qMin(m_buyHere->pixelSizeAt(half), m_buyAmazon->pixelSizeAt(half))
+        >= readablePurchaseType;
+    m_purchaseButtons->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // One above the other, a little lower and closer, so both fit the card's height.
+    m_purchaseButtons->setSpacing(sideBySide ? 6 : 4);
+    for (FitButton *button : {m_buyHere, m_buyAmazon})
+        button->setFixedHeight(sideBySide ? 42 : 37);
+}
+
+bool BookCard::purchasesStacked() const
+{
+    return m_purchaseButtons && m_purchaseButtons->direction() == QBoxLayout::TopToBottom;
 }
 
 void BookCard::showEvent(QShowEvent *event)
@@ -251,13 +287,19 @@ void BookCard::showEvent(QShowEvent *event)
         m_window = top;
         top->installEventFilter(this);
     }
-    setNarrow(isNarrowWindow(top->width()));
+    updateLook();
+}
+
+void BookCard::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    updateLook();
 }
 
 bool BookCard::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::Resize)
-        setNarrow(isNarrowWindow(m_window->width()));
+        updateLook();
     return QFrame::eventFilter(watched, event);
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
 class QToolButton;
 
@@ -20,7 +21,7 @@ class PremiumApi;
 // One book in the showcase or the library: the cover with its status pill,
 // category and heart, title, author, price and the one action that fits
 // the book. The card takes the narrow look while its window is 430 pixels
-// wide or less.
+// wide or less, or while it is itself no wider than a card on such a window.
 class BookCard : public QFrame
 {
     Q_OBJECT
@@ -37,15 +38,20 @@ public:
     void setFavorite(bool favorite);
 
     bool isNarrow() const { return m_narrow; }
+    // "Comprar VELIRA" and "Comprar na Amazon" stand one above the other.
+    bool purchasesStacked() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildCoverColumn();
     QWidget *buildActionArea();
+    void updateLook();
     void setNarrow(bool narrow);
+    void arrangePurchases();
 
     PremiumApi &m_api;
     PremiumBook m_book;
@@ -58,6 +64,7 @@ private:
     QToolButton *m_heart = nullptr;
     FitButton *m_buyHere = nullptr;
     FitButton *m_buyAmazon = nullptr;
+    QBoxLayout *m_purchaseButtons = nullptr;
     QPointer<QWidget> m_window;
 };
 

@@ -107,6 +107,11 @@ ReaderAssistantScreen::ReaderAssistantScreen(PremiumApi &api, QString email, boo
 
 ReaderAssistantScreen::~ReaderAssistantScreen() = default;
 
+AssistantConversation &ReaderAssistantScreen::conversation() const
+{
+    return *m_conversation;
+}
+
 QWidget *ReaderAssistantScreen::buildHeader()
 {
     auto *band = new QWidget(this);
@@ -205,6 +210,7 @@ QWidget *ReaderAssistantScreen::buildInputArea()
 
     m_disclosure = new QLabel(area);
     m_disclosure->setObjectName(QStringLiteral("disclosureLabel"));
+    m_disclosure->setTextFormat(Qt::PlainText); // the service's words
     m_disclosure->setProperty("textRole", QStringLiteral("muted"));
     m_disclosure->setAlignment(Qt::AlignCenter);
     m_disclosure->setWordWrap(true);
@@ -247,9 +253,6 @@ void ReaderAssistantScreen::showMessage(int index)
 {
     const AssistantMessage &message = m_conversation->messages().at(index);
     m_list->append(message);
-    // The reader's own question is always brought into view.
-    if (message.fromUser)
-        m_list->setFollowsEnd(true);
     scrollToEnd();
 }
 
@@ -293,10 +296,19 @@ void ReaderAssistantScreen::render()
     m_disclosure->setText(m_conversation->disclosure());
 }
 
+void ReaderAssistantScreen::closed()
+{
+    delete m_conversation;
+}
+
 void openAssistantScreen(PageStack &pages, PremiumApi &api, QString email, bool purchasesEnabled)
 {
     auto *screen = new ReaderAssistantScreen(api, std::move(email), purchasesEnabled);
     pages.push(screen, QStringLiteral("Assistente VELIRA"));
+    QObject::connect(&pages, &PageStack::pageClosed, screen, [screen](QWidget *page) {
+        if (page == screen)
+            screen->closed();
+    });
     screen->input()->setFocus();
 }
 
