@@ -57,6 +57,16 @@ void FitButton::setLargestPixelSize(int pixels)
     update();
 }
 
+void FitButton::setMaxLines(int maxLines)
+{
+    maxLines = qMax(1, maxLines);
+    if (maxLines == m_maxLines)
+        return;
+    m_maxLines = maxLines;
+    updateGeometry();
+    update();
+}
+
 QRect FitButton::labelArea() const
 {
     // The label is drawn here, so it may use more of the width than the

@@ -18,6 +18,7 @@ public:
     // The largest type size tried, in pixels; 0 keeps the style's size.
     void setLargestPixelSize(int pixels);
     int maxLines() const { return m_maxLines; }
+    void setMaxLines(int maxLines);
 
     // The type size the label is drawn with at the current width.
     int shownPixelSize() const;

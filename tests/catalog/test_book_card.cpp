@@ -130,7 +130,7 @@ void TestBookCard::rowsOfTheCard()
     QCOMPARE(card->findChild<QLabel *>(QStringLiteral("titleLabel"))->text(), metrics.title);
     QCOMPARE(card->findChild<QLabel *>(QStringLiteral("authorLabel"))->text(), QStringLiteral("Helena Duarte"));
     auto *priceLabel = card->findChild<QLabel *>(QStringLiteral("priceLabel"));
-    QCOMPARE(priceLabel ? priceLabel->text() : QString(), price);
+    QCOMPARE(priceLabel && priceLabel->isVisible() ? priceLabel->text() : QString(), price);
 
     QStringList shown;
     for (QPushButton *button : card->findChildren<QPushButton *>()) {
@@ -139,8 +139,8 @@ void TestBookCard::rowsOfTheCard()
     }
     QCOMPARE(shown, buttons);
     auto *noteLabel = card->findChild<QLabel *>(QStringLiteral("purchasesPausedNote"));
-    QCOMPARE(noteLabel != nullptr, note);
-    if (noteLabel)
+    QCOMPARE(noteLabel && noteLabel->isVisible(), note);
+    if (note)
         QCOMPARE(noteLabel->text(), QStringLiteral("Compras temporariamente indisponíveis"));
 
     // Everything stands inside the card.
