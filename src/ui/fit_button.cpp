@@ -76,6 +76,19 @@ QRect FitButton::labelArea() const
 
 FitButton::Fit FitButton::fit() const
 {
+    // Fitting lays the label out at several sizes: keep the last answer for
+    // the repaints that follow at the same width.
+    const FitKey key{labelArea().width(), font(), text(), m_largestPixelSize, m_maxLines, iconSize(),
+                     icon().isNull()};
+    if (!(key == m_fitKey)) {
+        m_fitKey = key;
+        m_fit = fitNow();
+    }
+    return m_fit;
+}
+
+FitButton::Fit FitButton::fitNow() const
+{
     QFont font = this->font();
     int largest = m_largestPixelSize > 0 ? m_largestPixelSize : font.pixelSize();
     if (largest <= 0)

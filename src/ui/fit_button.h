@@ -38,11 +38,25 @@ private:
         QStringList lines;
         qreal scale = 1; // of the icon
     };
+    struct FitKey
+    {
+        int width = -1;
+        QFont font;
+        QString text;
+        int largest = 0;
+        int maxLines = 0;
+        QSize iconSize;
+        bool noIcon = true;
+        bool operator==(const FitKey &) const = default;
+    };
     Fit fit() const;
+    Fit fitNow() const;
     QRect labelArea() const;
 
     int m_maxLines;
     int m_largestPixelSize = 0;
+    mutable FitKey m_fitKey;
+    mutable Fit m_fit;
 };
 
 } // namespace velira
