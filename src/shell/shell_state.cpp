@@ -221,6 +221,9 @@ void ShellState::announce(const QSet<QString> &previous, bool previousKnown,
 
 void ShellState::toggleFavorite(const QString &id)
 {
+    // Favourites are kept by identifier: "" would mark every book without one.
+    if (id.isEmpty())
+        return;
     if (!m_favoriteIds.remove(id))
         m_favoriteIds.insert(id);
     Q_EMIT favoritesChanged();

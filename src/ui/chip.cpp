@@ -1,6 +1,7 @@
 #include "chip.h"
 
 #include "icons.h"
+#include "plain_text.h"
 #include "theme.h"
 
 #include <QHBoxLayout>
@@ -9,8 +10,9 @@
 namespace velira {
 
 Chip::Chip(const QString &text, const QString &iconName, QWidget *parent)
-    : QPushButton(text, parent)
+    : QPushButton(mnemonicFree(text), parent)
 {
+    setAccessibleName(text);
     setProperty("chip", true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);

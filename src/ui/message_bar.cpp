@@ -1,5 +1,7 @@
 #include "message_bar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +12,32 @@ namespace {
 constexpr int sideMargin = 16;
 constexpr int bottomMargin = 16;
 constexpr int widest = 560;
+
+// Screen readers meet the bar as an alert named by its message, so the
+// message itself is what they read, not a label about it.
+class MessageBarAccessible : public QAccessibleWidget
+{
+public:
+    explicit MessageBarAccessible(MessageBar *bar)
+        : QAccessibleWidget(bar, QAccessible::AlertMessage)
+    {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return static_cast<const MessageBar *>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface *messageBarAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(MessageBar::staticMetaObject.className()) && object
+        && object->isWidgetType())
+        return new MessageBarAccessible(static_cast<MessageBar *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 MessageBar::MessageBar(QWidget *window, std::chrono::milliseconds duration)
@@ -17,6 +45,9 @@ MessageBar::MessageBar(QWidget *window, std::chrono::milliseconds duration)
     , m_duration(duration)
 {
     Q_ASSERT(window && window->isWindow());
+    static const bool accessibleFactoryInstalled
+        = (QAccessible::installFactory(messageBarAccessible), true);
+    Q_UNUSED(accessibleFactoryInstalled);
     setObjectName(QStringLiteral("messageBar"));
     setProperty("messageBar", true);
     setAttribute(Qt::WA_StyledBackground);
@@ -25,7 +56,6 @@ MessageBar::MessageBar(QWidget *window, std::chrono::milliseconds duration)
     m_label->setTextFormat(Qt::PlainText); // messages may quote the service
     m_label->setObjectName(QStringLiteral("messageBarText"));
     m_label->setWordWrap(true);
-    m_label->setAccessibleName(QStringLiteral("Mensagem"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(18, 12, 18, 12);
     row->addWidget(m_label);
@@ -43,6 +73,10 @@ void MessageBar::showMessage(const QString &text)
     show();
     raise();
     m_timer.start(m_duration);
+    // Announced every time, also when the same words come again.
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+    emit announced(text);
 }
 
 void MessageBar::dismiss()

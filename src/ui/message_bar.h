@@ -38,6 +38,8 @@ public:
 
 signals:
     void dismissed();
+    // A message was shown and announced to assistive technology as an alert.
+    void announced(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

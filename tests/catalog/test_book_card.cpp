@@ -38,6 +38,8 @@ private Q_SLOTS:
     void labelsStayOnOneLine_data();
     void labelsStayOnOneLine();
     void keyboardReachesEveryControl();
+    void heartNeedsAnIdentifier_data();
+    void heartNeedsAnIdentifier();
 
 private:
     BookCard *show(const PremiumBook &book, bool showcase, bool purchases, int windowWidth = 1280,
@@ -315,6 +317,29 @@ void TestBookCard::keyboardReachesEveryControl()
     heart->setFocus(Qt::TabFocusReason);
     QTest::keyClick(heart, Qt::Key_Space);
     QCOMPARE(m_toggles, 1);
+}
+
+void TestBookCard::heartNeedsAnIdentifier_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("heart");
+    QTest::newRow("with an identifier") << QStringLiteral("b1") << true;
+    QTest::newRow("without one") << QString() << false;
+}
+
+void TestBookCard::heartNeedsAnIdentifier()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, heart);
+    BookCard *card = show(makeBook({.id = id, .checkoutUrl = checkout}), true, true);
+    QVERIFY(card);
+    auto *button = card->findChild<QToolButton *>(QStringLiteral("favoriteButton"));
+    QVERIFY(button);
+    QCOMPARE(button->isVisible(), heart);
+    QTest::mouseClick(card, Qt::LeftButton, {}, button->geometry().center());
+    if (heart)
+        QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(m_toggles, heart ? 1 : 0);
 }
 
 int main(int argc, char **argv)

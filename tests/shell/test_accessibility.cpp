@@ -1,7 +1,10 @@
 // Keyboard and screen-reader use of the whole window: every control a
 // screen reader reaches has a Portuguese name, and a reader can log in,
 // visit every destination and log out with the keyboard alone.
+#include "home_page.h"
+#include "horizontal_shelf.h"
 #include "memory_session_store.h"
+#include "message_bar.h"
 #include "navigation_bar.h"
 #include "page_stack.h"
 #include "premium_shell.h"
@@ -14,6 +17,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -76,6 +80,19 @@ bool tabTo(QWidget *window, QWidget *target, int presses = 120)
     return focused() == target;
 }
 
+// The names of every alert shown in the accessibility tree under `root`.
+QStringList alertsUnder(QAccessibleInterface *root)
+{
+    QStringList found;
+    if (!root || root->state().invisible)
+        return found;
+    if (root->role() == QAccessible::AlertMessage)
+        found << root->text(QAccessible::Name);
+    for (int i = 0; i < root->childCount(); ++i)
+        found << alertsUnder(root->child(i));
+    return found;
+}
+
 void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QVERIFY(focused());
@@ -93,6 +110,8 @@ private Q_SLOTS:
     void everyControlHasAName();
     void keyboardOnlyJourney();
     void shortcuts();
+    void messagesAreAnnouncedAlerts_data();
+    void messagesAreAnnouncedAlerts();
 };
 
 void TestAccessibility::everyControlHasAName_data()
@@ -282,6 +301,71 @@ void TestAccessibility::shortcuts()
     QCOMPARE(bar->backButton()->accessibleName(), QStringLiteral("Voltar"));
     QTest::keyClick(bar->backButton(), Qt::Key_Escape);
     QCOMPARE(root.pages().depth(), 0);
+}
+
+enum class MessageCause { Refresh, LockedBook };
+
+void TestAccessibility::messagesAreAnnouncedAlerts_data()
+{
+    QTest::addColumn<MessageCause>("cause");
+    QTest::addColumn<bool>("reader");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("F5 as a visitor") << MessageCause::Refresh << false
+                                     << QStringLiteral("Vitrine VELIRA atualizada.");
+    QTest::newRow("F5 as a reader") << MessageCause::Refresh << true
+                                    << QStringLiteral("Sua Biblioteca VELIRA já está atualizada.");
+    QTest::newRow("a locked book on the home shelf")
+        << MessageCause::LockedBook << true << QStringLiteral("Adquira a obra para liberar a leitura.");
+}
+
+void TestAccessibility::messagesAreAnnouncedAlerts()
+{
+    QFETCH(MessageCause, cause);
+    QFETCH(bool, reader);
+    QFETCH(QString, message);
+    ServiceFixture service;
+    scriptService(service);
+    QMap<QString, QString> stored;
+    if (reader)
+        stored = { { PremiumSessionStore::tokenKey, QStringLiteral("tok") },
+                   { PremiumSessionStore::emailKey, readerEmail } };
+    auto store = std::make_shared<MemorySessionStore>(stored);
+    VeliraPremiumApp root(service.api, 3s, makePremiumShell, store);
+    root.resize(1000, 760);
+    root.show();
+    QTRY_VERIFY(root.shell());
+    auto *shell = qobject_cast<PremiumShell *>(root.shell());
+    QVERIFY(shell);
+    QTRY_VERIFY(!shell->state().isRefreshing());
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&root);
+    QVERIFY(window);
+    QVERIFY(alertsUnder(window).isEmpty());
+
+    // The window's bar, made now so its announcements can be heard from the first.
+    MessageBar *bar = MessageBar::of(shell);
+    if (!bar)
+        bar = new MessageBar(shell->window());
+    QSignalSpy announced(bar, &MessageBar::announced);
+    if (cause == MessageCause::Refresh) {
+        QTest::keyClick(&root, Qt::Key_F5);
+    } else {
+        auto *home = shell->findChild<HomePage *>();
+        QVERIFY(home);
+        QTRY_VERIFY(home->libraryShelf() && home->libraryShelf()->items().size() == 1);
+        auto *tile = home->libraryShelf()->findChild<QAbstractButton *>(QStringLiteral("shelfBook"));
+        QVERIFY(tile);
+        tile->setFocus();
+        QTest::keyClick(tile, Qt::Key_Space);
+    }
+    QTRY_COMPARE(alertsUnder(window), QStringList{ message });
+    QCOMPARE(announced.size(), 1);
+    QCOMPARE(announced.first().first().toString(), message);
+
+    // The same words again are announced again.
+    bar->showMessage(message);
+    QCOMPARE(announced.size(), 2);
+    bar->dismiss();
+    QVERIFY(alertsUnder(window).isEmpty());
 }
 
 } // namespace velira

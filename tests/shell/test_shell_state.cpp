@@ -639,6 +639,10 @@ void TestShellState::favourites()
     state.toggleFavorite(QStringLiteral("7"));
     QCOMPARE(state.favoriteIds().values(), QStringList{QStringLiteral("9")});
     QCOMPARE(changes.size(), 3);
+    // A book without an identifier cannot be kept: "" would stand for all of them.
+    state.toggleFavorite(QString());
+    QCOMPARE(state.favoriteIds().values(), QStringList{QStringLiteral("9")});
+    QCOMPARE(changes.size(), 3);
 }
 
 void TestShellState::openLoginWaitsForTheScreen()

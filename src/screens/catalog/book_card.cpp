@@ -134,6 +134,7 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
     text->addStretch(1);
 
     m_price = new QLabel(this);
+    m_price->setTextFormat(Qt::PlainText);
     m_price->setObjectName(QStringLiteral("priceLabel"));
     m_price->setProperty("textRole", QStringLiteral("gold"));
     QFont priceFont = m_price->font();
@@ -171,6 +172,8 @@ void BookCard::showBook()
     m_category->setText(m_book.category);
     m_title->setText(m_book.title);
     m_author->setText(m_book.author);
+    // Favourites are kept by identifier; a book without one cannot be kept.
+    m_heart->setVisible(!m_book.id.isEmpty());
     m_price->setText(m_book.price > 0 ? money(m_book.price) : QString());
     m_price->setVisible(m_book.price > 0);
     drawHeart();

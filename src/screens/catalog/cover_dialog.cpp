@@ -3,6 +3,7 @@
 #include "buttons.h"
 #include "network_book_image.h"
 #include "pending_request.h"
+#include "plain_text.h"
 #include "theme.h"
 
 #include <QMouseEvent>
@@ -39,6 +40,7 @@ CoverDialog::CoverDialog(const PremiumBook &book, const QString &imageUrl, const
     setModal(true);
     m_image->setObjectName(QStringLiteral("coverDialogImage"));
     m_close->setObjectName(QStringLiteral("coverDialogClose"));
+    m_close->setToolTip(plainToolTip(m_close->toolTip()));
     m_close->setFixedSize(40, 40);
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     m_close->setFocus();

@@ -2,6 +2,7 @@
 
 #include "book_cover.h"
 #include "clamped_label.h"
+#include "plain_text.h"
 #include "theme.h"
 
 #include <QKeyEvent>
@@ -30,9 +31,10 @@ ShelfBook::ShelfBook(PremiumBook book, std::function<void()> onTap, QWidget *par
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
-    setText(m_book.title);
+    // The title is painted here; as the button's text it would claim an
+    // Alt shortcut for any "&" in it.
     setAccessibleName(m_book.title);
-    setToolTip(m_book.title);
+    setToolTip(plainToolTip(m_book.title));
 
     m_cover = new BookCover(m_book, coverRadius, this);
     m_cover->setObjectName(QStringLiteral("shelfBookCover"));

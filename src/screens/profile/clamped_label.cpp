@@ -16,6 +16,7 @@ ClampedLabel::ClampedLabel(const QString &text, int maxLines, QWidget *parent)
     : QLabel(text, parent)
     , m_maxLines(qMax(1, maxLines))
 {
+    setTextFormat(Qt::PlainText); // mostly outside text, never markup
     setWordWrap(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }

@@ -41,6 +41,7 @@ ReaderOrderTile::ReaderOrderTile(const ReaderOrder &order, QWidget *parent)
 
     if (order.amount > 0) {
         m_amount = new QLabel(money(order.amount), this);
+        m_amount->setTextFormat(Qt::PlainText);
         m_amount->setObjectName(QStringLiteral("orderAmount"));
         m_amount->setProperty("textRole", QStringLiteral("gold"));
         row->addWidget(m_amount, 0, Qt::AlignVCenter);

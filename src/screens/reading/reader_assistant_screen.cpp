@@ -204,6 +204,7 @@ QWidget *ReaderAssistantScreen::buildInputArea()
 
     m_disclosure = new QLabel(area);
     m_disclosure->setObjectName(QStringLiteral("disclosureLabel"));
+    m_disclosure->setTextFormat(Qt::PlainText); // the service's words
     m_disclosure->setProperty("textRole", QStringLiteral("muted"));
     m_disclosure->setAlignment(Qt::AlignCenter);
     m_disclosure->setWordWrap(true);
