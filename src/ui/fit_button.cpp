@@ -78,40 +78,61 @@ FitButton::Fit FitButton::fit() const
 {
     // Fitting lays the label out at several sizes: keep the last answer for
     // the repaints that follow at the same width.
-    const FitKey key{labelArea().width(), font(), text(), m_largestPixelSize, m_maxLines, iconSize(),
-                     icon().isNull()};
+    const FitKey key{width(), font(), text(), m_largestPixelSize, m_maxLines, iconSize(), icon().isNull(),
+                     m_readablePixelSize};
     if (!(key == m_fitKey)) {
         m_fitKey = key;
-        m_fit = fitNow();
+        m_fit = fitAt(key.width);
     }
     return m_fit;
 }
 
-FitButton::Fit FitButton::fitNow() const
+FitButton::Fit FitButton::fitAt(int buttonWidth, bool iconMayGo) const
 {
     QFont font = this->font();
     int largest = m_largestPixelSize > 0 ? m_largestPixelSize : font.pixelSize();
     if (largest <= 0)
         largest = QFontInfo(font).pixelSize();
-    const int area = labelArea().width();
+    const int area = buttonWidth - 2 * labelInset;
     // Icon and label shrink together, as one picture.
-    for (int size = largest;; --size) {
-        const qreal scale = qreal(size) / largest;
-        const int iconWidth = icon().isNull() ? 0 : qRound((iconSize().width() + iconGap) * scale);
-        const int width = qMax(1, area - iconWidth);
-        font.setPixelSize(size);
-        QStringList lines = breakLines(text(), font, width, m_maxLines);
-        if (!lines.isEmpty() || size <= smallestPixelSize) {
-            if (lines.isEmpty())
-                lines << QFontMetrics(font).elidedText(text(), Qt::ElideRight, width);
-            return {font, lines, scale};
+    const auto shrink = [&](bool withIcon, int smallest) -> Fit {
+        for (int size = largest;; --size) {
+            const qreal scale = withIcon ? qreal(size) / largest : 0;
+            const int iconWidth = withIcon ? qRound((iconSize().width() + iconGap) * scale) : 0;
+            const int width = qMax(1, area - iconWidth);
+            font.setPixelSize(size);
+            QStringList lines = breakLines(text(), font, width, m_maxLines);
+            if (!lines.isEmpty() || size <= smallest) {
+                if (lines.isEmpty())
+                    lines << QFontMetrics(font).elidedText(text(), Qt::ElideRight, width);
+                return {font, lines, scale};
+            }
         }
-    }
+    };
+    const bool hasIcon = !icon().isNull();
+    const Fit withIcon = shrink(hasIcon, smallestPixelSize);
+    if (!hasIcon || !iconMayGo || m_readablePixelSize <= 0
+        || withIcon.font.pixelSize() >= m_readablePixelSize)
+        return withIcon;
+    // Too small to read: the label keeps the room and the icon gives way.
+    const Fit alone = shrink(false, smallestPixelSize);
+    return alone.font.pixelSize() > withIcon.font.pixelSize() ? alone : withIcon;
+}
+
+void FitButton::setReadablePixelSize(int pixels)
+{
+    m_readablePixelSize = pixels;
+    update();
 }
 
 int FitButton::shownPixelSize() const
 {
     return fit().font.pixelSize();
+}
+
+int FitButton::pixelSizeAt(int width) const
+{
+    return fitAt(width, false).font.pixelSize();
 }
 
 QStringList FitButton::shownLines() const
@@ -154,7 +175,7 @@ void FitButton::paintEvent(QPaintEvent *)
     for (const QString &line : fitted.lines)
         textWidth = qMax(textWidth, metrics.horizontalAdvance(line));
     const QRect area = labelArea();
-    const bool hasIcon = !icon().isNull();
+    const bool hasIcon = !icon().isNull() && fitted.scale > 0;
     const QSize box = iconSize() * fitted.scale;
     const int iconWidth = hasIcon ? box.width() + qRound(iconGap * fitted.scale) : 0;
     const int blockWidth = qMin(area.width(), iconWidth + textWidth);

@@ -17,6 +17,7 @@ public:
 
     void setIcon(const QString &iconName, const QColor &iconColour);
     QString iconName() const { return m_iconName; }
+    QColor discColour() const { return m_discColour; }
     QSize sizeHint() const override { return {m_diameter, m_diameter}; }
 
 protected:

@@ -3,15 +3,9 @@
 #include "tls_trust.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
@@ -20,7 +14,6 @@ namespace velira {
 namespace {
 
 constexpr int maximumRedirects = 5;
-constexpr int writesBetweenTrims = 32;
 
 QString cacheKey(const QUrl &url, int decodeWidth)
 {
@@ -38,37 +31,6 @@ bool isWebAddress(const QUrl &url)
 void abortSoon(QNetworkReply *reply)
 {
     QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-}
-
-// Drops the least recently written files until the folder holds at most
-// `limit` bytes.
-void trimDiskCache(const QString &directory, qint64 limit)
-{
-    QFileInfoList files
-        = QDir(directory).entryInfoList({ QStringLiteral("*.picture") }, QDir::Files, QDir::Time);
-    qint64 total = 0;
-    for (const QFileInfo &file : files)
-        total += file.size();
-    while (total > limit && !files.isEmpty()) {
-        const QFileInfo oldest = files.takeLast();
-        QFile::remove(oldest.filePath());
-        total -= oldest.size();
-    }
-}
-
-QByteArray readDiskCache(const QString &path, qint64 limit)
-{
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > limit)
-        return {};
-    return file.readAll();
-}
-
-void writeDiskCache(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-        file.commit();
 }
 
 } // namespace
@@ -90,9 +52,6 @@ ImageLoaderOptions ImageLoaderOptions::standard(QList<QSslCertificate> trustedCe
 {
     ImageLoaderOptions options;
     options.trustedCertificates = std::move(trustedCertificates);
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (!cache.isEmpty())
-        options.diskCacheDirectory = cache + QStringLiteral("/pictures");
     return options;
 }
 
@@ -112,21 +71,6 @@ ImageLoader::ImageLoader(ImageLoaderOptions options, QObject *parent)
     // Where the platform honours it, decoding yields to the window.
     m_decoders.setThreadPriority(QThread::LowPriority);
     m_memory.setMaxCost(m_options.memoryCacheBytes);
-    if (!m_options.diskCacheDirectory.isEmpty()) {
-        QDir().mkpath(m_options.diskCacheDirectory);
-        m_decoders.start([directory = m_options.diskCacheDirectory, limit = m_options.diskCacheBytes] {
-            trimDiskCache(directory, limit);
-        });
-    }
-}
-
-QString ImageLoader::diskCacheFile(const QUrl &url) const
-{
-    if (m_options.diskCacheDirectory.isEmpty())
-        return {};
-    const QByteArray name
-        = QCryptographicHash::hash(url.toEncoded(QUrl::FullyEncoded), QCryptographicHash::Sha256).toHex();
-    return m_options.diskCacheDirectory + u'/' + QString::fromLatin1(name) + QStringLiteral(".picture");
 }
 
 ImageLoader::~ImageLoader()
@@ -164,44 +108,11 @@ ImageReply *ImageLoader::load(const QUrl &url, int decodeWidth, QObject *request
         job->url = url;
         job->decodeWidth = decodeWidth;
         m_jobs.insert(key, job);
-        lookOnDisk(job);
+        startDownload(job);
     }
     job->waiting.append(reply);
     connect(reply, &QObject::destroyed, this, [this, id = job->id] { release(id); });
     return reply;
-}
-
-void ImageLoader::lookOnDisk(const std::shared_ptr<Job> &job)
-{
-    const QString path = diskCacheFile(job->url);
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        startDownload(job);
-        return;
-    }
-    job->decoding = true;
-    m_decoders.start([this, id = job->id, path, width = job->decodeWidth, limits = m_options] {
-        const QImage image = decode(readDiskCache(path, limits.maximumBytes), width, limits);
-        QMetaObject::invokeMethod(
-            this, [this, id, image] { lookedOnDisk(id, image); }, Qt::QueuedConnection);
-    });
-}
-
-void ImageLoader::lookedOnDisk(quint64 jobId, const QImage &image)
-{
-    const std::shared_ptr<Job> job = jobById(jobId);
-    if (!job)
-        return;
-    job->decoding = false;
-    if (!image.isNull()) {
-        decoded(jobId, image);
-        return;
-    }
-    job->waiting.removeIf([](const QPointer<ImageReply> &reply) { return reply.isNull(); });
-    if (job->waiting.isEmpty()) {
-        finish(job, {});
-        return;
-    }
-    startDownload(job);
 }
 
 void ImageLoader::startDownload(const std::shared_ptr<Job> &job)
@@ -284,20 +195,11 @@ void ImageLoader::downloadEnded(const std::shared_ptr<Job> &job, bool)
 
     job->decoding = true;
     const QByteArray bytes = std::exchange(job->bytes, {});
-    const QString diskFile = diskCacheFile(job->url);
-    const bool trim = !diskFile.isEmpty() && ++m_diskWrites % writesBetweenTrims == 0;
-    m_decoders.start(
-        [this, id = job->id, bytes, diskFile, trim, width = job->decodeWidth, limits = m_options] {
-            const QImage image = decode(bytes, width, limits);
-            // Only what decodes is kept for the next run.
-            if (!image.isNull() && !diskFile.isEmpty()) {
-                writeDiskCache(diskFile, bytes);
-                if (trim)
-                    trimDiskCache(limits.diskCacheDirectory, limits.diskCacheBytes);
-            }
-            QMetaObject::invokeMethod(
-                this, [this, id, image] { decoded(id, image); }, Qt::QueuedConnection);
-        });
+    m_decoders.start([this, id = job->id, bytes, width = job->decodeWidth, limits = m_options] {
+        const QImage image = decode(bytes, width, limits);
+        QMetaObject::invokeMethod(
+            this, [this, id, image] { decoded(id, image); }, Qt::QueuedConnection);
+    });
 }
 
 std::shared_ptr<ImageLoader::Job> ImageLoader::jobById(quint64 jobId) const

@@ -30,16 +30,15 @@ struct ImageLoaderOptions
     qint64 maximumBytes = 8 * 1024 * 1024;
     int maximumSide = 12000;
     qint64 maximumPixels = 40'000'000;
-    // Decoded pictures kept in memory, in bytes.
+    // Decoded pictures kept in memory, in bytes. Nothing is kept on disk:
+    // the covers of a reader's library would tell anybody at the same
+    // computer which books they own.
     qint64 memoryCacheBytes = 96 * 1024 * 1024;
-    // Where the downloaded bytes are kept between runs; empty for no disk cache.
-    QString diskCacheDirectory;
-    qint64 diskCacheBytes = 200 * 1024 * 1024;
     // 0: one fewer than the processor's cores (at least 1, at most 2), so
     // decoding never takes every core from the user-interface thread.
     int decodeThreads = 0;
 
-    // The production values, with the disk cache in the user's cache folder.
+    // The production values.
     static ImageLoaderOptions standard(QList<QSslCertificate> trustedCertificates);
 };
 
@@ -71,9 +70,9 @@ private:
 // Loads public pictures from web addresses, decoded to a given width off the
 // user-interface thread. One loader serves the whole run: requests for the
 // same address and width share one download and one decode, decoded
-// pictures stay in a memory cache bounded in bytes, and the downloaded bytes
-// in a disk cache of plain files (whatever the server says about caching:
-// a picture at an address is taken not to change). Requests carry no headers but Accept; redirects are
+// pictures stay in a memory cache bounded in bytes for the run (a picture
+// at an address is taken not to change while it lasts). Requests carry no
+// headers but Accept; redirects are
 // followed only to https; a body over the size limit, a picture too large
 // to decode, a time-out or an answer other than 2xx is a failure.
 class ImageLoader : public QObject
@@ -98,9 +97,6 @@ public:
     // the bytes are no picture or too large a one. Thread-safe.
     static QImage decode(const QByteArray &bytes, int decodeWidth, const ImageLoaderOptions &limits);
 
-    // The file that keeps the bytes of `url` in the disk cache.
-    QString diskCacheFile(const QUrl &url) const;
-
 signals:
     // Every download and decode has ended.
     void idle();
@@ -108,8 +104,6 @@ signals:
 private:
     struct Job;
 
-    void lookOnDisk(const std::shared_ptr<Job> &job);
-    void lookedOnDisk(quint64 jobId, const QImage &image);
     void startDownload(const std::shared_ptr<Job> &job);
     void downloadEnded(const std::shared_ptr<Job> &job, bool ok);
     void decoded(quint64 jobId, const QImage &image);
@@ -123,7 +117,6 @@ private:
     QCache<QString, QImage> m_memory;
     QHash<QString, std::shared_ptr<Job>> m_jobs;
     quint64 m_nextJobId = 1;
-    int m_diskWrites = 0;
 };
 
 } // namespace velira

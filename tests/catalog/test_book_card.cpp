@@ -19,6 +19,18 @@
 
 using namespace velira;
 
+namespace {
+
+// The text of the label `name` in `card`; a missing label fails the
+// comparison instead of ending the run.
+QString labelText(const QWidget *card, const QString &name)
+{
+    const auto *label = card->findChild<QLabel *>(name);
+    return label ? label->text() : QStringLiteral("<no %1>").arg(name);
+}
+
+} // namespace
+
 class TestBookCard : public QObject
 {
     Q_OBJECT
@@ -40,6 +52,10 @@ private Q_SLOTS:
     void keyboardReachesEveryControl();
     void heartNeedsAnIdentifier_data();
     void heartNeedsAnIdentifier();
+    void purchaseLabelsReadableAtEveryWidth_data();
+    void purchaseLabelsReadableAtEveryWidth();
+    void narrowTypeForWhichButtons_data();
+    void narrowTypeForWhichButtons();
 
 private:
     BookCard *show(const PremiumBook &book, bool showcase, bool purchases, int windowWidth = 1280,
@@ -127,10 +143,10 @@ void TestBookCard::rowsOfTheCard()
 
     BookCard *card = show(makeBook(metrics), showcase, purchases);
     QVERIFY(card);
-    QCOMPARE(card->findChild<QLabel *>(QStringLiteral("statusPill"))->text(), pill);
-    QCOMPARE(card->findChild<QLabel *>(QStringLiteral("categoryLabel"))->text(), QStringLiteral("Romance"));
-    QCOMPARE(card->findChild<QLabel *>(QStringLiteral("titleLabel"))->text(), metrics.title);
-    QCOMPARE(card->findChild<QLabel *>(QStringLiteral("authorLabel"))->text(), QStringLiteral("Helena Duarte"));
+    QCOMPARE(labelText(card, QStringLiteral("statusPill")), pill);
+    QCOMPARE(labelText(card, QStringLiteral("categoryLabel")), QStringLiteral("Romance"));
+    QCOMPARE(labelText(card, QStringLiteral("titleLabel")), metrics.title);
+    QCOMPARE(labelText(card, QStringLiteral("authorLabel")), QStringLiteral("Helena Duarte"));
     auto *priceLabel = card->findChild<QLabel *>(QStringLiteral("priceLabel"));
     QCOMPARE(priceLabel && priceLabel->isVisible() ? priceLabel->text() : QString(), price);
 
@@ -234,7 +250,9 @@ void TestBookCard::readNowHandsOverToOpenReader()
     BookCard *card = show(book, false, true);
     QVERIFY(card);
     auto *bar = new MessageBar(m_window.get());
-    QTest::mouseClick(card->findChild<QPushButton *>(QStringLiteral("readButton")), Qt::LeftButton);
+    auto *read = card->findChild<QPushButton *>(QStringLiteral("readButton"));
+    QVERIFY(read);
+    QTest::mouseClick(read, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return bar->isShowing(); }, 5000));
     QCOMPARE(bar->text(), message);
     QVERIFY(m_opened.isEmpty());
@@ -257,6 +275,7 @@ void TestBookCard::narrowFollowsTheWindow()
     BookCard *card = show(makeBook({.checkoutUrl = checkout, .amazon = amazonUrl}), true, true, 1000);
     QVERIFY(card);
     QWidget *cover = card->findChild<QWidget *>(QStringLiteral("coverColumn"));
+    QVERIFY(cover);
     QCOMPARE(cover->width(), 118);
 
     m_window->resize(windowWidth, 300);
@@ -265,6 +284,7 @@ void TestBookCard::narrowFollowsTheWindow()
     QCOMPARE(cover->maximumWidth(), coverWidth);
     // A label never grows past its largest type; narrow starts a size smaller.
     auto *amazon = card->findChild<FitButton *>(QStringLiteral("buyAmazonButton"));
+    QVERIFY(amazon);
     card->resize(2000, 246);
     QVERIFY(QTest::qWaitFor([&] { return amazon->width() > 300; }));
     QCOMPARE(amazon->shownPixelSize(), largestType);
@@ -286,8 +306,10 @@ void TestBookCard::labelsStayOnOneLine()
     BookCard *card = show(makeBook({.checkoutUrl = checkout, .amazon = amazonUrl}), true, true, windowWidth);
     QVERIFY(card);
     card->resize(cardWidth, 246);
+    QCoreApplication::sendPostedEvents(); // the layout's last turn
     for (const QString &name : {QStringLiteral("buyHereButton"), QStringLiteral("buyAmazonButton")}) {
         auto *button = card->findChild<FitButton *>(name);
+        QVERIFY(button);
         QVERIFY(QTest::qWaitFor([&] { return button->width() > 0; }));
         QCOMPARE(button->shownLines(), QStringList{button->text()});
         QCOMPARE(button->accessibleName(), button->text());
@@ -295,7 +317,10 @@ void TestBookCard::labelsStayOnOneLine()
     auto *here = card->findChild<FitButton *>(QStringLiteral("buyHereButton"));
     auto *amazon = card->findChild<FitButton *>(QStringLiteral("buyAmazonButton"));
     QVERIFY(qAbs(here->width() - amazon->width()) <= 1);
-    QCOMPARE(here->y(), amazon->y());
+    if (card->purchasesStacked())
+        QCOMPARE(here->x(), amazon->x());
+    else
+        QCOMPARE(here->y(), amazon->y());
 }
 
 void TestBookCard::keyboardReachesEveryControl()
@@ -305,11 +330,16 @@ void TestBookCard::keyboardReachesEveryControl()
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     auto *heart = card->findChild<QToolButton *>(QStringLiteral("favoriteButton"));
+    QVERIFY(heart);
     heart->setFocus(Qt::TabFocusReason);
-    QStringList reached{QApplication::focusWidget()->accessibleName()};
-    for (int i = 0; i < 2; ++i) {
+    const auto focusedName = [] {
+        QWidget *focused = QApplication::focusWidget();
+        return focused ? focused->accessibleName() : QStringLiteral("<nothing>");
+    };
+    QStringList reached{focusedName()};
+    for (int i = 0; i < 2 && QApplication::focusWidget(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        reached << QApplication::focusWidget()->accessibleName();
+        reached << focusedName();
     }
     QCOMPARE(reached, (QStringList{QStringLiteral("Adicionar aos favoritos"), QStringLiteral("Comprar VELIRA"),
                                    QStringLiteral("Comprar na Amazon")}));
@@ -340,6 +370,81 @@ void TestBookCard::heartNeedsAnIdentifier()
     if (heart)
         QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(m_toggles, heart ? 1 : 0);
+}
+
+void TestBookCard::purchaseLabelsReadableAtEveryWidth_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("cardWidth");
+    QTest::addColumn<bool>("narrow");
+    // Two columns of a 611 to 770 window give 280 to 360; one column of a
+    // narrow window gives up to 394.
+    for (int width : {280, 300, 320, 340, 360, 394})
+        QTest::addRow("%d in a wide window", width) << 1280 << width << true;
+    for (int width : {395, 405, 440, 480, 520, 560, 600})
+        QTest::addRow("%d in a wide window", width) << 1280 << width << false;
+    QTest::newRow("364 in a narrow window") << 400 << 364 << true;
+    QTest::newRow("394 in the widest narrow window") << 430 << 394 << true;
+    QTest::newRow("395 in the narrowest wide window") << 431 << 395 << false;
+}
+
+void TestBookCard::purchaseLabelsReadableAtEveryWidth()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(int, cardWidth);
+    QFETCH(bool, narrow);
+    BookCard *card = show(makeBook({.checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9}), true, true,
+                          windowWidth);
+    QVERIFY(card);
+    card->resize(cardWidth, 246);
+    QCOMPARE(card->isNarrow(), narrow);
+    QCOMPARE(card->findChild<QWidget *>(QStringLiteral("coverColumn"))->maximumWidth(), narrow ? 104 : 118);
+    auto *here = card->findChild<FitButton *>(QStringLiteral("buyHereButton"));
+    auto *amazon = card->findChild<FitButton *>(QStringLiteral("buyAmazonButton"));
+    QVERIFY(here && amazon);
+    QVERIFY(QTest::qWaitFor([&] { return here->width() > 0 && amazon->width() > 0; }));
+    QCoreApplication::sendPostedEvents(); // the layout's last turn
+    // Side by side while both keep 12 px beside their icons; one above the
+    // other below that, the icons giving way last of all.
+    if (!card->purchasesStacked())
+        QCOMPARE(here->y(), amazon->y());
+    else
+        QVERIFY(amazon->y() >= here->y() + here->height());
+    for (FitButton *button : {here, amazon}) {
+        QCOMPARE(button->shownLines(), QStringList{button->text()});
+        QVERIFY2(button->shownPixelSize() >= (card->purchasesStacked() ? 11 : 12),
+                 qPrintable(QString::number(button->shownPixelSize())));
+    }
+    for (QWidget *child : card->findChildren<QWidget *>()) {
+        if (child->isVisible())
+            QVERIFY2(card->rect().contains(QRect(child->mapTo(card, QPoint()), child->size())),
+                     qPrintable(child->objectName()));
+    }
+}
+
+void TestBookCard::narrowTypeForWhichButtons_data()
+{
+    QTest::addColumn<BookShape>("metrics");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("narrowType");
+    QTest::newRow("the two side by side") << BookShape{.checkoutUrl = checkout, .amazon = amazonUrl}
+                                          << "buyAmazonButton" << 13;
+    QTest::newRow("Comprar na Amazon alone") << BookShape{.amazon = amazonUrl} << "buyAmazonButton" << 13;
+    QTest::newRow("Comprar VELIRA alone") << BookShape{.checkoutUrl = checkout} << "buyHereButton" << 15;
+}
+
+void TestBookCard::narrowTypeForWhichButtons()
+{
+    QFETCH(BookShape, metrics);
+    QFETCH(QString, button);
+    QFETCH(int, narrowType);
+    BookCard *card = show(makeBook(metrics), true, true, 400);
+    QVERIFY(card);
+    QVERIFY(card->isNarrow());
+    auto *label = card->findChild<FitButton *>(button);
+    QVERIFY(label);
+    // Room enough that only the largest type counts.
+    QCOMPARE(label->pixelSizeAt(2000), narrowType);
 }
 
 int main(int argc, char **argv)

@@ -297,30 +297,32 @@ void TestBooksPage::tenThousandBooksKeepFewWidgets()
     }
 }
 
+enum class Gesture { Wheel, Touchpad, WheelDown, OneNotch, Drag, Touch, ShortDrag, F5 };
+
 void TestBooksPage::pullRunsTheRefreshUntilItEnds_data()
 {
-    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<Gesture>("gesture");
     QTest::addColumn<Books>("books");
     QTest::addColumn<bool>("scrolled");
     QTest::addColumn<int>("runs");
 
-    QTest::newRow("wheel up at the top") << "wheel" << Books::Some << false << 1;
-    QTest::newRow("touchpad at the top") << "touchpad" << Books::Some << false << 1;
-    QTest::newRow("mouse drag at the top") << "drag" << Books::Some << false << 1;
-    QTest::newRow("touch drag at the top") << "touch" << Books::Some << false << 1;
-    QTest::newRow("F5") << "F5" << Books::Some << false << 1;
-    QTest::newRow("F5 while scrolled") << "F5" << Books::Some << true << 1;
-    QTest::newRow("wheel on a short empty page") << "wheel" << Books::Empty << false << 1;
-    QTest::newRow("drag on a failed page") << "drag" << Books::Failed << false << 1;
-    QTest::newRow("wheel up while scrolled") << "wheel" << Books::Some << true << 0;
-    QTest::newRow("wheel down at the top") << "wheel down" << Books::Some << false << 0;
-    QTest::newRow("one notch is not enough") << "one notch" << Books::Some << false << 0;
-    QTest::newRow("short drag") << "short drag" << Books::Some << false << 0;
+    QTest::newRow("wheel up at the top") << Gesture::Wheel << Books::Some << false << 1;
+    QTest::newRow("touchpad at the top") << Gesture::Touchpad << Books::Some << false << 1;
+    QTest::newRow("mouse drag at the top") << Gesture::Drag << Books::Some << false << 1;
+    QTest::newRow("touch drag at the top") << Gesture::Touch << Books::Some << false << 1;
+    QTest::newRow("F5") << Gesture::F5 << Books::Some << false << 1;
+    QTest::newRow("F5 while scrolled") << Gesture::F5 << Books::Some << true << 1;
+    QTest::newRow("wheel on a short empty page") << Gesture::Wheel << Books::Empty << false << 1;
+    QTest::newRow("drag on a failed page") << Gesture::Drag << Books::Failed << false << 1;
+    QTest::newRow("wheel up while scrolled") << Gesture::Wheel << Books::Some << true << 0;
+    QTest::newRow("wheel down at the top") << Gesture::WheelDown << Books::Some << false << 0;
+    QTest::newRow("one notch is not enough") << Gesture::OneNotch << Books::Some << false << 0;
+    QTest::newRow("short drag") << Gesture::ShortDrag << Books::Some << false << 0;
 }
 
 void TestBooksPage::pullRunsTheRefreshUntilItEnds()
 {
-    QFETCH(QString, gesture);
+    QFETCH(Gesture, gesture);
     QFETCH(Books, books);
     QFETCH(bool, scrolled);
     QFETCH(int, runs);
@@ -336,30 +338,40 @@ void TestBooksPage::pullRunsTheRefreshUntilItEnds()
     PullToRefresh *pull = w.page->pull();
 
     const auto perform = [&] {
-        if (gesture == QLatin1String("wheel")) {
+        switch (gesture) {
+        case Gesture::Wheel:
             for (int i = 0; i < 3; ++i)
                 wheel(viewport, {0, 120});
-        } else if (gesture == QLatin1String("touchpad")) {
+            break;
+        case Gesture::Touchpad:
             for (int i = 0; i < 10; ++i)
                 wheel(viewport, {0, 30}, {0, 30});
-        } else if (gesture == QLatin1String("wheel down")) {
+            break;
+        case Gesture::WheelDown:
             for (int i = 0; i < 3; ++i)
                 wheel(viewport, {0, -120});
-        } else if (gesture == QLatin1String("one notch")) {
+            break;
+        case Gesture::OneNotch:
             wheel(viewport, {0, 120});
-        } else if (gesture == QLatin1String("drag")) {
+            break;
+        case Gesture::Drag:
             drag(viewport, 200);
-        } else if (gesture == QLatin1String("touch")) {
+            break;
+        case Gesture::Touch: {
             static QPointingDevice *screen = QTest::createTouchDevice();
             const QPoint start = viewport->mapTo(&w.window, QPoint(viewport->width() / 2, 30));
             QTest::touchEvent(&w.window, screen).press(0, start);
             for (int step = 1; step <= 4; ++step)
                 QTest::touchEvent(&w.window, screen).move(0, start + QPoint(0, 50 * step));
             QTest::touchEvent(&w.window, screen).release(0, start + QPoint(0, 200));
-        } else if (gesture == QLatin1String("short drag")) {
+            break;
+        }
+        case Gesture::ShortDrag:
             drag(viewport, 40);
-        } else {
+            break;
+        case Gesture::F5:
             QTest::keyClick(&w.window, Qt::Key_F5);
+            break;
         }
     };
     perform();
@@ -455,9 +467,15 @@ void TestBooksPage::heartRedrawsInPlaceAndKeepsTheScroll()
     bar->setValue(0);
     bar->setValue(scroll);
     flushDeletions();
-    const int index = w.page->grid()->liveIndexes().value(2);
-    BookCard *again = w.page->card(index);
-    QCOMPARE(again->isFavorite(), again->book().id == targetId);
+    BookCard *again = nullptr;
+    for (BookCard *card : w.page->liveCards()) {
+        if (card->book().id == targetId)
+            again = card;
+        else
+            QVERIFY(!card->isFavorite());
+    }
+    QVERIFY(again);
+    QVERIFY(again->isFavorite());
 }
 
 int main(int argc, char **argv)

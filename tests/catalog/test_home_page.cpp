@@ -2,6 +2,8 @@
 #include "error_state.h"
 #include "home_fixture.h"
 #include "home_hero.h"
+#include "icon_badge.h"
+#include "list_row_card.h"
 #include "horizontal_shelf.h"
 #include "library_login_card.h"
 #include "message_bar.h"
@@ -87,6 +89,8 @@ private Q_SLOTS:
     void failuresShowNoText_data();
     void failuresShowNoText();
     void siteCardOpensTheSite();
+    void rowIconsStandOnTheirCircles_data();
+    void rowIconsStandOnTheirCircles();
     void heroButtonsWrap_data();
     void heroButtonsWrap();
     void everyControlIsNamed();
@@ -359,6 +363,26 @@ void TestHomePage::siteCardOpensTheSite()
     QVERIFY(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
     QCOMPARE(opened, QStringList{serviceSite() + QStringLiteral("/")});
     QCOMPARE(messageShown(*window), QString());
+}
+
+void TestHomePage::rowIconsStandOnTheirCircles_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QColor>("disc");
+    QTest::newRow("site card: globe on a black circle") << "siteCard" << QColor::fromRgba(Theme::black);
+    QTest::newRow("Conheça card: the shop-front alone") << "showcaseCard" << QColor(Qt::transparent);
+}
+
+void TestHomePage::rowIconsStandOnTheirCircles()
+{
+    QFETCH(QString, card);
+    QFETCH(QColor, disc);
+    auto window = homeWindow(QString(), {.prefix = QStringLiteral("v"), .count = 0}, {});
+    HomePage *home = homeOf(*window);
+    QVERIFY(homeSettled(*window));
+    auto *row = home->findChild<ListRowCard *>(card);
+    QVERIFY2(row, qPrintable(card));
+    QCOMPARE(row->iconBadge()->discColour(), disc);
 }
 
 void TestHomePage::heroButtonsWrap_data()

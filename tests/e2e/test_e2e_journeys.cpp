@@ -6,12 +6,18 @@
 // The slots are one journey, run in order: each starts where the one before
 // it left the application and the service.
 #include "deadline.h"
+#include "image_loader.h"
+#include "image_loader_lookup.h"
+#include "page_stack.h"
+#include "pdf_document_view.h"
+#include "reader_document.h"
 #include "premium_api.h"
 #include "premium_shell.h"
 #include "premium_shell_factory.h"
 #include "session_store.h"
 #include "velira_premium_app.h"
 
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -62,6 +68,7 @@ private slots:
     void restartRestoresTheStoredSession();
     void newBookIsAnnounced();
     void maintenanceBlocksAndLifts();
+    void readingLeavesNoFile();
     void logoutLeavesNothingStored();
 
 private:
@@ -83,6 +90,9 @@ private:
     bool admin(const QStringList &command);
 
     QTemporaryDir m_dir;
+    // Fresh home, cache, configuration, data and temporary folders for the
+    // whole run: the application may leave nothing in them.
+    QTemporaryDir m_userFolders;
     QProcess m_standin;
     QByteArray m_output;
     QString m_site;
@@ -93,6 +103,7 @@ private:
 
     std::unique_ptr<QNetworkAccessManager> m_http;
     std::unique_ptr<PremiumApi> m_api;
+    std::unique_ptr<ImageLoader> m_pictures;
     std::unique_ptr<VeliraPremiumApp> m_root;
 };
 
@@ -101,6 +112,17 @@ void TestE2eJourneys::initTestCase()
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         QFAIL("needs a D-Bus session with an unlocked Secret Service (scripts/test.sh provides one)");
     QVERIFY(m_dir.isValid());
+    QVERIFY(m_userFolders.isValid());
+    const QList<std::pair<const char *, QString>> folders = {
+        { "HOME", QStringLiteral("home") },           { "XDG_CACHE_HOME", QStringLiteral("cache") },
+        { "XDG_CONFIG_HOME", QStringLiteral("config") }, { "XDG_DATA_HOME", QStringLiteral("data") },
+        { "XDG_STATE_HOME", QStringLiteral("state") },  { "TMPDIR", QStringLiteral("temp") },
+    };
+    for (const auto &[variable, folder] : folders) {
+        const QString path = m_userFolders.filePath(folder);
+        QVERIFY(QDir().mkpath(path));
+        qputenv(variable, path.toUtf8());
+    }
 
     const QString tls = m_dir.filePath(QStringLiteral("tls"));
     QProcess script;
@@ -158,9 +180,11 @@ void TestE2eJourneys::startApp()
     options.trustedCertificates = m_authorities;
     m_http = std::make_unique<QNetworkAccessManager>();
     m_api = std::make_unique<PremiumApi>(*m_http, QStringLiteral("0.7.1"), QStringLiteral("13"), options);
+    m_pictures = std::make_unique<ImageLoader>(ImageLoaderOptions::standard(m_authorities));
     m_root = std::make_unique<VeliraPremiumApp>(*m_api, VeliraPremiumApp::standardRestoreTimeout,
                                                 makePremiumShell,
                                                 std::make_shared<SecurePremiumSessionStore>(m_service));
+    attachImageLoader(m_root.get(), m_pictures.get());
     m_root->resize(m_root->sizeHint());
     m_root->show();
 }
@@ -169,6 +193,7 @@ void TestE2eJourneys::closeApp()
 {
     // The window goes first; the clients it used end after it, as at exit.
     m_root.reset();
+    m_pictures.reset();
     m_api.reset();
     m_http.reset();
 }
@@ -345,6 +370,36 @@ void TestE2eJourneys::newBookIsAnnounced()
         [&] { return shownMessage() == QStringLiteral("Nova obra adicionada à sua Biblioteca VELIRA."); },
         patience));
     QVERIFY(shell()->state().knownLibraryIds().contains(grantedBook));
+}
+
+void TestE2eJourneys::readingLeavesNoFile()
+{
+    QVERIFY(QTest::qWaitFor([&] { return settled(); }, patience));
+    // The showcase with its covers, then a released book in the reader.
+    QVERIFY(click(QStringLiteral("destination2")));
+    QVERIFY(QTest::qWaitFor([&] { return m_pictures->activeCount() == 0; }, patience));
+    QVERIFY(click(QStringLiteral("destination1")));
+    QVERIFY(QTest::qWaitFor([&] { return shown(QStringLiteral("readButton")); }, patience));
+    QVERIFY(click(QStringLiteral("readButton")));
+    QVERIFY(QTest::qWaitFor([&] { return shown(QStringLiteral("pdfReaderScreen")); }, patience));
+    auto *view = shown<PdfDocumentView>(QStringLiteral("pdfDocumentView"));
+    QVERIFY(view);
+    QVERIFY(QTest::qWaitFor([&] { return view->source().state() != ReaderDocument::State::Downloading
+                                         && view->source().state() != ReaderDocument::State::Idle; },
+                            patience));
+    QCOMPARE(view->source().state(), ReaderDocument::State::Ready);
+    QVERIFY(m_root->pages().pop());
+    QVERIFY(QTest::qWaitFor([&] { return m_pictures->activeCount() == 0; }, patience));
+
+    QStringList written;
+    QDirIterator files(m_userFolders.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QFileInfo entry(files.next());
+        if (!entry.isDir())
+            written << entry.filePath();
+    }
+    QCOMPARE(written, QStringList());
 }
 
 void TestE2eJourneys::maintenanceBlocksAndLifts()

@@ -39,6 +39,12 @@ void TestOrderFormat::readerDate_data()
     QTest::newRow("fraction and zone") << "2024-05-31T23:30:00.5-03:00" << "01/06/2024";
     QTest::newRow("compact with zone") << "20240531T233000-0300" << "01/06/2024";
     QTest::newRow("compact with Z") << "20240531T2330Z" << "31/05/2024";
+    // Offsets with minutes count them, in both directions.
+    QTest::newRow("minus half an hour, next day") << "2024-05-31T23:45:00-00:30" << "01/06/2024";
+    QTest::newRow("minus half an hour, same day") << "2024-05-31T23:15:00-00:30" << "31/05/2024";
+    QTest::newRow("plus 5:45, day before") << "2024-06-01T05:30:00+05:45" << "31/05/2024";
+    QTest::newRow("plus 5:45, same day") << "2024-06-01T05:50:00+05:45" << "01/06/2024";
+    QTest::newRow("compact plus 0545, day before") << "20240601T0530+0545" << "31/05/2024";
 
     // Anything else comes back unchanged.
     QTest::newRow("30 February") << "2024-02-30" << "2024-02-30";

@@ -238,6 +238,9 @@ private slots:
             QTest::addRow("PREÇO, %s", mode) << "QUAL O PREÇO?" << purchases << purchases;
             QTest::addRow("R$ 20, %s", mode) << "Custa R$ 20?" << purchases << purchases;
             QTest::addRow("compras, %s", mode) << "Minhas compras sumiram" << purchases << purchases;
+            QTest::addRow("preco without accent, %s", mode) << "E o preco do livro?" << purchases << purchases;
+            QTest::addRow("Pagamento, %s", mode) << "Pagamento por Pix funciona?" << purchases << purchases;
+            QTest::addRow("comprar, %s", mode) << "Onde comprar?" << purchases << purchases;
         }
         QTest::newRow("no purchase word, off") << "Qual livro combina comigo?" << false << true;
         QTest::newRow("cost without the pattern, off") << "Quanto custa?" << false << true;
@@ -455,33 +458,50 @@ private slots:
 
     void closingWhilePending_data()
     {
+        QTest::addColumn<bool>("flag");
         QTest::addColumn<int>("status");
-        QTest::newRow("answer comes late") << 200;
-        QTest::newRow("failure comes late") << 503;
+        QTest::newRow("answer comes late") << false << 200;
+        QTest::newRow("failure comes late") << false << 503;
+        QTest::newRow("flag confirmed late") << true << 200;
+        QTest::newRow("flag refused late") << true << 500;
     }
     void closingWhilePending()
     {
+        QFETCH(bool, flag);
         QFETCH(int, status);
         AssistantFixture f;
+        const auto hold = std::make_shared<ReplyHold>();
+        const ScriptedReply late
+            = ScriptedReply::json(status, R"({"reply":"Tarde","session_id":"s-9","message":"x"})").heldBy(hold);
+        if (flag) {
+            f.server.script("POST", askPath, AssistantFixture::answer(reply("Leia Mar de Cartas.")));
+            QVERIFY(f.ask(QStringLiteral("Primeira")));
+            f.server.script("POST", flagPath, late);
+            QTest::mouseClick(f.screen->messageList()->bubble(2)->flagButton(), Qt::LeftButton);
+        } else {
+            f.server.script("POST", askPath, late);
+            f.screen->send(QStringLiteral("Segunda"));
+        }
+        QVERIFY(f.server.waitForRequests(flag ? 2 : 1));
         QSignalSpy ended(&f.http, &QNetworkAccessManager::finished);
-        f.server.script("POST", askPath,
-                        ScriptedReply::json(status, R"({"reply":"Tarde","session_id":"s-9","message":"x"})")
-                            .withDelay(150));
-        f.screen->send(QStringLiteral("Segunda"));
-        QVERIFY(f.server.waitForRequests(1));
         const QPointer<AssistantConversation> conversation(&f.conversation());
         QTest::mouseClick(f.stack.titleBar(f.screen)->backButton(), Qt::LeftButton);
-        QTRY_VERIFY(!f.screen);
-        QTRY_VERIFY(!conversation);
-        // The answer still arrives, and finds nothing to touch.
-        QTRY_COMPARE(ended.size(), 1);
         QCOMPARE(f.stack.depth(), 0);
+        // Closed counts at once, before the page itself goes on a later turn.
+        QVERIFY(!conversation);
 
-        // A new opening starts over.
+        // A new opening, while the late reply is still held, starts over...
         f.open();
+        QCOMPARE(f.stack.depth(), 1);
+        hold->release();
+        // ...and the reply, when it comes, finds nothing to touch.
+        QTRY_COMPARE(ended.size(), 1);
+        QCoreApplication::sendPostedEvents(); // whatever it might have queued
         QCOMPARE(f.conversation().messages().size(), 1);
         QCOMPARE(f.conversation().sessionId(), QString());
         QCOMPARE(f.conversation().suggestions(), AssistantConversation::openingSuggestions());
+        QVERIFY(!f.conversation().busy());
+        QCOMPARE(shownMessage(f.screen), QString());
     }
 
     void leavingByKeyboard_data()
@@ -590,22 +610,24 @@ private slots:
         QVERIFY(bar->maximum() > 0);
         QVERIFY(list->followsEnd());
 
-        // The reader scrolls up to read: answers no longer pull the list.
+        // The reader scrolls up to read; sending brings the question into view...
         bar->setValue(0);
         QVERIFY(!list->followsEnd());
-        f.server.script("POST", askPath, AssistantFixture::answer(reply(longText)).withDelay(50));
+        const auto hold = std::make_shared<ReplyHold>();
+        f.server.script("POST", askPath, AssistantFixture::answer(reply(longText)).heldBy(hold));
         f.screen->send(QStringLiteral("Mais uma"));
-        // Sending brings the reader's own question into view...
         QTRY_VERIFY(!list->isScrollQueued());
         QCOMPARE(animation.state(), QAbstractAnimation::Running);
         QCOMPARE(animation.endValue().toInt(), bar->maximum());
         animation.setCurrentTime(animation.duration());
-        // ...and scrolling up again while the answer is pending is respected.
+        // ...and the answer too, though the reader scrolled up again meanwhile.
         bar->setValue(0);
+        QVERIFY(f.server.waitForRequests(5));
+        hold->release();
         QTRY_VERIFY(!f.conversation().busy());
-        QTRY_VERIFY(!list->isScrollQueued());
-        QCOMPARE(animation.state(), QAbstractAnimation::Stopped);
-        QCOMPARE(bar->value(), 0);
+        QTRY_VERIFY(!list->isScrollQueued() && animation.state() == QAbstractAnimation::Stopped
+                    && bar->value() == bar->maximum());
+        QVERIFY(bar->value() > 0);
     }
 };
 

@@ -453,6 +453,28 @@ private slots:
       }
     }
   }
+
+  // The screen asks for the book itself, with the session's headers.
+  void asksWithTheSession() {
+    ReaderService service;
+    service.serve(TestPdf::numbered(2).bytes());
+    service.api.setToken(QStringLiteral("tok-leitura"));
+    ReaderWindow shown;
+    PdfReaderScreen *screen = shown.open(service.api);
+    QVERIFY(ReaderWindow::ready(screen));
+    const QList<ReceivedRequest> received = service.server.received();
+    QCOMPARE(received.size(), 1);
+    const ReceivedRequest &request = received.first();
+    QCOMPARE(request.method, QByteArray("GET"));
+    QCOMPARE(request.path, readerPath);
+    QCOMPARE(request.urlQuery().queryItemValue(QStringLiteral("action")), QStringLiteral("read"));
+    QCOMPARE(request.urlQuery().queryItemValue(QStringLiteral("book")), QStringLiteral("42"));
+    QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-leitura"));
+    QCOMPARE(request.header("X-VELIRA-App-Version"), QByteArray("0.7.1+13"));
+    for (const auto &[name, value] : service.api.authHeaders()) {
+      QCOMPARE(request.header(name), value);
+    }
+  }
 };
 
 QTEST_MAIN(TestReaderScreen)

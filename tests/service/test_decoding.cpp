@@ -93,6 +93,13 @@ private slots:
         QTest::newRow("pdf text 1") << QByteArray(R"({"pdf_available":"1"})") << "" << false << false << 0.0;
         QTest::newRow("pdf number 1") << QByteArray(R"({"pdf_available":1})") << "" << false << true << 0.0;
         QTest::newRow("pdf true") << QByteArray(R"({"pdf_available":true})") << "" << false << true << 0.0;
+        // Only the number 1 or true counts, strictly.
+        for (const char *value : {"2", "0.5", "\"1\"", "\"true\"", "-1"}) {
+            QTest::addRow("active %s", value)
+                << QByteArray(R"({"active":)") + value + '}' << "" << false << false << 0.0;
+            QTest::addRow("pdf_available %s", value)
+                << QByteArray(R"({"pdf_available":)") + value + '}' << "" << false << false << 0.0;
+        }
         QTest::newRow("price number") << QByteArray(R"({"price":39.9})") << "" << false << false << 39.9;
         QTest::newRow("price text") << QByteArray(R"({"price":"49.90"})") << "" << false << false << 49.9;
         QTest::newRow("price spaced") << QByteArray(R"({"price":"  12 "})") << "" << false << false << 12.0;

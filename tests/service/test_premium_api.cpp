@@ -406,7 +406,10 @@ private slots:
     }
 
     // An answer that comes shortly before the limit is taken, also when the
-    // clock stands where a coarse timer would be rounded down.
+    // clock stands where a coarse timer would be rounded down. A short limit
+    // of 2.5 s started at about 700 ms past a second would be rounded down by
+    // 125 ms; the answer comes 100 ms before it. (The production limits are
+    // checked with the built options above.)
     void answerJustInsideTheLimit_data()
     {
         QTest::addColumn<bool>("throughWithin");
@@ -416,15 +419,15 @@ private slots:
     void answerJustInsideTheLimit()
     {
         QFETCH(bool, throughWithin);
-        constexpr auto limit = 5000ms;
+        constexpr auto limit = 2500ms;
         ScriptedServer server; // plain HTTP: no handshake eats into the margin
         server.script("GET", endpointPath,
-                      ScriptedReply::json(200, R"({"books":[{"id":"7"}]})").withDelay(int((limit - 130ms).count())));
+                      ScriptedReply::json(200, R"({"books":[{"id":"7"}]})").withDelay(int((limit - 100ms).count())));
         PremiumApiOptions options = optionsFor(server);
         options.requestTimeout = throughWithin ? 60s : limit;
         PremiumApi api(m_http, QStringLiteral("0.7.1"), QStringLiteral("13"), options);
 
-        QVERIFY(waitForClockPhase(390, 440));
+        QVERIFY(waitForClockPhase(690, 740));
         const auto outcome = throughWithin ? runTask(within(api.catalogPayload(), limit))
                                            : runTask(api.catalogPayload());
         QVERIFY(outcome.done);

@@ -142,6 +142,11 @@ void TestShellState::newBookMessages_data()
                                    QStringLiteral("d")}}
         << true << false << QStringLiteral("3 novas obras adicionadas à sua Biblioteca VELIRA.")
         << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+    QTest::newRow("exactly two new")
+        << reader << ServiceAnswer{.books = a}
+        << ServiceAnswer{.books = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}
+        << true << false << QStringLiteral("2 novas obras adicionadas à sua Biblioteca VELIRA.")
+        << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     QTest::newRow("same id twice counts once")
         << reader << ServiceAnswer{.books = a}
         << ServiceAnswer{.books = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b")}}
@@ -273,45 +278,56 @@ void TestShellState::onlyARealReturnRefreshes()
     QCOMPARE(service.server.receivedCount(), atCreation * (1 + refreshes));
 }
 
+enum class Trigger { SelectRead, SelectReadAgain, SelectShop, OpenLibrary, Return };
+
 void TestShellState::triggersAnnounceNewBooks_data()
 {
     QTest::addColumn<QString>("email");
-    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<Trigger>("trigger");
     QTest::addColumn<QString>("expected");
     const QString one = QStringLiteral("Nova obra adicionada à sua Biblioteca VELIRA.");
-    QTest::newRow("reader selects Ler") << reader << "select1" << one;
-    QTest::newRow("reader selects Ler while on it") << reader << "select1 again" << one;
-    QTest::newRow("reader opens the library") << reader << "library" << one;
-    QTest::newRow("reader returns to the application") << reader << "return" << one;
-    QTest::newRow("reader selects Loja") << reader << "select2" << QString();
-    QTest::newRow("visitor selects Ler") << QString() << "select1" << QString();
-    QTest::newRow("visitor returns to the application") << QString() << "return" << QString();
+    QTest::newRow("reader selects Ler") << reader << Trigger::SelectRead << one;
+    QTest::newRow("reader selects Ler while on it") << reader << Trigger::SelectReadAgain << one;
+    QTest::newRow("reader opens the library") << reader << Trigger::OpenLibrary << one;
+    QTest::newRow("reader returns to the application") << reader << Trigger::Return << one;
+    QTest::newRow("reader selects Loja") << reader << Trigger::SelectShop << QString();
+    QTest::newRow("visitor selects Ler") << QString() << Trigger::SelectRead << QString();
+    QTest::newRow("visitor returns to the application") << QString() << Trigger::Return << QString();
 }
 
 void TestShellState::triggersAnnounceNewBooks()
 {
     QFETCH(QString, email);
-    QFETCH(QString, trigger);
+    QFETCH(Trigger, trigger);
     QFETCH(QString, expected);
 
     ShellService service;
     service.answer({.books = {QStringLiteral("a")}});
     ShellState state(service.api, email);
     QVERIFY(settled(state));
-    if (trigger == u"select1 again")
+    if (trigger == Trigger::SelectReadAgain)
         state.selectDestination(ShellState::Read);
     QVERIFY(QTest::qWaitFor([&] { return !state.isRefreshing(); }, 10000));
     QSignalSpy messages(&state, &ShellState::message);
 
     // The service now has one book more.
     service.answer({.books = {QStringLiteral("a"), QStringLiteral("b")}});
-    if (trigger == u"library")
+    switch (trigger) {
+    case Trigger::OpenLibrary:
         state.openLibrary();
-    else if (trigger == u"return") {
+        break;
+    case Trigger::Return:
         state.applicationStateChanged(Qt::ApplicationInactive);
         state.applicationStateChanged(Qt::ApplicationActive);
-    } else
-        state.selectDestination(trigger.mid(6, 1).toInt());
+        break;
+    case Trigger::SelectRead:
+    case Trigger::SelectReadAgain:
+        state.selectDestination(ShellState::Read);
+        break;
+    case Trigger::SelectShop:
+        state.selectDestination(ShellState::Shop);
+        break;
+    }
     QVERIFY(QTest::qWaitFor([&] { return !state.isRefreshing(); }, 10000));
 
     QCOMPARE(messages.size(), expected.isEmpty() ? 0 : 1);
@@ -583,26 +599,31 @@ void TestShellState::configRedrawsOnlyWhenChanged()
     QVERIFY(state.inMaintenance());
 }
 
+enum class DestinationAction { Select, OpenLibrary, OpenShowcase };
+
 void TestShellState::destinations_data()
 {
     QTest::addColumn<QString>("email");
-    QTest::addColumn<QString>("action");
+    QTest::addColumn<DestinationAction>("action");
+    QTest::addColumn<int>("selected"); // for Select
     QTest::addColumn<int>("index");
     QTest::addColumn<bool>("refreshes");
-    QTest::newRow("visitor Ler") << QString() << "select1" << 1 << false;
-    QTest::newRow("reader Ler") << reader << "select1" << 1 << true;
-    QTest::newRow("reader Loja") << reader << "select2" << 2 << false;
-    QTest::newRow("reader Perfil") << reader << "select4" << 4 << false;
-    QTest::newRow("reader openLibrary") << reader << "library" << 1 << true;
-    QTest::newRow("visitor openLibrary") << QString() << "library" << 1 << false;
-    QTest::newRow("reader openShowcase") << reader << "showcase" << 2 << false;
-    QTest::newRow("out of range") << reader << "select5" << 0 << false;
+    const auto select = DestinationAction::Select;
+    QTest::newRow("visitor Ler") << QString() << select << 1 << 1 << false;
+    QTest::newRow("reader Ler") << reader << select << 1 << 1 << true;
+    QTest::newRow("reader Loja") << reader << select << 2 << 2 << false;
+    QTest::newRow("reader Perfil") << reader << select << 4 << 4 << false;
+    QTest::newRow("reader openLibrary") << reader << DestinationAction::OpenLibrary << -1 << 1 << true;
+    QTest::newRow("visitor openLibrary") << QString() << DestinationAction::OpenLibrary << -1 << 1 << false;
+    QTest::newRow("reader openShowcase") << reader << DestinationAction::OpenShowcase << -1 << 2 << false;
+    QTest::newRow("out of range") << reader << select << 5 << 0 << false;
 }
 
 void TestShellState::destinations()
 {
     QFETCH(QString, email);
-    QFETCH(QString, action);
+    QFETCH(DestinationAction, action);
+    QFETCH(int, selected);
     QFETCH(int, index);
     QFETCH(bool, refreshes);
     ShellService service;
@@ -613,12 +634,17 @@ void TestShellState::destinations()
     QSignalSpy messages(&state, &ShellState::message);
     QSignalSpy refreshing(&state, &ShellState::refreshingChanged);
 
-    if (action == u"library")
+    switch (action) {
+    case DestinationAction::OpenLibrary:
         state.openLibrary();
-    else if (action == u"showcase")
+        break;
+    case DestinationAction::OpenShowcase:
         state.openShowcase();
-    else
-        state.selectDestination(action.right(1).toInt());
+        break;
+    case DestinationAction::Select:
+        state.selectDestination(selected);
+        break;
+    }
     QCOMPARE(state.destinationIndex(), index);
     QCOMPARE(state.isRefreshing(), refreshes);
     QVERIFY(QTest::qWaitFor([&] { return !state.isRefreshing(); }, 10000));

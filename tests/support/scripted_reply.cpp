@@ -43,6 +43,12 @@ ScriptedReply ScriptedReply::withDelay(int ms) const {
   return copy;
 }
 
+ScriptedReply ScriptedReply::heldBy(std::shared_ptr<const ReplyHold> until) const {
+  ScriptedReply copy = *this;
+  copy.hold = std::move(until);
+  return copy;
+}
+
 ScriptedReply ScriptedReply::cutShortAt(qint64 announced) const {
   ScriptedReply copy = *this;
   copy.announcedLength = announced;

@@ -6,7 +6,21 @@
 #include <QPair>
 #include <QUrl>
 
+#include <atomic>
+#include <memory>
+
 namespace velira {
+
+// Holds the replies scripted with it until the test releases it, so a test
+// decides when an answer comes instead of guessing with a delay.
+class ReplyHold {
+public:
+  void release() { m_released = true; }
+  bool isReleased() const { return m_released; }
+
+private:
+  std::atomic<bool> m_released = false;
+};
 
 // What the scripted server answers to one request.
 struct ScriptedReply {
@@ -29,6 +43,9 @@ struct ScriptedReply {
   // `stallAfter` bytes, then fall silent until the client hangs up or the
   // server stops (a transfer that stops moving).
   qint64 stallAfter = -1;
+  // When set: the answer waits until this is released (or the server
+  // stops, or the client hangs up; then nothing is sent).
+  std::shared_ptr<const ReplyHold> hold = nullptr;
 
   static ScriptedReply json(int status, QByteArray body);
   static ScriptedReply text(int status, QByteArray body);
@@ -39,6 +56,7 @@ struct ScriptedReply {
   // Copies with one more setting, for chaining onto the helpers above.
   ScriptedReply withHeader(QByteArray name, QByteArray value) const;
   ScriptedReply withDelay(int ms) const;
+  ScriptedReply heldBy(std::shared_ptr<const ReplyHold> until) const;
   ScriptedReply cutShortAt(qint64 announced) const;
   ScriptedReply stalledAfter(qint64 sent) const;
 

@@ -148,6 +148,12 @@ struct ScriptedServer::Impl {
     if (reply.delayMs > 0 && !WireServer::holdCurrentRequest(reply.delayMs)) {
       return;
     }
+    // Looks again every few milliseconds; only the server's own thread waits.
+    while (reply.hold && !reply.hold->isReleased()) {
+      if (!WireServer::holdCurrentRequest(2)) {
+        return;
+      }
+    }
     respond(reply, res, [this] {
       if (!stopping) {
         ++hangUps;

@@ -56,6 +56,7 @@ private slots:
   void routesByQueryWhenScriptedWithOne_data();
   void routesByQueryWhenScriptedWithOne();
   void delaysReply();
+  void holdsReplyUntilReleased();
   void cutsBodyShort_data();
   void cutsBodyShort();
   void tlsTrust_data();
@@ -184,6 +185,25 @@ void TestScriptedServer::delaysReply() {
   QNetworkReply *tooSlow = nam.get(request);
   QVERIFY(finishes(tooSlow));
   QCOMPARE(tooSlow->error(), QNetworkReply::OperationCanceledError);
+}
+
+void TestScriptedServer::holdsReplyUntilReleased() {
+  ScriptedServer server;
+  QNetworkAccessManager nam;
+  const auto hold = std::make_shared<ReplyHold>();
+  server.script("/held", ScriptedReply::text(200, "released").heldBy(hold));
+
+  QNetworkReply *held = send(nam, server.url("/held"));
+  QVERIFY(server.waitForRequests(1));
+  // Held as long as the test likes: a later request overtakes it.
+  server.script("/free", ScriptedReply::text(200, "free"));
+  QNetworkReply *free = send(nam, server.url("/free"));
+  QVERIFY(finishes(free));
+  QVERIFY(!held->isFinished());
+  hold->release();
+  QVERIFY(finishes(held));
+  QCOMPARE(held->error(), QNetworkReply::NoError);
+  QCOMPARE(held->readAll(), "released");
 }
 
 void TestScriptedServer::cutsBodyShort_data() {

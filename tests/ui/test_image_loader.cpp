@@ -2,6 +2,8 @@
 #include "scripted_server.h"
 #include "test_pictures.h"
 
+#include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -51,7 +53,7 @@ private slots:
     void sharesOneDownload();
     void requesterGoneStopsWaiting_data();
     void requesterGoneStopsWaiting();
-    void diskCacheServesTheNextRun();
+    void nothingIsKeptForTheNextRun();
 };
 
 void TestImageLoader::productionOptions()
@@ -63,8 +65,6 @@ void TestImageLoader::productionOptions()
     QCOMPARE(options.maximumBytes, 8 * 1024 * 1024);
     QCOMPARE(options.maximumSide, 12000);
     QCOMPARE(options.memoryCacheBytes, 96 * 1024 * 1024);
-    QCOMPARE(options.diskCacheDirectory,
-             QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/pictures"));
 }
 
 void TestImageLoader::decodes_data()
@@ -272,33 +272,30 @@ void TestImageLoader::requesterGoneStopsWaiting()
     QCOMPARE(server.receivedCount(), 1);
 }
 
-void TestImageLoader::diskCacheServesTheNextRun()
+void TestImageLoader::nothingIsKeptForTheNextRun()
 {
-    QTemporaryDir cache;
-    QVERIFY(cache.isValid());
+    // The covers of a reader's library never land in the user's folders.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", cacheHome); });
+
     ScriptedServer server(testCertificates().server);
     server.script(
         "GET", "/cover.png",
         ScriptedReply { 200, { { "Content-Type", "image/png" } }, solidPng({ 60, 90 }, Qt::green) });
-    ImageLoaderOptions options = testOptions();
-    options.diskCacheDirectory = cache.path();
-    {
-        ImageLoader firstRun(options);
+    for (int run = 1; run <= 2; ++run) {
+        ImageLoader loader(ImageLoaderOptions::standard(testCertificates().caCertificates()));
         QObject requester;
-        ImageReply *reply = firstRun.load(server.url("/cover.png"), 540, &requester);
+        ImageReply *reply = loader.load(server.url("/cover.png"), 540, &requester);
         QVERIFY(ends(reply));
-        QVERIFY(!reply->image().isNull());
+        QCOMPARE(centreColour(reply->image()), QColor(Qt::green));
+        // Each run asks the site again.
+        QCOMPARE(server.receivedCount(), run);
     }
-    QCOMPARE(server.receivedCount(), 1);
-
-    // The network is gone: the address answers nothing useful any more.
-    server.reset();
-    ImageLoader secondRun(options);
-    QObject requester;
-    ImageReply *reply = secondRun.load(server.url("/cover.png"), 540, &requester);
-    QVERIFY(ends(reply));
-    QCOMPARE(centreColour(reply->image()), QColor(Qt::green));
-    QCOMPARE(server.receivedCount(), 0);
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 QTEST_MAIN(TestImageLoader)

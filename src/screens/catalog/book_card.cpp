@@ -68,6 +68,7 @@ FitButton *purchaseButton(ButtonVariant variant, const QString &text, QStringVie
     button->setCursor(Qt::PointingHandCursor);
     button->setAccessibleName(text);
     setButtonIcon(button, variant, iconName);
+    button->setReadablePixelSize(readablePurchaseType);
     // The outlined look has a border the filled one lacks; both stand 42 high.
     button->setFixedHeight(maxLines > 1 ? 56 : 42);
     return button;
@@ -141,7 +142,7 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
     priceFont.setPixelSize(17);
     m_price->setFont(priceFont);
     text->addWidget(m_price);
-    text->addWidget(buildActionArea());
+    buildActionArea(text);
     row->addLayout(text, 1);
 
     showBook();
@@ -197,26 +198,26 @@ QWidget *BookCard::buildCoverColumn()
     return m_coverColumn;
 }
 
-QWidget *BookCard::buildActionArea()
+void BookCard::buildActionArea(QVBoxLayout *column)
 {
     // Every kind of action is built once and shown as the book calls for,
     // so a recycled card builds nothing.
-    m_actions = new QWidget(this);
-    m_actions->setObjectName(QStringLiteral("actionArea"));
-    auto *column = new QVBoxLayout(m_actions);
-    column->setContentsMargins(0, 4, 0, 0);
-    column->setSpacing(0);
+    // They stand straight in the text column, so a change of the purchase
+    // row reaches the card's layout at once.
+    m_actionGap = new QSpacerItem(0, 4, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addItem(m_actionGap);
 
     m_read = purchaseButton(ButtonVariant::Filled, QStringLiteral("Ler agora"), u"auto_stories", 1,
-                            QStringLiteral("readButton"), m_actions);
+                            QStringLiteral("readButton"), this);
     connect(m_read, &QPushButton::clicked, this, [this] { openReader(this, m_api, m_book); });
     column->addWidget(m_read);
 
-    m_purchaseRow = new QWidget(m_actions);
+    m_purchaseRow = new QWidget(this);
     m_purchaseRow->setObjectName(QStringLiteral("purchaseRow"));
     auto *buttons = new QHBoxLayout(m_purchaseRow);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(6);
+    m_purchaseButtons = buttons;
     m_buyHere = purchaseButton(ButtonVariant::Filled, QStringLiteral("Comprar VELIRA"), u"shopping_bag_outline",
                                1, QStringLiteral("buyHereButton"), m_purchaseRow);
     connect(m_buyHere, &QPushButton::clicked, this, [this] { openExternal(this, m_book.checkoutUrl); });
@@ -227,11 +228,10 @@ QWidget *BookCard::buildActionArea()
     buttons->addWidget(m_buyAmazon, 1);
     column->addWidget(m_purchaseRow);
 
-    m_pausedNote = new ClampedLabel(QStringLiteral("Compras temporariamente indisponíveis"), 2, m_actions);
+    m_pausedNote = new ClampedLabel(QStringLiteral("Compras temporariamente indisponíveis"), 2, this);
     m_pausedNote->setObjectName(QStringLiteral("purchasesPausedNote"));
     m_pausedNote->setProperty("textRole", QStringLiteral("mutedSmall"));
     column->addWidget(m_pausedNote);
-    return m_actions;
 }
 
 void BookCard::showAction()
@@ -247,7 +247,11 @@ void BookCard::showAction()
     m_buyAmazon->setVisible(buyAmazon);
     m_purchaseRow->setVisible(buyHere || buyAmazon);
     m_pausedNote->setVisible(m_action == BookAction::PausedNote);
-    m_actions->setVisible(m_action != BookAction::Nothing);
+    m_actionGap->changeSize(0, m_action == BookAction::Nothing ? 0 : 4, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (QLayout *card = layout())
+        card->invalidate();
+    // The type of the purchase labels depends on the action too.
+    updateLook();
 }
 
 void BookCard::setFavorite(bool favorite)
@@ -268,14 +272,42 @@ void BookCard::drawHeart()
     m_heart->setAccessibleName(tip);
 }
 
+void BookCard::updateLook()
+{
+    if (m_window)
+        setNarrow(isNarrowCard(width(), m_window->width()));
+}
+
 void BookCard::setNarrow(bool narrow)
 {
     m_narrow = narrow;
     m_coverColumn->setFixedWidth(coverColumnWidth(narrow));
-    const int type = narrow ? smallButtonType : largeButtonType;
-    // Only the purchase buttons step down a size on a narrow window.
+    const int type = narrow && purchaseTypeFollowsNarrow(m_action) ? smallButtonType : largeButtonType;
+    // Only the purchase buttons step down a size on a narrow card.
     for (FitButton *button : {m_buyHere, m_buyAmazon})
         button->setLargestPixelSize(type);
+    arrangePurchases();
+}
+
+void BookCard::arrangePurchases()
+{
+    if (m_action != BookAction::BuyBoth) {
+        m_purchaseButtons->setDirection(QBoxLayout::LeftToRight);
+        return;
+    }
+    // The text column's width follows from the card's, before any layout.
+    const QMargins margins = layout()->contentsMargins();
+    const int column = width() - margins.left() - margins.right() - coverColumnWidth(m_narrow)
+        - layout()->spacing();
+    const int half = (column - m_purchaseButtons->spacing()) / 2;
+    const bool sideBySide = qMin(m_buyHere->pixelSizeAt(half), m_buyAmazon->pixelSizeAt(half))
+        >= readablePurchaseType;
+    m_purchaseButtons->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+bool BookCard::purchasesStacked() const
+{
+    return m_action == BookAction::BuyBoth && m_purchaseButtons->direction() == QBoxLayout::TopToBottom;
 }
 
 void BookCard::showEvent(QShowEvent *event)
@@ -288,13 +320,19 @@ void BookCard::showEvent(QShowEvent *event)
         m_window = top;
         top->installEventFilter(this);
     }
-    setNarrow(isNarrowWindow(top->width()));
+    updateLook();
+}
+
+void BookCard::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    updateLook();
 }
 
 bool BookCard::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::Resize)
-        setNarrow(isNarrowWindow(m_window->width()));
+        updateLook();
     return QFrame::eventFilter(watched, event);
 }
 

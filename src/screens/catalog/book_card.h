@@ -8,8 +8,11 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
+class QSpacerItem;
 class QToolButton;
+class QVBoxLayout;
 
 namespace velira {
 
@@ -21,8 +24,9 @@ class PremiumApi;
 // One book in the showcase or the library: the cover with its status pill,
 // category and heart, title, author, price and the one action that fits
 // the book. The card takes the narrow look while its window is 430 pixels
-// wide or less. A long list recycles its cards: bind() shows another book
-// in the same widgets.
+// wide or less, or while it is itself no wider than a card on such a window.
+// A long list recycles its cards: bind() shows another book in the same
+// widgets.
 class BookCard : public QFrame
 {
     Q_OBJECT
@@ -46,18 +50,23 @@ public:
     void setFavorite(bool favorite);
 
     bool isNarrow() const { return m_narrow; }
+    // "Comprar VELIRA" and "Comprar na Amazon" stand one above the other.
+    bool purchasesStacked() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildCoverColumn();
-    QWidget *buildActionArea();
+    void buildActionArea(QVBoxLayout *column);
     void showBook();
     void showAction();
     void drawHeart();
+    void updateLook();
     void setNarrow(bool narrow);
+    void arrangePurchases();
 
     PremiumApi &m_api;
     PremiumBook m_book;
@@ -74,12 +83,13 @@ private:
     ClampedLabel *m_author = nullptr;
     QLabel *m_price = nullptr;
     QToolButton *m_heart = nullptr;
-    QWidget *m_actions = nullptr;
+    QSpacerItem *m_actionGap = nullptr;
     FitButton *m_read = nullptr;
     QWidget *m_purchaseRow = nullptr;
     FitButton *m_buyHere = nullptr;
     FitButton *m_buyAmazon = nullptr;
     ClampedLabel *m_pausedNote = nullptr;
+    QBoxLayout *m_purchaseButtons = nullptr;
     QPointer<QWidget> m_window;
 };
 

@@ -30,6 +30,16 @@ bool isNarrowWindow(int windowWidth)
     return windowWidth <= narrowWindowWidth;
 }
 
+bool isNarrowCard(int cardWidth, int windowWidth)
+{
+    return isNarrowWindow(windowWidth) || cardWidth <= narrowCardWidth;
+}
+
+bool purchaseTypeFollowsNarrow(BookAction action)
+{
+    return action == BookAction::BuyBoth || action == BookAction::BuyAmazon;
+}
+
 int coverColumnWidth(bool narrow)
 {
     return narrow ? 104 : 118;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid_geometry.h"
 #include "premium_book.h"
 
 namespace velira {
@@ -22,6 +23,19 @@ BookAction cardAction(const PremiumBook &book, bool showcaseMode, bool purchases
 // A window this wide or narrower shows the narrow card.
 inline constexpr int narrowWindowWidth = 430;
 bool isNarrowWindow(int windowWidth);
+// The card that such a window gives, one column between the side margins.
+inline constexpr int narrowCardWidth = narrowWindowWidth - 2 * GridMetrics{}.sideMargin;
+// The narrow look: on a narrow window, and on any card no wider than the
+// one a narrow window gives (two columns of a middling window), so that the
+// purchase labels keep room enough to be read.
+bool isNarrowCard(int cardWidth, int windowWidth);
+// Whether a purchase area's type steps down a size on the narrow card: the
+// two buttons side by side and "Comprar na Amazon" alone, not a lone
+// "Comprar VELIRA".
+bool purchaseTypeFollowsNarrow(BookAction action);
+// The smallest type of a purchase label, in pixels. Where the two buttons
+// side by side would go below it, they stand one above the other.
+inline constexpr int readablePurchaseType = 12;
 // Width of the card's cover column.
 int coverColumnWidth(bool narrow);
 

@@ -195,7 +195,8 @@ QWidget *HomePage::buildShowcaseBand(ShelfBand band)
     auto *card = new ListRowCard(QStringLiteral("storefront_outline"),
                                  QStringLiteral("Conheça as obras VELIRA"),
                                  QStringLiteral("A vitrine completa está disponível no menu Loja."),
-                                 QStringLiteral("chevron_right"));
+                                 QStringLiteral("chevron_right"), CardTone::Surface,
+                                 ListRowCard::IconBackdrop::None);
     card->setObjectName(QStringLiteral("showcaseCard"));
     connect(card, &QAbstractButton::clicked, this, [this] { call(m_actions.onOpenShowcase); });
     return card;

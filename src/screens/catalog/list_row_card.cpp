@@ -11,12 +11,16 @@
 namespace velira {
 
 ListRowCard::ListRowCard(const QString &iconName, const QString &title, const QString &subtitle,
-                         const QString &trailingIcon, CardTone tone, QWidget *parent)
+                         const QString &trailingIcon, CardTone tone, IconBackdrop backdrop,
+                         QWidget *parent)
     : TappableCard(tone, parent)
     , m_trailing(trailingIcon)
 {
-    auto *badge = new IconBadge(iconName, QColor::fromRgba(Theme::accentGold),
-                                QColor::fromRgba(Theme::black), 44, 22, this);
+    const QColor disc = backdrop == IconBackdrop::BlackCircle ? QColor::fromRgba(Theme::black)
+                                                              : QColor(Qt::transparent);
+    auto *badge = new IconBadge(iconName, QColor::fromRgba(Theme::accentGold), disc, 44, 22, this);
+    badge->setObjectName(QStringLiteral("rowIcon"));
+    m_badge = badge;
 
     m_title = new QLabel(title, this);
     m_title->setObjectName(QStringLiteral("rowTitle"));

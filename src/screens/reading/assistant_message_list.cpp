@@ -113,7 +113,7 @@ void AssistantMessageList::scrollToEnd()
 void AssistantMessageList::startScroll()
 {
     m_scrollQueued = false;
-    if (!isVisible() || !m_followsEnd)
+    if (!isVisible())
         return;
     // Lay out now whatever is still pending, so the extent is the real one.
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

@@ -10,8 +10,8 @@ namespace velira {
 class AssistantBubble;
 
 // The conversation's bubbles, scrolling vertically, reader's on the right
-// and the assistant's on the left, in a column of readable width. It
-// follows the newest bubble unless the reader has scrolled up to read.
+// and the assistant's on the left, in a column of readable width. Every new
+// bubble is brought into view, also after the reader has scrolled up.
 class AssistantMessageList : public QScrollArea
 {
     Q_OBJECT
@@ -28,10 +28,10 @@ public:
     AssistantBubble *bubble(int index) const { return m_bubbles.value(index); }
 
     // Brings the newest bubble into view once the next layout has been
-    // done, when the list is on screen and follows its end.
+    // done, when the list is on screen.
     void scrollToEnd();
-    // Whether new bubbles scroll into view; true until the reader scrolls
-    // away from the end, and again once the reader is back there.
+    // Whether the list stands at its end; false while the reader has
+    // scrolled away from it.
     bool followsEnd() const { return m_followsEnd; }
     void setFollowsEnd(bool follows) { m_followsEnd = follows; }
     bool isScrollQueued() const { return m_scrollQueued; }

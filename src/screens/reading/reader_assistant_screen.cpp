@@ -106,6 +106,11 @@ ReaderAssistantScreen::ReaderAssistantScreen(PremiumApi &api, QString email, boo
 
 ReaderAssistantScreen::~ReaderAssistantScreen() = default;
 
+AssistantConversation &ReaderAssistantScreen::conversation() const
+{
+    return *m_conversation;
+}
+
 QWidget *ReaderAssistantScreen::buildHeader()
 {
     auto *band = new QWidget(this);
@@ -247,9 +252,6 @@ void ReaderAssistantScreen::showMessage(int index)
 {
     const AssistantMessage &message = m_conversation->messages().at(index);
     m_list->append(message);
-    // The reader's own question is always brought into view.
-    if (message.fromUser)
-        m_list->setFollowsEnd(true);
     scrollToEnd();
 }
 
@@ -293,6 +295,11 @@ void ReaderAssistantScreen::render()
     m_disclosure->setText(m_conversation->disclosure());
 }
 
+void ReaderAssistantScreen::closed()
+{
+    delete m_conversation;
+}
+
 void ReaderAssistantScreen::leave()
 {
     if (PageStack *pages = PageStack::of(this); pages && pages->contains(this))
@@ -312,6 +319,10 @@ void openAssistantScreen(PageStack &pages, PremiumApi &api, QString email, bool 
 {
     auto *screen = new ReaderAssistantScreen(api, std::move(email), purchasesEnabled);
     pages.push(screen, QStringLiteral("Assistente VELIRA"));
+    QObject::connect(&pages, &PageStack::pageClosed, screen, [screen](QWidget *page) {
+        if (page == screen)
+            screen->closed();
+    });
     screen->input()->setFocus();
 }
 

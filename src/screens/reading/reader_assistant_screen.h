@@ -2,6 +2,7 @@
 
 #include "assistant_message.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -35,7 +36,7 @@ public:
     ReaderAssistantScreen(PremiumApi &api, QString email, bool purchasesEnabled, QWidget *parent = nullptr);
     ~ReaderAssistantScreen() override;
 
-    AssistantConversation &conversation() const { return *m_conversation; }
+    AssistantConversation &conversation() const;
     AssistantMessageList *messageList() const { return m_list; }
     AssistantInput *input() const { return m_input; }
     QToolButton *sendButton() const { return m_send; }
@@ -48,6 +49,10 @@ public:
 
     // Leaves the screen like the back control.
     void leave();
+    // The screen has been closed: it counts as closed from now on, though
+    // the widget goes only on a later turn of the event loop. Its
+    // conversation goes at once, so a late answer or flag finds nothing.
+    void closed();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -59,7 +64,8 @@ private:
     void showSuggestions();
     void showMessage(int index);
 
-    AssistantConversation *m_conversation = nullptr; // a child: lives as long as the screen
+    // A child; gone as soon as the screen is closed.
+    QPointer<AssistantConversation> m_conversation;
     AssistantMessageList *m_list = nullptr;
     QScrollArea *m_suggestionRow = nullptr;
     QHBoxLayout *m_chips = nullptr;
