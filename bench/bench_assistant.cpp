@@ -100,13 +100,20 @@ int main(int argc, char **argv)
     Theme().apply(app);
     std::printf("%-7s %-9s %10s %12s %14s %12s\n", "size", "list", "build ms", "append 1 ms", "narrow ms",
                 "wide ms");
+    double appendAt100 = 0;
+    double appendAt1000 = 0;
     for (int count : {100, 500, 1000}) {
         const Figures ours = bubbles(count);
+        if (count == 100)
+            appendAt100 = ours.appendOne;
+        if (count == 1000)
+            appendAt1000 = ours.appendOne;
         const Figures base = labels(count);
         std::printf("%-7d %-9s %10.1f %12.2f %14.1f %12.2f\n", count, "bubbles", ours.build, ours.appendOne,
                     ours.narrow, ours.wide);
         std::printf("%-7d %-9s %10.1f %12.2f %14.1f %12.2f\n", count, "baseline", base.build, base.appendOne,
                     base.narrow, base.wide);
     }
+    std::printf("assistant append: %.1f ms at 100, %.1f ms at 1000\n", appendAt100, appendAt1000);
     return 0;
 }

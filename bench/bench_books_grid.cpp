@@ -157,7 +157,7 @@ Figures runGrid(int count)
     figures.firstPaintMs = double(timer.nsecsElapsed()) / 1e6;
 
     scrollThrough(page->verticalScrollBar(), page->viewport(), figures,
-                  [page] { return int(page->findChildren<BookCard *>().size()); });
+                  [page] { return page->grid()->liveCount(); });
     figures.rssKiB = residentKiB();
     return figures;
 }
@@ -230,6 +230,8 @@ int main(int argc, char **argv)
                 windowSize.width(), windowSize.height());
     std::printf("%-10s %7s %14s %13s %12s %6s %11s %10s\n", "view", "books", "first paint ms",
                 "step median", "step p99 ms", "steps", "live cards", "VmRSS KiB");
+    // The 10,000-book figures of both views, for the summary line.
+    QList<QByteArray> grid, list;
     for (const int count : {1000, 10000}) {
         for (const QString &kind : {QStringLiteral("grid"), QStringLiteral("listview")}) {
             QProcess child;
@@ -243,7 +245,14 @@ int main(int argc, char **argv)
             std::printf("%-10s %7d %14s %13s %12s %6s %11s %10s\n", qPrintable(kind), count, f[0].constData(),
                         f[1].constData(), f[2].constData(), f[3].constData(), f[4].constData(),
                         f[5].constData());
+            if (count == 10000)
+                (kind == QLatin1String("grid") ? grid : list) = f;
         }
+    }
+    if (grid.size() == 6 && list.size() == 6 && list[1].toDouble() > 0 && list[0].toDouble() > 0) {
+        std::printf("grid 10000: step median %.2f x listview, p99 %.1f ms, first paint %.2f x listview\n",
+                    grid[1].toDouble() / list[1].toDouble(), grid[2].toDouble(),
+                    grid[0].toDouble() / list[0].toDouble());
     }
     return 0;
 }

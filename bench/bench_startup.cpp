@@ -109,5 +109,6 @@ int main(int argc, char *argv[])
     row("VELIRA window after the restore", median(shellPaint));
     if (failures)
         std::printf("  (%d launches did not report and were left out)\n", failures);
+    std::printf("splash: %.2f x minimal\n", yardstick > 0 ? median(splashPaint) / yardstick : 0.0);
     return 0;
 }

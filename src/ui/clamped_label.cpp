@@ -58,7 +58,15 @@ QStringList clampedLines(const QString &source, const QFont &font, int width, in
 
 QStringList ClampedLabel::shownLines(int width) const
 {
-    return clampedLines(text(), font(), width, m_maxLines);
+    // Breaking lines lays the text out: keep the last answer, since a list
+    // repaints and measures the same labels at the same width again and again.
+    if (width != m_shown.width || text() != m_shown.text || font() != m_shown.font) {
+        m_shown.width = width;
+        m_shown.text = text();
+        m_shown.font = font();
+        m_shown.lines = clampedLines(m_shown.text, m_shown.font, width, m_maxLines);
+    }
+    return m_shown.lines;
 }
 
 int ClampedLabel::heightForWidth(int width) const

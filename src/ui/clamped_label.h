@@ -33,6 +33,14 @@ protected:
 
 private:
     int m_maxLines;
+    struct Shown
+    {
+        int width = -1;
+        QString text;
+        QFont font;
+        QStringList lines;
+    };
+    mutable Shown m_shown;
 };
 
 } // namespace velira

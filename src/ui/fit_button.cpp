@@ -57,6 +57,16 @@ void FitButton::setLargestPixelSize(int pixels)
     update();
 }
 
+void FitButton::setMaxLines(int maxLines)
+{
+    maxLines = qMax(1, maxLines);
+    if (maxLines == m_maxLines)
+        return;
+    m_maxLines = maxLines;
+    updateGeometry();
+    update();
+}
+
 QRect FitButton::labelArea() const
 {
     // The label is drawn here, so it may use more of the width than the
@@ -66,7 +76,15 @@ QRect FitButton::labelArea() const
 
 FitButton::Fit FitButton::fit() const
 {
-    return fitAt(width());
+    // Fitting lays the label out at several sizes: keep the last answer for
+    // the repaints that follow at the same width.
+    const FitKey key{width(), font(), text(), m_largestPixelSize, m_maxLines, iconSize(), icon().isNull(),
+                     m_readablePixelSize};
+    if (!(key == m_fitKey)) {
+        m_fitKey = key;
+        m_fit = fitAt(key.width);
+    }
+    return m_fit;
 }
 
 FitButton::Fit FitButton::fitAt(int buttonWidth, bool iconMayGo) const

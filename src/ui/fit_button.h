@@ -21,6 +21,7 @@ public:
     // room; 0 (the default) keeps the icon at any size.
     void setReadablePixelSize(int pixels);
     int maxLines() const { return m_maxLines; }
+    void setMaxLines(int maxLines);
 
     // The type size the label is drawn with at the current width.
     int shownPixelSize() const;
@@ -43,6 +44,18 @@ private:
         QStringList lines;
         qreal scale = 1; // of the icon; 0 when it is left out
     };
+    struct FitKey
+    {
+        int width = -1;
+        QFont font;
+        QString text;
+        int largest = 0;
+        int maxLines = 0;
+        QSize iconSize;
+        bool noIcon = true;
+        int readable = 0;
+        bool operator==(const FitKey &) const = default;
+    };
     Fit fit() const;
     Fit fitAt(int width, bool iconMayGo = true) const;
     QRect labelArea() const;
@@ -50,6 +63,8 @@ private:
     int m_maxLines;
     int m_largestPixelSize = 0;
     int m_readablePixelSize = 0;
+    mutable FitKey m_fitKey;
+    mutable Fit m_fit;
 };
 
 } // namespace velira

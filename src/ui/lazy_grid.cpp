@@ -1,6 +1,7 @@
 #include "lazy_grid.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEvent>
 #include <QScrollBar>
 
@@ -18,6 +19,12 @@ LazyGrid::LazyGrid(Factory factory, GridMetrics metrics, QWidget *parent)
     setSizePolicy(policy);
 }
 
+void LazyGrid::setRecycling(Binder bind, Releaser release)
+{
+    m_bind = std::move(bind);
+    m_release = std::move(release);
+}
+
 void LazyGrid::setCount(int count)
 {
     const auto cells = m_cells;
@@ -27,6 +34,7 @@ void LazyGrid::setCount(int count)
     m_count = std::max(0, count);
     updateGeometry();
     updateCells();
+    parkSpares();
 }
 
 int LazyGrid::columns() const
@@ -143,6 +151,7 @@ void LazyGrid::updateCells()
     const int rows = gridRows(m_count, columns);
     // A grid that is not on screen keeps what it has until it is shown again.
     if (!isVisible()) {
+        parkSpares();
         m_updating = false;
         return;
     }
@@ -169,16 +178,22 @@ void LazyGrid::updateCells()
     for (int index = firstIndex; index < endIndex; ++index) {
         if (m_cells.contains(index))
             continue;
-        QWidget *widget = m_factory(index, this);
-        if (!widget)
-            continue;
-        if (widget->parentWidget() != this)
-            widget->setParent(this);
+        QWidget *widget = takeSpare();
+        if (widget) {
+            m_bind(index, widget);
+        } else {
+            widget = m_factory(index, this);
+            if (!widget)
+                continue;
+            if (widget->parentWidget() != this)
+                widget->setParent(this);
+        }
         widget->setGeometry(gridCell(m_metrics, width(), columns, index));
         widget->show();
         m_cells.insert(index, widget);
         changed = true;
     }
+    parkSpares();
     if (changed) {
         chainFocus();
         Q_EMIT cellsChanged();
@@ -188,9 +203,43 @@ void LazyGrid::updateCells()
 
 void LazyGrid::dropCell(QWidget *cell)
 {
-    // The cell may be handling the very event that scrolled it away.
-    cell->hide();
-    cell->deleteLater();
+    if (!m_bind) {
+        // The cell may be handling the very event that scrolled it away.
+        cell->hide();
+        cell->deleteLater();
+        return;
+    }
+    if (m_release)
+        m_release(cell);
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == cell || cell->isAncestorOf(focus))) {
+        // Hidden at once, so the focus moves on rather than staying on a
+        // widget that will show another cell.
+        cell->hide();
+        m_pool.append(cell);
+        return;
+    }
+    m_leaving.append(cell);
+}
+
+QWidget *LazyGrid::takeSpare()
+{
+    // A cell that left in this same pass is reused as it stands, without a
+    // hide and show.
+    if (!m_leaving.isEmpty())
+        return m_leaving.takeLast();
+    if (!m_pool.isEmpty())
+        return m_pool.takeLast();
+    return nullptr;
+}
+
+void LazyGrid::parkSpares()
+{
+    for (QWidget *cell : std::as_const(m_leaving)) {
+        cell->hide();
+        m_pool.append(cell);
+    }
+    m_leaving.clear();
 }
 
 void LazyGrid::chainFocus()

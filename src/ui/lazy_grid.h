@@ -12,10 +12,12 @@ class QAbstractScrollArea;
 
 namespace velira {
 
-// A grid of `count` equal cells that builds widgets only for the rows in
-// view, one row more above and below; the others are deleted as they
-// leave. Its height covers every row, so it sits in a scrolling page like
-// any other widget. Knows nothing of what its cells show.
+// A grid of `count` equal cells that keeps widgets only for the rows in
+// view, one row more above and below. Cells that leave are deleted or,
+// once recycling is set, kept hidden and bound to the next cells that come
+// into view, so scrolling builds no widgets once the pool is full. Its
+// height covers every row, so it sits in a scrolling page like any other
+// widget. Knows nothing of what its cells show.
 class LazyGrid : public QWidget
 {
     Q_OBJECT
@@ -24,11 +26,20 @@ public:
     // Builds the widget of cell `index`, parented to `parent`.
     using Factory = std::function<QWidget *(int index, QWidget *parent)>;
 
+    // Shows cell `index` in a widget built earlier for another cell.
+    using Binder = std::function<void(int index, QWidget *cell)>;
+    // A cell leaving the view, before it waits for reuse.
+    using Releaser = std::function<void(QWidget *cell)>;
+
     explicit LazyGrid(Factory factory, GridMetrics metrics = {}, QWidget *parent = nullptr);
+
+    // Keeps the widgets of cells that leave and rebinds them, instead of
+    // deleting them and building new ones.
+    void setRecycling(Binder bind, Releaser release);
 
     const GridMetrics &metrics() const { return m_metrics; }
     int count() const { return m_count; }
-    // Drops every cell widget and shows `count` new cells.
+    // Drops (or rebinds) every cell widget and shows `count` new cells.
     void setCount(int count);
 
     int columns() const;
@@ -37,6 +48,8 @@ public:
     // The live widget of cell `index`, or nullptr when it is not built.
     QWidget *cell(int index) const;
     int liveCount() const { return int(m_cells.size()); }
+    // Widgets kept hidden for reuse.
+    int spareCount() const { return int(m_pool.size()); }
     QList<int> liveIndexes() const { return m_cells.keys(); }
     // Calls `visit` for every live cell, in index order.
     void forEachLive(const std::function<void(int index, QWidget *cell)> &visit) const;
@@ -62,12 +75,18 @@ private:
     QRect visibleArea() const;
     void updateCells();
     void dropCell(QWidget *cell);
+    QWidget *takeSpare();
+    void parkSpares();
     void chainFocus();
 
     Factory m_factory;
+    Binder m_bind;
+    Releaser m_release;
     GridMetrics m_metrics;
     int m_count = 0;
     QMap<int, QWidget *> m_cells;
+    QList<QWidget *> m_leaving; // released this pass, still shown
+    QList<QWidget *> m_pool;    // hidden, ready for reuse
     QPointer<QAbstractScrollArea> m_scrollArea;
     bool m_updating = false;
 };

@@ -1,4 +1,5 @@
-// Renders the catalog screens to /work/shots/grid/*.png for a visual review.
+// Renders the catalog screens to PNG for a visual review, into the folder
+// given as the first argument (/tmp/shots/grid without one).
 #include "book_card.h"
 #include "books_page.h"
 #include "catalog_books.h"
@@ -18,7 +19,7 @@ using namespace velira;
 
 namespace {
 
-const QString folder = QStringLiteral("/work/shots/grid");
+QString folder = QStringLiteral("/tmp/shots/grid");
 
 void save(QWidget *widget, const QString &name)
 {
@@ -66,6 +67,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     Theme().apply(app);
+    if (argc > 1)
+        folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     QNetworkAccessManager http;
     PremiumApi api(http, QStringLiteral("0.7.1"), QStringLiteral("13"));

@@ -148,7 +148,7 @@ void TestBookCard::rowsOfTheCard()
     QCOMPARE(labelText(card, QStringLiteral("titleLabel")), metrics.title);
     QCOMPARE(labelText(card, QStringLiteral("authorLabel")), QStringLiteral("Helena Duarte"));
     auto *priceLabel = card->findChild<QLabel *>(QStringLiteral("priceLabel"));
-    QCOMPARE(priceLabel ? priceLabel->text() : QString(), price);
+    QCOMPARE(priceLabel && priceLabel->isVisible() ? priceLabel->text() : QString(), price);
 
     QStringList shown;
     for (QPushButton *button : card->findChildren<QPushButton *>()) {
@@ -157,8 +157,8 @@ void TestBookCard::rowsOfTheCard()
     }
     QCOMPARE(shown, buttons);
     auto *noteLabel = card->findChild<QLabel *>(QStringLiteral("purchasesPausedNote"));
-    QCOMPARE(noteLabel != nullptr, note);
-    if (noteLabel)
+    QCOMPARE(noteLabel && noteLabel->isVisible(), note);
+    if (note)
         QCOMPARE(noteLabel->text(), QStringLiteral("Compras temporariamente indisponíveis"));
 
     // Everything stands inside the card.

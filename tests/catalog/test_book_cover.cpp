@@ -98,7 +98,8 @@ void TestBookCover::pressOpensOnlyWithPicture()
     Scene scene(withPicture);
     BookCover *cover = scene.cover;
     QCOMPARE(cover->hasPicture(), withPicture);
-    QCOMPARE(cover->findChild<QWidget *>(QStringLiteral("coverZoomBadge")) != nullptr, withPicture);
+    auto *badge = cover->findChild<QWidget *>(QStringLiteral("coverZoomBadge"));
+    QCOMPARE(badge && badge->isVisible(), withPicture);
     QCOMPARE(cover->focusPolicy() != Qt::NoFocus, withPicture);
 
     if (how == u"click") {

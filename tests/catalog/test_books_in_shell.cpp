@@ -158,8 +158,10 @@ void TestBooksInShell::purchasesFollowTheConfiguration()
     QVERIFY(!showcase->purchasesEnabled());
     QVERIFY(!showcase->findChild<AmazonShowcase *>()->isVisible());
     QVERIFY(QTest::qWaitFor([&] { return showcase->liveCards().size() == 4; }));
-    for (BookCard *card : showcase->liveCards())
-        QVERIFY(card->findChild<QLabel *>(QStringLiteral("purchasesPausedNote")));
+    for (BookCard *card : showcase->liveCards()) {
+        auto *note = card->findChild<QLabel *>(QStringLiteral("purchasesPausedNote"));
+        QVERIFY(note && note->isVisible());
+    }
 
     window.service.answer(answer(4, true));
     window.state().refresh();

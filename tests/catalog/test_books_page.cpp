@@ -221,15 +221,19 @@ void TestBooksPage::purchasesSwitchedOff()
     PageWindow w(request(Books::Some), true, true);
     QVERIFY(w.exposed);
     QVERIFY(w.page->findChild<AmazonShowcase *>()->isVisible());
-    QCOMPARE(w.page->findChildren<QWidget *>(QStringLiteral("purchasesPausedNote")).size(), 0);
+    const auto shownIn = [](BookCard *card, const char *name) {
+        auto *widget = card->findChild<QWidget *>(QString::fromLatin1(name));
+        return widget && widget->isVisible();
+    };
+    for (BookCard *card : w.page->liveCards())
+        QVERIFY(!shownIn(card, "purchasesPausedNote"));
 
     w.page->setPurchasesEnabled(false);
     flushDeletions();
     QVERIFY(!w.page->findChild<AmazonShowcase *>()->isVisible());
     for (BookCard *card : w.page->liveCards()) {
-        const bool note = card->findChild<QLabel *>(QStringLiteral("purchasesPausedNote")) != nullptr;
-        QCOMPARE(note, !card->book().available);
-        QCOMPARE(card->findChild<QWidget *>(QStringLiteral("purchaseRow")), nullptr);
+        QCOMPARE(shownIn(card, "purchasesPausedNote"), !card->book().available);
+        QVERIFY(!shownIn(card, "purchaseRow"));
     }
 }
 
@@ -277,7 +281,11 @@ void TestBooksPage::tenThousandBooksKeepFewWidgets()
         QVERIFY(rows >= 1);
         const int live = page->grid()->liveCount();
         QVERIFY2(live <= (rows + 2) * columns, qPrintable(QStringLiteral("%1 live at %2").arg(live).arg(at)));
-        QCOMPARE(page->findChildren<BookCard *>().size(), live);
+        // Cards out of view wait hidden for reuse; no more than a screenful.
+        const QList<BookCard *> cards = page->findChildren<BookCard *>();
+        QCOMPARE(std::count_if(cards.begin(), cards.end(), [](BookCard *card) { return card->isVisible(); }),
+                 live);
+        QVERIFY(cards.size() <= (rows + 3) * columns);
         // Every card in view is built, and shows its own book.
         const QList<int> indexes = page->grid()->liveIndexes();
         for (int index : indexes)

@@ -82,11 +82,11 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
     , m_api(api)
     , m_book(std::move(book))
     , m_action(cardAction(m_book, showcaseMode, purchasesEnabled))
+    , m_favorite(isFavorite)
     , m_onToggleFavorite(std::move(onToggleFavorite))
 {
     setObjectName(QStringLiteral("bookCard"));
     setProperty("card", true);
-    setAccessibleName(m_book.title);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 10, 12, 12);
@@ -100,13 +100,13 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(4);
-    auto *category = new ClampedLabel(m_book.category, 1, this);
-    category->setObjectName(QStringLiteral("categoryLabel"));
-    category->setProperty("textRole", QStringLiteral("lightGold"));
-    QFont categoryFont = category->font();
+    m_category = new ClampedLabel(QString(), 1, this);
+    m_category->setObjectName(QStringLiteral("categoryLabel"));
+    m_category->setProperty("textRole", QStringLiteral("lightGold"));
+    QFont categoryFont = m_category->font();
     categoryFont.setPixelSize(13);
-    category->setFont(categoryFont);
-    top->addWidget(category, 1, Qt::AlignVCenter);
+    m_category->setFont(categoryFont);
+    top->addWidget(m_category, 1, Qt::AlignVCenter);
 
     m_heart = makeIconButton(u"favorite_border", QString(), QColor::fromRgba(roles::accentGold), this, 22);
     m_heart->setObjectName(QStringLiteral("favoriteButton"));
@@ -115,45 +115,70 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
         if (m_onToggleFavorite)
             m_onToggleFavorite();
     });
-    m_favorite = !isFavorite; // forces the first draw
-    setFavorite(isFavorite);
-    // Favourites are kept by identifier; a book without one cannot be kept.
-    if (m_book.id.isEmpty())
-        m_heart->hide();
     top->addWidget(m_heart, 0, Qt::AlignVCenter);
     text->addLayout(top);
 
-    auto *title = new ClampedLabel(m_book.title, 2, this);
-    title->setObjectName(QStringLiteral("titleLabel"));
-    title->setProperty("textRole", QStringLiteral("bodyStrong"));
-    QFont titleFont = title->font();
+    m_title = new ClampedLabel(QString(), 2, this);
+    m_title->setObjectName(QStringLiteral("titleLabel"));
+    m_title->setProperty("textRole", QStringLiteral("bodyStrong"));
+    QFont titleFont = m_title->font();
     titleFont.setPixelSize(19);
     titleFont.setWeight(QFont::Bold);
-    title->setFont(titleFont);
-    text->addWidget(title);
+    m_title->setFont(titleFont);
+    text->addWidget(m_title);
 
-    auto *author = new ClampedLabel(m_book.author, 1, this);
-    author->setObjectName(QStringLiteral("authorLabel"));
-    author->setProperty("textRole", QStringLiteral("muted"));
-    text->addWidget(author);
+    m_author = new ClampedLabel(QString(), 1, this);
+    m_author->setObjectName(QStringLiteral("authorLabel"));
+    m_author->setProperty("textRole", QStringLiteral("muted"));
+    text->addWidget(m_author);
 
     text->addStretch(1);
 
-    if (m_book.price > 0) {
-        auto *price = new QLabel(money(m_book.price), this);
-        price->setTextFormat(Qt::PlainText);
-        price->setObjectName(QStringLiteral("priceLabel"));
-        price->setProperty("textRole", QStringLiteral("gold"));
-        QFont priceFont = price->font();
-        priceFont.setPixelSize(17);
-        price->setFont(priceFont);
-        text->addWidget(price);
-    }
-    if (QWidget *actions = buildActionArea()) {
-        text->addSpacing(4);
-        text->addWidget(actions);
-    }
+    m_price = new QLabel(this);
+    m_price->setTextFormat(Qt::PlainText);
+    m_price->setObjectName(QStringLiteral("priceLabel"));
+    m_price->setProperty("textRole", QStringLiteral("gold"));
+    QFont priceFont = m_price->font();
+    priceFont.setPixelSize(17);
+    m_price->setFont(priceFont);
+    text->addWidget(m_price);
+    buildActionArea(text);
     row->addLayout(text, 1);
+
+    showBook();
+}
+
+void BookCard::bind(PremiumBook book, bool showcaseMode, bool purchasesEnabled, bool isFavorite,
+                    std::function<void()> onToggleFavorite)
+{
+    m_book = std::move(book);
+    m_action = cardAction(m_book, showcaseMode, purchasesEnabled);
+    m_favorite = isFavorite;
+    m_onToggleFavorite = std::move(onToggleFavorite);
+    m_cover->setBook(m_book);
+    showBook();
+}
+
+void BookCard::release()
+{
+    m_cover->release();
+}
+
+void BookCard::showBook()
+{
+    // Every text of the card is set here, for a new card and a recycled one.
+    setAccessibleName(m_book.title);
+    m_pill->setText(m_book.available ? QStringLiteral("LIBERADO") : QStringLiteral("VITRINE"));
+    m_pill->adjustSize();
+    m_category->setText(m_book.category);
+    m_title->setText(m_book.title);
+    m_author->setText(m_book.author);
+    // Favourites are kept by identifier; a book without one cannot be kept.
+    m_heart->setVisible(!m_book.id.isEmpty());
+    m_price->setText(m_book.price > 0 ? money(m_book.price) : QString());
+    m_price->setVisible(m_book.price > 0);
+    drawHeart();
+    showAction();
 }
 
 QWidget *BookCard::buildCoverColumn()
@@ -163,63 +188,70 @@ QWidget *BookCard::buildCoverColumn()
     m_coverColumn->setFixedWidth(coverColumnWidth(false));
     auto *fill = new QVBoxLayout(m_coverColumn);
     fill->setContentsMargins(0, 0, 0, 0);
-    auto *cover = new BookCover(m_book, 13, m_coverColumn);
-    cover->setObjectName(QStringLiteral("bookCover"));
-    fill->addWidget(cover);
+    m_cover = new BookCover(m_book, 13, m_coverColumn);
+    m_cover->setObjectName(QStringLiteral("bookCover"));
+    fill->addWidget(m_cover);
 
-    auto *pill = new StatusPill(m_book.available ? QStringLiteral("LIBERADO") : QStringLiteral("VITRINE"),
-                                m_coverColumn);
-    pill->move(8, 8);
-    pill->raise();
+    m_pill = new StatusPill(QString(), m_coverColumn);
+    m_pill->move(8, 8);
+    m_pill->raise();
     return m_coverColumn;
 }
 
-QWidget *BookCard::buildActionArea()
+void BookCard::buildActionArea(QVBoxLayout *column)
 {
-    switch (m_action) {
-    case BookAction::Read: {
-        auto *read = purchaseButton(ButtonVariant::Filled, QStringLiteral("Ler agora"), u"auto_stories", 1,
-                                    QStringLiteral("readButton"), this);
-        connect(read, &QPushButton::clicked, this, [this] { openReader(this, m_api, m_book); });
-        return read;
-    }
-    case BookAction::BuyBoth:
-    case BookAction::BuyHere:
-    case BookAction::BuyAmazon: {
-        auto *area = new QWidget(this);
-        area->setObjectName(QStringLiteral("purchaseRow"));
-        auto *buttons = new QHBoxLayout(area);
-        buttons->setContentsMargins(0, 0, 0, 0);
-        buttons->setSpacing(6);
-        m_purchaseButtons = buttons;
-        if (m_action != BookAction::BuyAmazon) {
-            m_buyHere = purchaseButton(ButtonVariant::Filled, QStringLiteral("Comprar VELIRA"),
-                                       u"shopping_bag_outline", 1, QStringLiteral("buyHereButton"), area);
-            connect(m_buyHere, &QPushButton::clicked, this,
-                    [this] { openExternal(this, m_book.checkoutUrl); });
-            buttons->addWidget(m_buyHere, 1);
-        }
-        if (m_action != BookAction::BuyHere) {
-            // Alone it may take two lines; beside "Comprar VELIRA" it keeps to one.
-            const int lines = m_action == BookAction::BuyAmazon ? 2 : 1;
-            m_buyAmazon = purchaseButton(ButtonVariant::Outlined, QStringLiteral("Comprar na Amazon"),
-                                         u"open_in_new", lines, QStringLiteral("buyAmazonButton"), area);
-            connect(m_buyAmazon, &QPushButton::clicked, this,
-                    [this] { openExternal(this, amazonAddress(m_book)); });
-            buttons->addWidget(m_buyAmazon, 1);
-        }
-        return area;
-    }
-    case BookAction::PausedNote: {
-        auto *note = new ClampedLabel(QStringLiteral("Compras temporariamente indisponíveis"), 2, this);
-        note->setObjectName(QStringLiteral("purchasesPausedNote"));
-        note->setProperty("textRole", QStringLiteral("mutedSmall"));
-        return note;
-    }
-    case BookAction::Nothing:
-        break;
-    }
-    return nullptr;
+    // Every kind of action is built once and shown as the book calls for,
+    // so a recycled card builds nothing.
+    // They stand straight in the text column, so a change of the purchase
+    // row reaches the card's layout at once.
+    m_actionGap = new QSpacerItem(0, 4, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addItem(m_actionGap);
+
+    m_read = purchaseButton(ButtonVariant::Filled, QStringLiteral("Ler agora"), u"auto_stories", 1,
+                            QStringLiteral("readButton"), this);
+    connect(m_read, &QPushButton::clicked, this, [this] { openReader(this, m_api, m_book); });
+    column->addWidget(m_read);
+
+    m_purchaseRow = new QWidget(this);
+    m_purchaseRow->setObjectName(QStringLiteral("purchaseRow"));
+    auto *buttons = new QHBoxLayout(m_purchaseRow);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(6);
+    m_purchaseButtons = buttons;
+    m_buyHere = purchaseButton(ButtonVariant::Filled, QStringLiteral("Comprar VELIRA"), u"shopping_bag_outline",
+                               1, QStringLiteral("buyHereButton"), m_purchaseRow);
+    connect(m_buyHere, &QPushButton::clicked, this, [this] { openExternal(this, m_book.checkoutUrl); });
+    buttons->addWidget(m_buyHere, 1);
+    m_buyAmazon = purchaseButton(ButtonVariant::Outlined, QStringLiteral("Comprar na Amazon"), u"open_in_new", 1,
+                                 QStringLiteral("buyAmazonButton"), m_purchaseRow);
+    connect(m_buyAmazon, &QPushButton::clicked, this, [this] { openExternal(this, amazonAddress(m_book)); });
+    buttons->addWidget(m_buyAmazon, 1);
+    column->addWidget(m_purchaseRow);
+
+    m_pausedNote = new ClampedLabel(QStringLiteral("Compras temporariamente indisponíveis"), 2, this);
+    m_pausedNote->setObjectName(QStringLiteral("purchasesPausedNote"));
+    m_pausedNote->setProperty("textRole", QStringLiteral("mutedSmall"));
+    column->addWidget(m_pausedNote);
+}
+
+void BookCard::showAction()
+{
+    const bool buyHere = m_action == BookAction::BuyBoth || m_action == BookAction::BuyHere;
+    const bool buyAmazon = m_action == BookAction::BuyBoth || m_action == BookAction::BuyAmazon;
+    m_read->setVisible(m_action == BookAction::Read);
+    m_buyHere->setVisible(buyHere);
+    // Alone it may take two lines; beside "Comprar VELIRA" it keeps to one.
+    const int amazonLines = m_action == BookAction::BuyAmazon ? 2 : 1;
+    m_buyAmazon->setMaxLines(amazonLines);
+    m_buyAmazon->setFixedHeight(amazonLines > 1 ? 56 : 42);
+    m_buyAmazon->setVisible(buyAmazon);
+    m_purchaseRow->setVisible(buyHere || buyAmazon);
+    m_pausedNote->setVisible(m_action == BookAction::PausedNote);
+    m_actionGap->changeSize(0, m_action == BookAction::Nothing ? 0 : 4, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (QLayout *card = layout())
+        card->invalidate();
+    // The type of the purchase labels depends on the action too.
+    updateLook();
 }
 
 void BookCard::setFavorite(bool favorite)
@@ -227,10 +259,15 @@ void BookCard::setFavorite(bool favorite)
     if (favorite == m_favorite)
         return;
     m_favorite = favorite;
-    const QString tip = favorite ? QStringLiteral("Remover dos favoritos")
-                                 : QStringLiteral("Adicionar aos favoritos");
-    m_heart->setIcon(favorite ? icon(u"favorite", QColor::fromRgba(favouriteRed))
-                              : icon(u"favorite_border", QColor::fromRgba(roles::accentGold)));
+    drawHeart();
+}
+
+void BookCard::drawHeart()
+{
+    const QString tip = m_favorite ? QStringLiteral("Remover dos favoritos")
+                                   : QStringLiteral("Adicionar aos favoritos");
+    m_heart->setIcon(m_favorite ? icon(u"favorite", QColor::fromRgba(favouriteRed))
+                                : icon(u"favorite_border", QColor::fromRgba(roles::accentGold)));
     m_heart->setToolTip(tip);
     m_heart->setAccessibleName(tip);
 }
@@ -247,17 +284,17 @@ void BookCard::setNarrow(bool narrow)
     m_coverColumn->setFixedWidth(coverColumnWidth(narrow));
     const int type = narrow && purchaseTypeFollowsNarrow(m_action) ? smallButtonType : largeButtonType;
     // Only the purchase buttons step down a size on a narrow card.
-    for (FitButton *button : {m_buyHere, m_buyAmazon}) {
-        if (button)
-            button->setLargestPixelSize(type);
-    }
+    for (FitButton *button : {m_buyHere, m_buyAmazon})
+        button->setLargestPixelSize(type);
     arrangePurchases();
 }
 
 void BookCard::arrangePurchases()
 {
-    if (!m_buyHere || !m_buyAmazon)
+    if (m_action != BookAction::BuyBoth) {
+        m_purchaseButtons->setDirection(QBoxLayout::LeftToRight);
         return;
+    }
     // The text column's width follows from the card's, before any layout.
     const QMargins margins = layout()->contentsMargins();
     const int column = width() - margins.left() - margins.right() - coverColumnWidth(m_narrow)
@@ -274,7 +311,7 @@ void BookCard::arrangePurchases()
 
 bool BookCard::purchasesStacked() const
 {
-    return m_purchaseButtons && m_purchaseButtons->direction() == QBoxLayout::TopToBottom;
+    return m_action == BookAction::BuyBoth && m_purchaseButtons->direction() == QBoxLayout::TopToBottom;
 }
 
 void BookCard::showEvent(QShowEvent *event)

@@ -10,10 +10,13 @@
 
 class QBoxLayout;
 class QLabel;
+class QSpacerItem;
 class QToolButton;
+class QVBoxLayout;
 
 namespace velira {
 
+class BookCover;
 class ClampedLabel;
 class FitButton;
 class PremiumApi;
@@ -22,6 +25,8 @@ class PremiumApi;
 // category and heart, title, author, price and the one action that fits
 // the book. The card takes the narrow look while its window is 430 pixels
 // wide or less, or while it is itself no wider than a card on such a window.
+// A long list recycles its cards: bind() shows another book in the same
+// widgets.
 class BookCard : public QFrame
 {
     Q_OBJECT
@@ -29,6 +34,13 @@ class BookCard : public QFrame
 public:
     BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool purchasesEnabled,
              bool isFavorite, std::function<void()> onToggleFavorite, QWidget *parent = nullptr);
+
+    // Shows another book: texts, cover, heart and action all change before
+    // the next paint, so nothing of the previous book shows for a moment.
+    void bind(PremiumBook book, bool showcaseMode, bool purchasesEnabled, bool isFavorite,
+              std::function<void()> onToggleFavorite);
+    // The card leaves the screen: the cover's download is let go.
+    void release();
 
     const PremiumBook &book() const { return m_book; }
     BookAction action() const { return m_action; }
@@ -48,7 +60,10 @@ protected:
 
 private:
     QWidget *buildCoverColumn();
-    QWidget *buildActionArea();
+    void buildActionArea(QVBoxLayout *column);
+    void showBook();
+    void showAction();
+    void drawHeart();
     void updateLook();
     void setNarrow(bool narrow);
     void arrangePurchases();
@@ -61,9 +76,19 @@ private:
     std::function<void()> m_onToggleFavorite;
 
     QWidget *m_coverColumn = nullptr;
+    BookCover *m_cover = nullptr;
+    QLabel *m_pill = nullptr;
+    ClampedLabel *m_category = nullptr;
+    ClampedLabel *m_title = nullptr;
+    ClampedLabel *m_author = nullptr;
+    QLabel *m_price = nullptr;
     QToolButton *m_heart = nullptr;
+    QSpacerItem *m_actionGap = nullptr;
+    FitButton *m_read = nullptr;
+    QWidget *m_purchaseRow = nullptr;
     FitButton *m_buyHere = nullptr;
     FitButton *m_buyAmazon = nullptr;
+    ClampedLabel *m_pausedNote = nullptr;
     QBoxLayout *m_purchaseButtons = nullptr;
     QPointer<QWidget> m_window;
 };

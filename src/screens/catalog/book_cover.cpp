@@ -36,6 +36,12 @@ public:
     {
     }
 
+    // A recycled cover may change kind after the interface was made.
+    QAccessible::Role role() const override
+    {
+        return cover()->hasPicture() ? QAccessible::Button : QAccessible::Graphic;
+    }
+
     QStringList actionNames() const override
     {
         if (!cover()->hasPicture())
@@ -78,15 +84,7 @@ BookCover::BookCover(PremiumBook book, qreal radius, QWidget *parent)
     static std::once_flag accessibleInstalled;
     std::call_once(accessibleInstalled, [] { QAccessible::installFactory(coverAccessible); });
 
-    setAccessibleName(QStringLiteral("Capa de ") + m_book.title + QStringLiteral(". Toque para ampliar."));
-    if (!hasPicture()) {
-        setFocusPolicy(Qt::NoFocus);
-        return;
-    }
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral("Ampliar capa"));
-
+    // Built once, also without a picture: a recycled cover may need them.
     m_image = new NetworkBookImage(m_addresses.display, m_addresses.full, 540, this);
     m_image->setObjectName(QStringLiteral("coverImage"));
     m_image->setCornerRadius(qMax<qreal>(0, m_radius - pictureInset));
@@ -94,6 +92,39 @@ BookCover::BookCover(PremiumBook book, qreal radius, QWidget *parent)
                             QColor::fromRgba(badgeDisc), badgeDiameter, badgeIconSize, this);
     m_badge->setObjectName(QStringLiteral("coverZoomBadge"));
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    showBook();
+}
+
+void BookCover::setBook(PremiumBook book)
+{
+    m_book = std::move(book);
+    m_addresses = coverAddresses(m_book.cover);
+    m_pressed = false;
+    m_image->replace(m_addresses.display, m_addresses.full);
+    showBook();
+}
+
+void BookCover::release()
+{
+    m_image->release();
+}
+
+void BookCover::showBook()
+{
+    setAccessibleName(QStringLiteral("Capa de ") + m_book.title + QStringLiteral(". Toque para ampliar."));
+    const bool picture = hasPicture();
+    m_image->setVisible(picture);
+    m_badge->setVisible(picture);
+    if (picture) {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("Ampliar capa"));
+    } else {
+        setFocusPolicy(Qt::NoFocus);
+        unsetCursor();
+        setToolTip(QString());
+    }
+    update();
 }
 
 bool BookCover::hasPicture() const
@@ -112,10 +143,8 @@ void BookCover::enlarge()
 void BookCover::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_image)
-        m_image->setGeometry(rect().adjusted(pictureInset, pictureInset, -pictureInset, -pictureInset));
-    if (m_badge)
-        m_badge->move(width() - badgeDiameter - badgeMargin, height() - badgeDiameter - badgeMargin);
+    m_image->setGeometry(rect().adjusted(pictureInset, pictureInset, -pictureInset, -pictureInset));
+    m_badge->move(width() - badgeDiameter - badgeMargin, height() - badgeDiameter - badgeMargin);
 }
 
 void BookCover::mousePressEvent(QMouseEvent *event)

@@ -20,12 +20,18 @@ class BookCover : public QWidget
 public:
     BookCover(PremiumBook book, qreal radius, QWidget *parent = nullptr);
 
+    // Shows another book's cover in the same widgets; nothing of the
+    // previous picture stays on screen.
+    void setBook(PremiumBook book);
+    // The cover leaves the screen: its picture and download are let go.
+    void release();
+
     const PremiumBook &book() const { return m_book; }
     qreal radius() const { return m_radius; }
     bool hasPicture() const;
     const CoverAddresses &addresses() const { return m_addresses; }
     // The picture element; null without a picture.
-    NetworkBookImage *image() const { return m_image; }
+    NetworkBookImage *image() const { return hasPicture() ? m_image : nullptr; }
 
     // Opens the enlarged cover (what a press does); nothing without a picture.
     void enlarge();
@@ -40,6 +46,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void showBook();
+
     PremiumBook m_book;
     qreal m_radius;
     CoverAddresses m_addresses;

@@ -78,6 +78,8 @@ BooksPage::BooksPage(PremiumApi &api, QString title, QString text, PendingReques
 
     m_grid = new LazyGrid([this](int index, QWidget *parent) { return makeCard(index, parent); }, {}, state);
     m_grid->setObjectName(QStringLiteral("booksGrid"));
+    m_grid->setRecycling([this](int index, QWidget *cell) { bindCard(index, cell); },
+                         [](QWidget *cell) { static_cast<BookCard *>(cell)->release(); });
     m_stateColumn->addWidget(m_grid);
     m_stateColumn->addStretch(0);
 
@@ -143,7 +145,7 @@ void BooksPage::setPurchasesEnabled(bool enabled)
         return;
     m_purchasesEnabled = enabled;
     m_amazon->setVisible(m_showcaseMode && m_purchasesEnabled);
-    // Every card's action may change; the grid rebuilds the ones in view.
+    // Every card's action may change; the grid rebinds the ones in view.
     m_grid->setCount(int(m_shownBooks.size()));
 }
 
@@ -174,13 +176,23 @@ QWidget *BooksPage::makeCard(int index, QWidget *parent)
     if (index < 0 || index >= m_shownBooks.size())
         return nullptr;
     const PremiumBook &book = m_shownBooks.at(index);
-    return new BookCard(
-        m_api, book, m_showcaseMode, m_purchasesEnabled, m_favoriteIds.contains(book.id),
-        [this, id = book.id] {
-            if (m_onToggleFavorite)
-                m_onToggleFavorite(id);
-        },
-        parent);
+    return new BookCard(m_api, book, m_showcaseMode, m_purchasesEnabled, m_favoriteIds.contains(book.id),
+                        toggleFor(book.id), parent);
+}
+
+void BooksPage::bindCard(int index, QWidget *cell)
+{
+    const PremiumBook &book = m_shownBooks.at(index);
+    static_cast<BookCard *>(cell)->bind(book, m_showcaseMode, m_purchasesEnabled,
+                                        m_favoriteIds.contains(book.id), toggleFor(book.id));
+}
+
+std::function<void()> BooksPage::toggleFor(const QString &id)
+{
+    return [this, id] {
+        if (m_onToggleFavorite)
+            m_onToggleFavorite(id);
+    };
 }
 
 } // namespace velira

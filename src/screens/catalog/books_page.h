@@ -61,6 +61,8 @@ public:
 
 private:
     QWidget *makeCard(int index, QWidget *parent);
+    void bindCard(int index, QWidget *cell);
+    std::function<void()> toggleFor(const QString &id);
     void showState();
 
     PremiumApi &m_api;

@@ -44,6 +44,27 @@ void NetworkBookImage::setUrl(const QString &url, const QString &fallbackUrl)
         start();
 }
 
+void NetworkBookImage::replace(const QString &url, const QString &fallbackUrl)
+{
+    release();
+    m_url = url;
+    m_fallbackUrl = fallbackUrl;
+    if (m_started)
+        start();
+}
+
+void NetworkBookImage::release()
+{
+    // Deleting the reply is what lets the loader stop a download nobody
+    // else waits for.
+    delete m_pending;
+    m_spinner->hide();
+    m_image = QImage();
+    m_scaled = QPixmap();
+    setState(State::Loading);
+    update();
+}
+
 bool NetworkBookImage::isSpinnerShown() const
 {
     return !m_spinner->isHidden();

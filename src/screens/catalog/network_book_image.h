@@ -29,6 +29,12 @@ public:
     // Rebuilt with other addresses: the picture shown stays until the new
     // one is ready.
     void setUrl(const QString &url, const QString &fallbackUrl);
+    // Another picture altogether (a card showing another book): what was
+    // shown goes at once and the new addresses load as on a first show.
+    void replace(const QString &url, const QString &fallbackUrl);
+    // Lets go of the picture and of any download under way; the element
+    // shows nothing until replace() gives it addresses again.
+    void release();
 
     QString url() const { return m_url; }
     QString fallbackUrl() const { return m_fallbackUrl; }

@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 
 namespace velira {
@@ -21,6 +20,8 @@ namespace {
 constexpr int radius = 16;
 constexpr int paddingX = 14;
 constexpr int paddingY = 10;
+constexpr int flagGap = 2;           // between the text and the flag
+constexpr int flagPaddingBottom = 4; // the flag button has room of its own
 
 } // namespace
 
@@ -43,13 +44,11 @@ AssistantBubble::AssistantBubble(const AssistantMessage &message, QWidget *paren
     m_text->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_text, &QLabel::customContextMenuRequested, this, &AssistantBubble::showTextMenu);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(paddingX, paddingY, paddingX, message.canFlag() ? 4 : paddingY);
-    column->setSpacing(2);
-    column->addWidget(m_text);
-
+    // No layout: the bubble places its text and flag itself (see
+    // setMaximumBubbleWidth). A layout would make the list ask every
+    // bubble's text for its height whenever any bubble is added.
     if (message.canFlag()) {
-        m_flag = makeButton(ButtonVariant::Text, QStringLiteral("Sinalizar resposta"));
+        m_flag = makeButton(ButtonVariant::Text, QStringLiteral("Sinalizar resposta"), {}, this);
         m_flag->setObjectName(QStringLiteral("flagButton"));
         setStyleProperty(m_flag, "tone", QStringLiteral("muted"));
         setStyleProperty(m_flag, "compact", true);
@@ -59,7 +58,6 @@ AssistantBubble::AssistantBubble(const AssistantMessage &message, QWidget *paren
         m_flag->setAccessibleName(QStringLiteral("Sinalizar resposta"));
         m_flag->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(m_flag, &QPushButton::clicked, this, &AssistantBubble::flagRequested);
-        column->addWidget(m_flag, 0, Qt::AlignLeft);
     }
 }
 
@@ -98,11 +96,16 @@ void AssistantBubble::setMaximumBubbleWidth(int width)
     const int textHeight = std::max(m_text->heightForWidth(textWidth), m_text->fontMetrics().lineSpacing());
     m_text->setFixedSize(textWidth, textHeight);
 
-    const QMargins margins = layout()->contentsMargins();
-    int height = margins.top() + textHeight + margins.bottom();
-    if (m_flag)
-        height += layout()->spacing() + m_flagSize.height();
-    setFixedSize(textWidth + margins.left() + margins.right(), height);
+    m_text->move(paddingX, paddingY);
+    int height = paddingY + textHeight;
+    if (m_flag) {
+        m_flag->setGeometry(paddingX, height + flagGap, std::min(m_flagSize.width(), textWidth),
+                            m_flagSize.height());
+        height += flagGap + m_flagSize.height() + flagPaddingBottom;
+    } else {
+        height += paddingY;
+    }
+    setFixedSize(textWidth + 2 * paddingX, height);
 }
 
 void AssistantBubble::showTextMenu(const QPoint &at)

@@ -3,15 +3,13 @@
 #include "assistant_bubble.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 namespace velira {
 
 namespace {
 
-constexpr int sideMargin = 16;
+constexpr int sideMargin = 16; // around the column, also above and below
 constexpr int endSlack = 4; // pixels from the end that still count as at the end
 
 } // namespace
@@ -21,23 +19,17 @@ AssistantMessageList::AssistantMessageList(QWidget *parent)
 {
     setObjectName(QStringLiteral("assistantMessages"));
     setAccessibleName(QStringLiteral("Conversa com o Assistente VELIRA"));
-    setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::NoFocus);
 
+    // No layouts: bubbles have fixed sizes and stand one under the other,
+    // so a new one is placed below the last and nothing above it is
+    // measured or moved again. The column of readable width is centred in
+    // the viewport-wide content.
     m_content = new QWidget;
-    auto *row = new QHBoxLayout(m_content);
-    row->setContentsMargins(sideMargin, 16, sideMargin, 16);
-    auto *column = new QWidget(m_content);
-    column->setMaximumWidth(columnWidth);
-    m_column = new QVBoxLayout(column);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(12);
-    m_column->addStretch(1);
-    row->addStretch(0);
-    row->addWidget(column, 1);
-    row->addStretch(0);
+    m_column = new QWidget(m_content);
+    m_column->setObjectName(QStringLiteral("assistantColumn"));
     setWidget(m_content);
     m_content->setAutoFillBackground(false); // the screen's black shows through
 
@@ -46,45 +38,67 @@ AssistantMessageList::AssistantMessageList(QWidget *parent)
     m_animation.setDuration(scrollDuration);
     m_animation.setEasingCurve(QEasingCurve::OutCubic);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &AssistantMessageList::watchReader);
+    fitContent();
 }
 
 void AssistantMessageList::append(const AssistantMessage &message)
 {
-    // Bubbles stand in blocks of a few dozen: a new bubble re-lays out its
-    // own block and the list of blocks, never every bubble of a long
-    // conversation.
-    if (m_bubbles.size() % blockSize == 0) {
-        auto *block = new QWidget;
-        auto *blockColumn = new QVBoxLayout(block);
-        blockColumn->setContentsMargins(0, 0, 0, 0);
-        blockColumn->setSpacing(m_column->spacing());
-        // Before the stretch that keeps a short conversation at the top.
-        m_column->insertWidget(m_column->count() - 1, block);
-        m_block = blockColumn;
-    }
-    auto *bubble = new AssistantBubble(message);
+    auto *bubble = new AssistantBubble(message, m_column);
     bubble->setMaximumBubbleWidth(bubbleWidth());
     const int index = int(m_bubbles.size());
     connect(bubble, &AssistantBubble::flagRequested, this, [this, index] { emit flagRequested(index); });
     m_bubbles.append(bubble);
-    m_block->addWidget(bubble, 0, message.fromUser ? Qt::AlignRight : Qt::AlignLeft);
+    place(bubble);
+    bubble->show();
+    fitContent();
+}
+
+void AssistantMessageList::place(AssistantBubble *bubble)
+{
+    if (m_bottom > 0)
+        m_bottom += spacing;
+    // The reader's bubbles stand at the right edge, the assistant's at the left.
+    const int x = bubble->message().fromUser ? m_column->width() - bubble->width() : 0;
+    bubble->move(x, m_bottom);
+    m_bottom += bubble->height();
+}
+
+void AssistantMessageList::fitContent()
+{
+    const int width = viewport()->width();
+    const int column = columnWidthNow();
+    m_column->setGeometry((width - column) / 2, sideMargin, column, m_bottom);
+    // A short conversation stays at the top.
+    m_content->resize(width, std::max(viewport()->height(), m_bottom + 2 * sideMargin));
+}
+
+int AssistantMessageList::columnWidthNow() const
+{
+    return std::max(0, std::min(columnWidth, viewport()->width() - 2 * sideMargin));
 }
 
 int AssistantMessageList::bubbleWidth() const
 {
-    const int column = std::min(columnWidth, viewport()->width() - 2 * sideMargin);
-    return std::max(160, column * 4 / 5);
+    return std::max(160, columnWidthNow() * 4 / 5);
 }
 
 void AssistantMessageList::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
     const int width = bubbleWidth();
-    if (width == m_bubbleWidth)
-        return; // a wide window: the column, and every bubble, stays as it was
-    m_bubbleWidth = width;
-    for (AssistantBubble *bubble : std::as_const(m_bubbles))
-        bubble->setMaximumBubbleWidth(width);
+    const bool columnChanged = columnWidthNow() != m_column->width();
+    if (width != m_bubbleWidth || columnChanged) {
+        // A narrower column re-measures every bubble; a wide window keeps
+        // the column, and every bubble, as it was.
+        m_bubbleWidth = width;
+        m_column->resize(columnWidthNow(), m_column->height());
+        m_bottom = 0;
+        for (AssistantBubble *bubble : std::as_const(m_bubbles)) {
+            bubble->setMaximumBubbleWidth(width);
+            place(bubble);
+        }
+    }
+    fitContent();
 }
 
 void AssistantMessageList::scrollToEnd()

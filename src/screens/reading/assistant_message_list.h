@@ -5,8 +5,6 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 
-class QVBoxLayout;
-
 namespace velira {
 
 class AssistantBubble;
@@ -21,7 +19,7 @@ class AssistantMessageList : public QScrollArea
 public:
     static constexpr int columnWidth = 880;
     static constexpr int scrollDuration = 240; // milliseconds, ease-out
-    static constexpr int blockSize = 32;       // bubbles laid out together
+    static constexpr int spacing = 12;         // between bubbles
 
     explicit AssistantMessageList(QWidget *parent = nullptr);
 
@@ -49,11 +47,14 @@ private:
     void startScroll();
     void watchReader(int value);
     int bubbleWidth() const;
+    int columnWidthNow() const;
+    void place(AssistantBubble *bubble);
+    void fitContent();
 
     QWidget *m_content = nullptr;
-    QVBoxLayout *m_column = nullptr;
-    QVBoxLayout *m_block = nullptr; // the block that takes new bubbles
+    QWidget *m_column = nullptr;
     QList<AssistantBubble *> m_bubbles;
+    int m_bottom = 0; // where the next bubble goes, in the column
     QPropertyAnimation m_animation;
     int m_bubbleWidth = -1;
     bool m_followsEnd = true;

@@ -1,0 +1,310 @@
+// The showcase grid recycles its cards: scrolling a long list rebinds the
+// same few BookCards to the books that come into view, and every card on
+// screen shows its own book, cover, heart and action, never the previous
+// one's; covers of books scrolled away stop downloading.
+#include "book_card.h"
+#include "book_cover.h"
+#include "card_action.h"
+#include "cover_addresses.h"
+#include "grid_geometry.h"
+#include "image_loader.h"
+#include "image_loader_lookup.h"
+#include "lazy_grid.h"
+#include "network_book_image.h"
+#include "page_window.h"
+#include "scripted_server.h"
+#include "test_pictures.h"
+#include "theme.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+using namespace velira;
+
+namespace {
+
+constexpr int bookCount = 10000;
+// Books before this one have covers that arrive; the others hang.
+constexpr int quickCovers = 40;
+
+// Counts widgets built inside `root`, and widgets there polished.
+class BuildWatch : public QObject
+{
+public:
+    explicit BuildWatch(QWidget *root)
+        : m_root(root)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~BuildWatch() override { qApp->removeEventFilter(this); }
+
+    int created = 0;
+    int polished = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || (widget != m_root && !m_root->isAncestorOf(widget)))
+            return false;
+        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent *>(event)->child()->isWidgetType())
+            ++created;
+        else if (event->type() == QEvent::Polish)
+            ++polished;
+        return false;
+    }
+
+private:
+    QWidget *m_root;
+};
+
+BookList coveredBooks(const ScriptedServer &server)
+{
+    BookList books = manyBooks(bookCount);
+    for (int i = 0; i < books.size(); ++i) {
+        PremiumBook &book = books[i];
+        // Every book a title of its own, so a stale text cannot pass.
+        book.title = QStringLiteral("Obra %1 — ").arg(i) + book.title;
+        // The query keeps the addresses apart; the server routes on the path.
+        if (i % 7 == 3)
+            book.cover.clear();
+        else
+            book.cover = server.url((i < quickCovers ? "/capa.png?livro=" : "/lenta.png?livro=")
+                                    + QByteArray::number(i))
+                             .toString();
+    }
+    return books;
+}
+
+QString heartTip(bool favourite)
+{
+    return favourite ? QStringLiteral("Remover dos favoritos") : QStringLiteral("Adicionar aos favoritos");
+}
+
+// The visible button texts of a card's action area.
+QStringList shownActions(BookCard *card)
+{
+    QStringList shown;
+    for (QPushButton *button : card->findChildren<QPushButton *>()) {
+        if (button->isVisible())
+            shown << button->text();
+    }
+    auto *note = card->findChild<QLabel *>(QStringLiteral("purchasesPausedNote"));
+    if (note && note->isVisible())
+        shown << note->text();
+    return shown;
+}
+
+QStringList expectedActions(BookAction action)
+{
+    switch (action) {
+    case BookAction::Read:
+        return {QStringLiteral("Ler agora")};
+    case BookAction::BuyBoth:
+        return {QStringLiteral("Comprar VELIRA"), QStringLiteral("Comprar na Amazon")};
+    case BookAction::BuyHere:
+        return {QStringLiteral("Comprar VELIRA")};
+    case BookAction::BuyAmazon:
+        return {QStringLiteral("Comprar na Amazon")};
+    case BookAction::PausedNote:
+        return {QStringLiteral("Compras temporariamente indisponíveis")};
+    case BookAction::Nothing:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestBooksGridRecycling : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyCardShowsItsOwnBook_data();
+    void everyCardShowsItsOwnBook();
+    void heartOfARecycledCardRedrawsInPlace();
+};
+
+void TestBooksGridRecycling::everyCardShowsItsOwnBook_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280x800") << QSize(1280, 800);
+    QTest::newRow("400x700") << QSize(400, 700);
+}
+
+void TestBooksGridRecycling::everyCardShowsItsOwnBook()
+{
+    QFETCH(QSize, size);
+    ScriptedServer server{testCertificates().server};
+    server.script("GET", "/capa.png", ScriptedReply{200, {}, solidPng({120, 180}, Qt::darkCyan)});
+    server.script("GET", "/lenta.png", ScriptedReply{200, {}, solidPng({120, 180}, Qt::red)}.stalledAfter(16));
+    ImageLoaderOptions options;
+    options.trustedCertificates = testCertificates().caCertificates();
+    ImageLoader loader(options);
+
+    const BookList books = coveredBooks(server);
+    const QSet<QString> favourites{QStringLiteral("livro-1"), QStringLiteral("livro-6"),
+                                   QStringLiteral("livro-5001"), QStringLiteral("livro-5003")};
+    PageWindow w(PendingRequest<BookList>::completed({}), true, true, size);
+    attachImageLoader(&w.window, &loader);
+    QVERIFY(w.exposed);
+    BooksPage *page = w.page;
+    page->setFavoriteIds(favourites);
+    page->setBooks(PendingRequest<BookList>::completed(books));
+    QScrollBar *bar = page->verticalScrollBar();
+    LazyGrid *grid = page->grid();
+
+    // Each card in view shows the book of its index, whole.
+    const auto checkCards = [&](const char *where) {
+        QVERIFY2(grid->liveCount() > 0, where);
+        for (int index : grid->liveIndexes()) {
+            BookCard *card = page->card(index);
+            const PremiumBook &book = books.at(index);
+            const QByteArray at = QByteArray(where) + " card " + QByteArray::number(index);
+            QVERIFY2(card && card->isVisible(), at);
+            QCOMPARE(card->book().id, book.id);
+            QCOMPARE(card->accessibleName(), book.title);
+            QCOMPARE(card->findChild<QLabel *>(QStringLiteral("titleLabel"))->text(), book.title);
+            QCOMPARE(card->findChild<QLabel *>(QStringLiteral("statusPill"))->text(),
+                     book.available ? QStringLiteral("LIBERADO") : QStringLiteral("VITRINE"));
+            QCOMPARE(card->isFavorite(), favourites.contains(book.id));
+            QCOMPARE(card->findChild<QToolButton *>(QStringLiteral("favoriteButton"))->toolTip(),
+                     heartTip(favourites.contains(book.id)));
+            QCOMPARE(shownActions(card), expectedActions(cardAction(book, true, true)));
+
+            auto *cover = card->findChild<BookCover *>();
+            QCOMPARE(cover->hasPicture(), !book.cover.isEmpty());
+            QCOMPARE(cover->accessibleName(), QStringLiteral("Capa de ") + book.title
+                                                  + QStringLiteral(". Toque para ampliar."));
+            if (book.cover.isEmpty()) {
+                QVERIFY2(!cover->image(), at);
+                QVERIFY2(!cover->findChild<NetworkBookImage *>()->isVisible(), at);
+                continue;
+            }
+            NetworkBookImage *image = cover->image();
+            QVERIFY2(image && image->isVisible(), at);
+            QCOMPARE(image->url(), coverAddresses(book.cover).display);
+            QCOMPARE(image->fallbackUrl(), coverAddresses(book.cover).full);
+            // A cover that never arrives shows no picture at all: not the
+            // one of the book this card showed before.
+            if (index >= quickCovers)
+                QVERIFY2(image->image().isNull() && image->state() == NetworkBookImage::State::Loading, at);
+        }
+    };
+    // Every picture download under way is one of a card still bound.
+    const auto checkDownloads = [&](const char *where) {
+        int hanging = 0;
+        for (int index : grid->liveIndexes())
+            hanging += index >= quickCovers && !books.at(index).cover.isEmpty();
+        QVERIFY2(loader.activeCount() <= hanging, where);
+    };
+
+    QTRY_VERIFY(grid->liveCount() > 0);
+    // The covers at the top arrive.
+    QTRY_VERIFY([&] {
+        for (int index : grid->liveIndexes()) {
+            NetworkBookImage *image = page->card(index)->findChild<BookCover *>()->image();
+            if (image && image->state() != NetworkBookImage::State::Shown)
+                return false;
+        }
+        return true;
+    }());
+    checkCards("top");
+
+    // Fill the pool: through one row's height in small steps, so every
+    // way the rows can meet the viewport has been seen.
+    const int middle = bar->maximum() / 2;
+    for (int value = middle; value <= middle + 246 + 14; value += 13)
+        bar->setValue(value);
+    bar->setValue(0);
+    const int pool = int(page->findChildren<BookCard *>().size());
+    QVERIFY(pool <= (size.height() / (246 + 14) + 4) * grid->columns());
+
+    BuildWatch watch(grid);
+    bar->setValue(middle);
+    checkCards("middle");
+    checkDownloads("middle");
+    QVERIFY(loader.activeCount() > 0);
+
+    // One step at a time away from the middle, then back to the top.
+    for (int step = 1; step <= 6; ++step) {
+        bar->setValue(middle + step * 97);
+        checkCards("past the middle");
+    }
+    // The downloads of the covers scrolled away were dropped.
+    checkDownloads("past the middle");
+
+    bar->setValue(middle / 2);
+    checkCards("quarter");
+    bar->setValue(0);
+    checkCards("back at the top");
+    // The top's covers come from memory, at once, each the card's own.
+    for (int index : grid->liveIndexes()) {
+        NetworkBookImage *image = page->card(index)->findChild<BookCover *>()->image();
+        if (image)
+            QCOMPARE(image->state(), NetworkBookImage::State::Shown);
+    }
+    checkDownloads("back at the top");
+
+    QCOMPARE(watch.created, 0);
+    QCOMPARE(watch.polished, 0);
+    QCOMPARE(int(page->findChildren<BookCard *>().size()), pool);
+}
+
+void TestBooksGridRecycling::heartOfARecycledCardRedrawsInPlace()
+{
+    PageWindow w(PendingRequest<BookList>::completed(manyBooks(bookCount)), true, true);
+    QVERIFY(w.exposed);
+    QScrollBar *bar = w.page->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    // Every card in view now shows a book other than the one it was built for.
+    BookCard *target = nullptr;
+    for (BookCard *card : w.page->liveCards()) {
+        const QPoint centre = card->mapTo(w.page->viewport(), card->rect().center());
+        if (w.page->viewport()->rect().contains(centre)) {
+            target = card;
+            break;
+        }
+    }
+    QVERIFY(target);
+    const QString id = target->book().id;
+    QVERIFY(id.mid(6).toInt() > 1000);
+    auto *heart = target->findChild<QToolButton *>(QStringLiteral("favoriteButton"));
+    QTest::mouseClick(heart, Qt::LeftButton);
+    QCOMPARE(w.toggled, QStringList{id});
+
+    const QList<BookCard *> before = w.page->liveCards();
+    const QList<QWidget *> children = target->findChildren<QWidget *>();
+    w.page->setFavoriteIds({id});
+    QCOMPARE(w.page->liveCards(), before);
+    QCOMPARE(target->findChildren<QWidget *>(), children);
+    QCOMPARE(target->book().id, id);
+    QVERIFY(target->isFavorite());
+    QCOMPARE(heart->toolTip(), heartTip(true));
+    for (BookCard *card : before) {
+        if (card != target)
+            QVERIFY(!card->isFavorite());
+    }
+
+    // Rebound to another book, the same card drops the mark at once.
+    bar->setValue(0);
+    for (BookCard *card : w.page->liveCards()) {
+        QVERIFY(!card->isFavorite());
+        QCOMPARE(card->findChild<QToolButton *>(QStringLiteral("favoriteButton"))->toolTip(), heartTip(false));
+    }
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Theme().apply(app);
+    TestBooksGridRecycling test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_books_grid_recycling.moc"
