@@ -235,8 +235,9 @@ void PdfDocumentView::showStep(BookSearch::Step step, int direction)
 
 void PdfDocumentView::goToOutlineEntry(const QModelIndex &index)
 {
+    // An entry without a destination has page -1: it leads nowhere.
     const QVariant page = index.data(int(QPdfBookmarkModel::Role::Page));
-    if (page.isValid())
+    if (page.isValid() && page.toInt() >= 0)
         m_pages->goToPage(page.toInt());
 }
 

@@ -73,6 +73,7 @@ ReaderFailurePanel::ReaderFailurePanel(QWidget *parent)
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("readerFailureText"));
     m_text->setProperty("textRole", QStringLiteral("muted"));
+    m_text->setTextFormat(Qt::PlainText); // it may quote the service
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
