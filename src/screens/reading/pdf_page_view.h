@@ -37,6 +37,7 @@ public:
     PageImageCache *images() const { return m_images; }
 
     void setMarks(MarkLayer layer, const QList<PageMark> &marks);
+    QList<PageMark> marks(MarkLayer layer) const;
     // Brings `mark` into view (a third down from the top when it was out).
     void reveal(const PageMark &mark);
     // Where `mark` is drawn now, in viewport coordinates.
