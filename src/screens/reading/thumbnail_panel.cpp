@@ -1,6 +1,7 @@
 #include "thumbnail_panel.h"
 
 #include "page_thumbnail_model.h"
+#include "pdf_page_view.h"
 #include "theme.h"
 
 #include <QKeyEvent>
@@ -87,6 +88,7 @@ ThumbnailPanel::ThumbnailPanel(QWidget *parent)
     connect(this, &QListView::activated, this, [this](const QModelIndex &index) { Q_EMIT pageChosen(index.row()); });
     // The list's own row keeps up with the marked page, so the arrows start from it.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { setCurrentPage(m_model->currentPage()); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ThumbnailPanel::askForImages);
 }
 
 void ThumbnailPanel::setCurrentPage(int page)
@@ -108,10 +110,80 @@ void ThumbnailPanel::setGround(const QColor &colour)
 
 std::pair<int, int> ThumbnailPanel::rowsInView() const
 {
-    const QModelIndex first = indexAt(QPoint(viewport()->width() / 2, 0));
-    const QModelIndex last = indexAt(QPoint(viewport()->width() / 2, viewport()->height() - 1));
-    const int from = first.isValid() ? first.row() : 0;
-    return { from, last.isValid() ? last.row() : m_model->rowCount() - 1 };
+    // Rows are all as tall as the first (uniform sizes), so no row is measured.
+    const int count = m_model->rowCount();
+    const int height = count > 0 ? sizeHintForRow(0) : 0;
+    if (height <= 0)
+        return { 0, -1 };
+    const int first = std::clamp(verticalScrollBar()->value() / height, 0, count - 1);
+    const int last = std::clamp((verticalScrollBar()->value() + viewport()->height() - 1) / height, first, count - 1);
+    return { first, last };
+}
+
+void ThumbnailPanel::showPagesOf(PdfPageView *pages)
+{
+    if (m_pages != pages) {
+        if (m_pages)
+            disconnect(m_pages->images(), nullptr, this, nullptr);
+        m_pages = pages;
+        connect(pages->images(), &PageImageCache::imageReady, this, [this](const PageImageKey &key) {
+            if (key.clip.isNull() && key.size == m_model->imageSize(key.page))
+                m_model->imageReady(key.page);
+        });
+        m_model->setLookup([this](int page, QSize) {
+            const QImage *image = m_pages ? m_pages->images()->find(keyOf(page)) : nullptr;
+            return image ? *image : QImage();
+        });
+    }
+    QList<QSizeF> sizes;
+    if (pages->pageCount() > 0) {
+        for (int page = 0; page < pages->pageCount(); ++page)
+            sizes.append(pages->pagePointSize(page));
+    }
+    m_model->setPages(sizes);
+    setCurrentPage(std::max(0, pages->currentPage()));
+    askForImages();
+}
+
+PageImageKey ThumbnailPanel::keyOf(int page) const
+{
+    return PageImageKey { page, m_model->imageSize(page), QRect(), m_pages ? m_pages->images()->variant() : 0 };
+}
+
+void ThumbnailPanel::askForImages()
+{
+    // Once per turn of the event loop, after scrolling and layout settle.
+    if (m_asking || !m_pages)
+        return;
+    m_asking = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_asking = false;
+            if (!m_pages)
+                return;
+            QList<PageImageKey> keys;
+            if (isVisible()) {
+                const auto [first, last] = rowsInView();
+                for (int page = first; page <= last; ++page)
+                    keys.append(keyOf(page));
+            }
+            m_pages->setAlsoWanted(keys);
+            viewport()->update();
+        },
+        Qt::QueuedConnection);
+}
+
+void ThumbnailPanel::showEvent(QShowEvent *event)
+{
+    QListView::showEvent(event);
+    askForImages();
+}
+
+void ThumbnailPanel::hideEvent(QHideEvent *event)
+{
+    QListView::hideEvent(event);
+    askForImages();
 }
 
 void ThumbnailPanel::keyPressEvent(QKeyEvent *event)
@@ -131,6 +203,7 @@ void ThumbnailPanel::resizeEvent(QResizeEvent *event)
     // Thumbnails as wide as the panel allows, in device pixels.
     const int width = viewport()->width() - 2 * margin - verticalScrollBar()->sizeHint().width() / 2;
     m_model->setImageWidth(int(std::max(60, std::min(220, width)) * devicePixelRatioF()));
+    askForImages();
 }
 
 } // namespace velira
