@@ -113,8 +113,11 @@ void ReaderToolbar::setOutlineAvailable(bool available)
 void ReaderToolbar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // On a narrow window the zoom buttons say enough.
+    // On a narrow window the zoom buttons say enough; narrower still, the
+    // keys (Ctrl++ and Ctrl+-) zoom and the page field keeps its room.
     m_zoomText->setVisible(width() >= 520);
+    for (const char *name : { "readerZoomIn", "readerZoomOut" })
+        findChild<QToolButton *>(QLatin1String(name))->setVisible(width() >= 460);
 }
 
 } // namespace velira
