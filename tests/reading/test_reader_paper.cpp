@@ -126,7 +126,11 @@ private slots:
         QVERIFY(button->toolTip().contains(QStringLiteral("Ctrl+Shift+P")));
 
         if (presses < 0) {
-            const QList<QAction *> choices = button->menu()->actions();
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Space);
+            QTRY_VERIFY(button->choices()->isVisible());
+            button->choices()->hide();
+            const QList<QAction *> choices = button->choices()->actions();
             QCOMPARE(choices.size(), 3);
             QCOMPARE(choices.at(2)->text(), label);
             choices.at(2)->trigger();
@@ -136,7 +140,7 @@ private slots:
         QCOMPARE(pages->paper(), paper);
         QCOMPARE(ReaderPreferences::of(screen).paper(), paper);
         QCOMPARE(button->accessibleName(), QStringLiteral("Papel da página: %1").arg(label));
-        for (QAction *choice : button->menu()->actions())
+        for (QAction *choice : button->choices()->actions())
             QCOMPARE(choice->isChecked(), choice->text() == label);
         QTRY_VERIFY(pages->isSharp());
         QVERIFY(near(paperOnScreen(pages, 0), paperColours(paper).ground));

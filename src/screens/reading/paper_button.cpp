@@ -39,9 +39,8 @@ PaperButton::PaperButton(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setAutoRaise(true);
     setFocusPolicy(Qt::StrongFocus);
-    setPopupMode(QToolButton::InstantPopup);
-
     auto *menu = new QMenu(this);
+    m_menu = menu;
     menu->setObjectName(QStringLiteral("readerPaperMenu"));
     menu->setAccessibleName(QStringLiteral("Papel da página"));
     menu->setToolTipsVisible(true);
@@ -58,7 +57,10 @@ PaperButton::PaperButton(QWidget *parent)
             Q_EMIT paperChosen(paper);
         });
     }
-    setMenu(menu);
+    connect(this, &QToolButton::clicked, this, [this] {
+        m_menu->popup(mapToGlobal(QPoint(0, height())));
+        m_menu->setActiveAction(m_choices->checkedAction());
+    });
     setPaper(Paper::Original);
 }
 

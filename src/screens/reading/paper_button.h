@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 class QActionGroup;
+class QMenu;
 
 namespace velira {
 
@@ -25,12 +26,17 @@ public:
     Paper paper() const { return m_paper; }
     void setPaper(Paper paper);
 
+    // The menu the button opens (not the button's own menu: Qt 6.4's
+    // accessible tool button would then answer for a child it does not count).
+    QMenu *choices() const { return m_menu; }
+
 signals:
     void paperChosen(velira::Paper paper);
 
 private:
     Paper m_paper = Paper::Original;
     QActionGroup *m_choices = nullptr;
+    QMenu *m_menu = nullptr;
 };
 
 } // namespace velira
