@@ -45,7 +45,7 @@ class PageImageCache : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr qint64 defaultBudget = qint64(160) * 1024 * 1024;
+    static constexpr qint64 defaultBudget = qint64(128) * 1024 * 1024;
 
     explicit PageImageCache(qint64 budget = defaultBudget, QObject *parent = nullptr);
     // Returns at once; a drawing under way ends on its own and is dropped.

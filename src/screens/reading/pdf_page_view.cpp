@@ -97,6 +97,14 @@ void PdfPageView::setMarks(MarkLayer layer, const QList<PageMark> &marks)
     viewport()->update();
 }
 
+QList<PageMark> PdfPageView::marks(MarkLayer layer) const
+{
+    QList<PageMark> all;
+    for (const QList<PageMark> &onPage : m_marks[int(layer)])
+        all += onPage;
+    return all;
+}
+
 QRect PdfPageView::markRectInView(const PageMark &mark) const
 {
     if (mark.page < 0 || mark.page >= m_layout.pageCount())

@@ -46,6 +46,7 @@ public:
     void setAlsoWanted(const QList<PageImageKey> &keys);
 
     void setMarks(MarkLayer layer, const QList<PageMark> &marks);
+    QList<PageMark> marks(MarkLayer layer) const;
     // Brings `mark` into view (a third down from the top when it was out).
     void reveal(const PageMark &mark);
     // Where `mark` is drawn now, in viewport coordinates.
