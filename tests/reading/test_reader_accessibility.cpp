@@ -88,9 +88,12 @@ private:
   QHash<QAccessible::Id, int> m_counts;
 };
 
+// Generous: the heavy book under the sanitizers on a busy machine.
+constexpr int patience = 60000;
+
 void waitForWalks(const TreeWalker &walker, int more) {
   const int until = walker.walks + more;
-  QTRY_VERIFY(walker.walks >= until);
+  QTRY_VERIFY_WITH_TIMEOUT(walker.walks >= until, patience);
 }
 
 } // namespace
@@ -119,9 +122,10 @@ private slots:
     for (int round = 0; round < 5; ++round) {
       PdfReaderScreen *screen = shown.open(service.api);
       waitForWalks(walker, 1);
-      QVERIFY(ReaderWindow::ready(screen));
+      QTRY_COMPARE_WITH_TIMEOUT(screen->documentView()->source().state(), ReaderDocument::State::Ready,
+                                patience);
       PdfPageView *pages = screen->documentView()->pages();
-      QTRY_VERIFY(pages->isSharp());
+      QTRY_VERIFY_WITH_TIMEOUT(pages->isSharp(), patience);
       waitForWalks(walker, 2);
       // Wider than the view: the horizontal bar appears, then goes.
       for (int step = 0; step < 3; ++step) {
@@ -135,7 +139,7 @@ private slots:
       QVERIFY(!pages->horizontalScrollBar()->isVisible());
       waitForWalks(walker, 2);
       screen->titleBar()->backButton()->click();
-      QTRY_COMPARE(shown.stack->depth(), 0);
+      QTRY_COMPARE_WITH_TIMEOUT(shown.stack->depth(), 0, patience);
       waitForWalks(walker, 2);
     }
     QVERIFY2(walker.stray.isEmpty(), qPrintable(walker.stray.join(u'\n')));

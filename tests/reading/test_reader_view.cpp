@@ -79,6 +79,55 @@ private slots:
     QCOMPARE(pages->currentPage(), 4);
   }
 
+  // Zoomed out so that two or three pages fit the view: the page named is
+  // the one asked for, and every page is reached by the keys and the field.
+  void endOfBook_data() {
+    QTest::addColumn<qreal>("pagesInView");
+    QTest::newRow("two pages") << 2.3;
+    QTest::newRow("three pages") << 3.4;
+  }
+
+  void endOfBook() {
+    QFETCH(qreal, pagesInView);
+    const int last = 5;
+    ReaderService service;
+    service.serve(TestPdf::numbered(last + 1).bytes());
+    ReaderWindow shown;
+    PdfReaderScreen *screen = shown.open(service.api);
+    QVERIFY(ReaderWindow::ready(screen));
+    PdfPageView *pages = screen->documentView()->pages();
+    const qreal pageHeight = pages->viewport()->height() / pagesInView - PageLayout::spacing;
+    pages->setZoom(pageHeight / (792 * 96.0 / 72.0));
+    const auto seen = [pages](int page) {
+      return pages->viewport()->rect().intersects(pages->pageRectInView(page));
+    };
+    const auto named = [screen] { return ReaderWindow::pageText(screen); };
+
+    QTest::keyClick(pages, Qt::Key_End);
+    QCOMPARE(pages->currentPage(), last);
+    for (int page = last - 1; page >= 0; --page) {
+      QTest::keyClick(pages, Qt::Key_Left);
+      QCOMPARE(pages->currentPage(), page);
+      QVERIFY(seen(page));
+      QCOMPARE(named(), QStringLiteral("Página %1 de 6").arg(page + 1));
+    }
+    for (int page = 1; page <= last; ++page) {
+      QTest::keyClick(pages, Qt::Key_Right);
+      QCOMPARE(pages->currentPage(), page);
+      QVERIFY(seen(page));
+    }
+    auto *field = screen->findChild<QSpinBox *>(QStringLiteral("readerPageField"));
+    for (const int page : {4, 3, 6, 5, 1, 2}) {
+      field->setFocus();
+      field->selectAll();
+      QTest::keyClicks(field, QString::number(page));
+      QTest::keyClick(field, Qt::Key_Return);
+      QCOMPARE(pages->currentPage(), page - 1);
+      QVERIFY(seen(page - 1));
+      QCOMPARE(named(), QStringLiteral("Página %1 de 6").arg(page));
+    }
+  }
+
   // A long book searched from its middle: the count is partial, then
   // final; Enter goes to the next hit after the page being read, even
   // before the search has reached it; the window answers all along.
