@@ -3,13 +3,15 @@
 // download of the same address that discards its bytes plus (b) opening the
 // same bytes from memory and rendering page 1 at the same width; then every
 // page turn through the book (median, p99) and the peak resident memory
-// beside the file's size. Prints figures only.
+// beside the file's size; page turns on the "Original" and "Noite" papers,
+// and the thumbnail panel's memory. Prints figures only.
 #include "open_reader.h"
 #include "page_stack.h"
 #include "pdf_document_view.h"
 #include "pdf_page_view.h"
 #include "pdf_reader_screen.h"
 #include "premium_api.h"
+#include "reader_paper_figures.h"
 #include "reader_document.h"
 #include "standin_launcher.h"
 
@@ -197,6 +199,7 @@ int main(int argc, char **argv)
                         qint64(turns.size()), median(turns), percentile(turns, 0.99),
                         *std::max_element(turns.begin(), turns.end()));
             std::printf("pages kept rendered at the end: %lld\n", qint64(pages->renderedPages().size()));
+            printPaperTurns(pages);
         }
         stack->pop();
         (void)QTest::qWaitFor([&] { return stack->depth() == 0; });
@@ -218,6 +221,8 @@ int main(int argc, char **argv)
     const double peak = peakResidentMb();
     std::printf("peak RSS %.1f MB beside the file %.1f MB: file + %.1f MB (aim <= file + 150 MB)\n", peak,
                 bytes.size() / 1048576.0, peak - bytes.size() / 1048576.0);
+    printRecolourCost(bytes, 4, pageWidth); // page 5 has a picture
+    printThumbnailFootprint();
 
     return 0;
 }

@@ -167,6 +167,18 @@ headless_visit() {
   xdotool mousemove --window "$window" "$READ_NOW_X" "$READ_NOW_Y" click 1
   sleep 5
   shot 10-leitor
+  # Page 5 of every stand-in book has a picture: it on the "Noite" paper
+  # (Ctrl+Shift+P twice), then the thumbnails beside it (Ctrl+Shift+M);
+  # back to "Original" before Escape closes the reader.
+  xdotool key Right Right Right Right
+  xdotool key ctrl+shift+p ctrl+shift+p
+  sleep 2
+  shot 10b-leitor-noite
+  xdotool key ctrl+shift+m
+  sleep 2
+  shot 10c-leitor-miniaturas
+  xdotool key ctrl+shift+m ctrl+shift+p
+  sleep 0.5
   xdotool key Escape
   sleep 1
 

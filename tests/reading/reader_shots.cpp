@@ -1,5 +1,7 @@
 // Renders the reader in its main states to PNG files for a visual review:
 // reader_shots <folder>.
+#include "illustrated_pdf.h"
+#include "reader_preferences.h"
 #include "reader_window.h"
 #include "theme.h"
 
@@ -48,6 +50,27 @@ void shoot(QSize size) {
     (void)QTest::qWaitFor([&] { return screen->findChild<QLabel *>(QStringLiteral("readerSearchCount"))->text().contains(u'2'); });
     QTest::keyClick(field, Qt::Key_Return);
     save(shown, QStringLiteral("reader-search"));
+  }
+  {
+    // The three papers on a page with text and pictures, then the thumbnails.
+    ReaderService service;
+    service.serve(illustrated::book(6));
+    ReaderWindow shown(size);
+    PdfReaderScreen *screen = shown.open(service.api, {}, readableBook());
+    (void)ReaderWindow::ready(screen);
+    ReaderPreferences &preferences = ReaderPreferences::of(screen);
+    const std::pair<Paper, QString> papers[] = { { Paper::Original, QStringLiteral("original") },
+                                                 { Paper::Sepia, QStringLiteral("sepia") },
+                                                 { Paper::Night, QStringLiteral("noite") } };
+    for (const auto &[paper, name] : papers) {
+      preferences.setPaper(paper);
+      save(shown, QStringLiteral("reader-paper-") + name);
+    }
+    screen->findChild<QToolButton *>(QStringLiteral("readerThumbnailsToggle"))->click();
+    screen->documentView()->pages()->goToPage(2);
+    QTest::qWait(300); // the thumbnails' images
+    save(shown, QStringLiteral("reader-thumbnails"));
+    preferences.setPaper(Paper::Original);
   }
   {
     // 800 %: the page is drawn in tiles of the part in view.

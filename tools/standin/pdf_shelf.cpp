@@ -1,6 +1,7 @@
 #include "pdf_shelf.h"
 
 #include "book_text.h"
+#include "page_illustration.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Part of every cache name: bump it when the drawing changes.
-constexpr int kDrawingVersion = 1;
+constexpr int kDrawingVersion = 2;
 constexpr int kResolution = 144;
 
 QString text(const nlohmann::ordered_json &record, const char *key, const char *fallback = "")
@@ -57,6 +58,15 @@ struct PagePlan
     int chapterEvery;
     int firstChapterPage;
 };
+
+// Every few prose pages carry a picture with its caption above the text.
+constexpr int kIllustrationEvery = 7;
+constexpr int kFirstIllustration = 5;
+
+bool illustrated(int number)
+{
+    return number >= kFirstIllustration && (number - kFirstIllustration) % kIllustrationEvery == 0;
+}
 
 PagePlan planFor(int pages)
 {
@@ -136,6 +146,16 @@ void drawProsePage(QPainter &p, const QRectF &page, const BookText &prose, const
         p.setFont(serif(8, false, true));
         p.drawText(QRectF(page.left(), page.top(), page.width(), 20), Qt::AlignHCenter, title);
         body.setTop(page.top() + 36);
+        if (illustrated(number)) {
+            const int figure = (number - kFirstIllustration) / kIllustrationEvery;
+            const QRectF picture(page.left(), body.top(), page.width(), page.height() * 0.36);
+            drawIllustration(p, picture, figure, unsigned(number));
+            p.setPen(kMuted);
+            p.setFont(serif(8.5, false, true));
+            p.drawText(QRectF(page.left(), picture.bottom() + 6, page.width(), 24), Qt::AlignHCenter,
+                       QStringLiteral("Figura %1 — %2").arg(figure + 1).arg(prose.chapterTitle(figure + 1)));
+            body.setTop(picture.bottom() + 40);
+        }
     }
     body.setBottom(page.bottom() - 36);
 

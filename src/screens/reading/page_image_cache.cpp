@@ -238,10 +238,10 @@ QList<int> PageImageCache::pages() const
     return pages;
 }
 
-void PageImageCache::dropPagesOutside(int first, int last)
+void PageImageCache::dropPagesOutside(int first, int last, const QList<PageImageKey> &spared)
 {
     for (auto it = m_images.begin(); it != m_images.end();) {
-        if (it.key().page < first || it.key().page > last) {
+        if ((it.key().page < first || it.key().page > last) && !spared.contains(it.key())) {
             m_bytes -= bytesOf(it.key());
             it = m_images.erase(it);
         } else {

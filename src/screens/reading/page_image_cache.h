@@ -66,8 +66,8 @@ public:
     // Every image held for `page`, of any size.
     QList<PageImageKey> keysOfPage(int page) const;
     QList<int> pages() const;
-    // Lets go of the images of pages out of [first, last].
-    void dropPagesOutside(int first, int last);
+    // Lets go of the images of pages out of [first, last], but for `spared`.
+    void dropPagesOutside(int first, int last, const QList<PageImageKey> &spared = {});
 
     qint64 bytes() const { return m_bytes; }
     qint64 budget() const { return m_budget; }

@@ -1,11 +1,14 @@
 #include "pdf_document_view.h"
 
 #include "book_search.h"
+#include "page_paper.h"
+#include "paper_button.h"
 #include "pdf_page_view.h"
 #include "reader_document.h"
 #include "reader_search_bar.h"
 #include "reader_status_panels.h"
 #include "reader_toolbar.h"
+#include "thumbnail_panel.h"
 
 #include <QBoxLayout>
 #include <QKeySequence>
@@ -92,12 +95,15 @@ QWidget *PdfDocumentView::buildReading()
     connect(m_outline, &QTreeView::clicked, this, &PdfDocumentView::goToOutlineEntry);
 
     m_pages = new PdfPageView(panel);
+    m_thumbnails = new ThumbnailPanel(panel);
     m_split = new QSplitter(Qt::Horizontal, panel);
     m_split->setChildrenCollapsible(false);
     m_split->addWidget(m_outline);
+    m_split->addWidget(m_thumbnails);
     m_split->addWidget(m_pages);
-    m_split->setStretchFactor(1, 1);
+    m_split->setStretchFactor(2, 1);
     m_outline->hide();
+    m_thumbnails->hide();
 
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
@@ -119,6 +125,13 @@ QWidget *PdfDocumentView::buildReading()
     connect(m_toolbar, &ReaderToolbar::fitPageRequested, m_pages, &PdfPageView::fitPage);
     connect(m_toolbar, &ReaderToolbar::searchRequested, this, &PdfDocumentView::openSearch);
     connect(m_toolbar, &ReaderToolbar::outlineToggled, this, &PdfDocumentView::setOutlineShown);
+    connect(m_toolbar, &ReaderToolbar::thumbnailsToggled, this, &PdfDocumentView::setThumbnailsShown);
+    connect(m_pages, &PdfPageView::currentPageChanged, m_thumbnails, &ThumbnailPanel::setCurrentPage);
+    connect(m_thumbnails, &ThumbnailPanel::pageChosen, m_pages, &PdfPageView::goToPage);
+    connect(m_toolbar, &ReaderToolbar::paperChosen, this, [this](Paper paper) {
+        if (m_preferences)
+            m_preferences->setPaper(paper);
+    });
 
     connect(m_searchBar, &ReaderSearchBar::textEdited, this,
             [this](const QString &text) { m_search->setText(text, std::max(0, m_pages->currentPage())); });
@@ -134,6 +147,12 @@ QWidget *PdfDocumentView::buildReading()
     addShortcut(panel, QKeySequence::Find, [this] { openSearch(); });
     addShortcut(panel, QKeySequence::FindNext, [this] { stepHit(1); });
     addShortcut(panel, QKeySequence::FindPrevious, [this] { stepHit(-1); });
+    addShortcut(panel, PaperButton::shortcut(), [this] {
+        if (m_preferences)
+            m_preferences->setPaper(PaperButton::next(m_preferences->paper()));
+    });
+    addShortcut(panel, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M),
+                [this] { m_toolbar->thumbnailsToggle()->toggle(); });
     return panel;
 }
 
@@ -179,6 +198,7 @@ void PdfDocumentView::documentReady()
     if (QLayout *panel = m_states->currentWidget()->layout())
         panel->activate(); // the outline's room is taken before the pages are fitted
     m_pages->setBook(m_source->book());
+    m_thumbnails->showPagesOf(m_pages);
     m_search->setBook(m_source->book(), document->pageCount());
     m_toolbar->showPage(m_pages->currentPage());
     m_toolbar->showZoom(m_pages->zoom());
@@ -244,8 +264,47 @@ void PdfDocumentView::goToOutlineEntry(const QModelIndex &index)
 void PdfDocumentView::setOutlineShown(bool shown)
 {
     m_outline->setVisible(shown);
-    if (shown && m_split->sizes().value(0) < 180)
-        m_split->setSizes({ std::min(280, width() / 3), std::max(200, width() - 280) });
+    fitSidePanels();
+}
+
+void PdfDocumentView::setThumbnailsShown(bool shown)
+{
+    m_thumbnails->setVisible(shown);
+    fitSidePanels();
+    if (shown)
+        m_thumbnails->setCurrentPage(std::max(0, m_pages->currentPage()));
+}
+
+void PdfDocumentView::fitSidePanels()
+{
+    // The side panels keep a width the reader gave them; new ones get a
+    // share, and the pages keep the rest.
+    QList<int> sizes = m_split->sizes();
+    const int outline = !m_outline->isVisibleTo(this) ? 0
+        : sizes.value(0) >= 180                       ? sizes.value(0)
+                                                      : std::min(280, width() / 3);
+    const int thumbnails = !m_thumbnails->isVisibleTo(this) ? 0
+        : sizes.value(1) >= 120                             ? sizes.value(1)
+                                                            : std::clamp(width() / 5, 120, 200);
+    m_split->setSizes({ outline, thumbnails, std::max(200, width() - outline - thumbnails) });
+}
+
+void PdfDocumentView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The paper is the window's choice for the run, so it is known only here.
+    if (m_preferences)
+        return;
+    m_preferences = &ReaderPreferences::of(this);
+    connect(m_preferences, &ReaderPreferences::paperChanged, this, &PdfDocumentView::showPaper);
+    showPaper(m_preferences->paper());
+}
+
+void PdfDocumentView::showPaper(Paper paper)
+{
+    m_pages->setPaper(paper);
+    m_toolbar->paperButton()->setPaper(paper);
+    m_thumbnails->setGround(QColor::fromRgba(paperColours(paper).ground));
 }
 
 } // namespace velira

@@ -4,7 +4,10 @@
 #include "http_exchange.h"
 #include "pdf_fetch.h"
 
+#include "reader_preferences.h"
+
 #include <QColor>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -23,11 +26,13 @@ class ReaderFailurePanel;
 class ReaderLoadingPanel;
 class ReaderSearchBar;
 class ReaderToolbar;
+class ThumbnailPanel;
 
 // The document view of the reader: fetches the book at an address with the
 // given headers, shows its progress or its failure (with a way to try
 // again), then the pages with page navigation, zoom, the book's outline and
-// search. Everything it fetches stays in memory and is wiped when it goes.
+// search, the page thumbnails and the paper. Everything it fetches stays in
+// memory and is wiped when it goes.
 class PdfDocumentView : public QWidget
 {
     Q_OBJECT
@@ -48,6 +53,11 @@ public:
     // Closes the search bar and clears its marks; false when it was not open.
     bool closeSearch();
 
+    ThumbnailPanel *thumbnails() const { return m_thumbnails; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *buildReading();
     void showState();
@@ -57,6 +67,9 @@ private:
     void showSearchMarks();
     void goToOutlineEntry(const QModelIndex &index);
     void setOutlineShown(bool shown);
+    void setThumbnailsShown(bool shown);
+    void fitSidePanels();
+    void showPaper(Paper paper);
 
     ReaderDocument *m_source = nullptr;
     QStackedWidget *m_states = nullptr;
@@ -66,6 +79,9 @@ private:
     ReaderSearchBar *m_searchBar = nullptr;
     QSplitter *m_split = nullptr;
     QTreeView *m_outline = nullptr;
+    ThumbnailPanel *m_thumbnails = nullptr;
+    // The window's choices of the run, known once the view is in a window.
+    QPointer<ReaderPreferences> m_preferences;
     PdfPageView *m_pages = nullptr;
     BookSearch *m_search = nullptr;
     QPdfBookmarkModel *m_bookmarks = nullptr;

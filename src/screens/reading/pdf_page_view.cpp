@@ -1,6 +1,7 @@
 #include "pdf_page_view.h"
 
 #include "open_book.h"
+#include "page_paper.h"
 
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
@@ -58,6 +59,33 @@ void PdfPageView::setBook(std::shared_ptr<OpenBook> book)
     relayout(m_layout.fitWidthZoom(viewport()->width()));
     scrollTo(0);
     updateCurrentPage();
+}
+
+void PdfPageView::setPaper(Paper paper)
+{
+    if (paper == m_paper)
+        return;
+    m_paper = paper;
+    m_look.paper = QColor::fromRgba(paperColours(paper).ground);
+    // The variant tells the papers' images apart; 0 is the page as drawn.
+    if (paper == Paper::Original)
+        m_images->setTreatment(0, {});
+    else
+        m_images->setTreatment(quint32(paper) + 1, [paper](QImage image, const PageImageKey &) {
+            return onPaper(std::move(image), paper);
+        });
+    for (PageImageKey &key : m_alsoWanted)
+        key.variant = m_images->variant();
+    requestVisible();
+    viewport()->update();
+}
+
+void PdfPageView::setAlsoWanted(const QList<PageImageKey> &keys)
+{
+    if (keys == m_alsoWanted)
+        return;
+    m_alsoWanted = keys;
+    requestVisible();
 }
 
 void PdfPageView::setMarks(MarkLayer layer, const QList<PageMark> &marks)
@@ -274,8 +302,9 @@ void PdfPageView::requestNow()
     if (!m_book || m_layout.pageCount() == 0)
         return;
     const auto [first, last] = visiblePages();
-    m_images->dropPagesOutside(first - keptAround, last + keptAround);
-    m_images->want(pageImagesInView(m_layout, viewInContent(), devicePixelRatioF(), m_images->variant()));
+    m_images->dropPagesOutside(first - keptAround, last + keptAround, m_alsoWanted);
+    m_images->want(pageImagesInView(m_layout, viewInContent(), devicePixelRatioF(), m_images->variant())
+                   + m_alsoWanted);
 }
 
 void PdfPageView::onImageReady(const PageImageKey &key)

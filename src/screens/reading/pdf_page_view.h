@@ -4,6 +4,7 @@
 #include "page_layout.h"
 #include "page_marks.h"
 #include "reader_look.h"
+#include "reader_preferences.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -36,6 +37,14 @@ public:
     // Where page images are made and kept: its treatment recolours them.
     PageImageCache *images() const { return m_images; }
 
+    // Pages are drawn on `paper`, recoloured as they are made; the images
+    // of another paper are let go, the layout stays.
+    void setPaper(Paper paper);
+    Paper paper() const { return m_paper; }
+    // Images wanted beside those of the pages in view (the thumbnails on
+    // screen), within the same budget.
+    void setAlsoWanted(const QList<PageImageKey> &keys);
+
     void setMarks(MarkLayer layer, const QList<PageMark> &marks);
     QList<PageMark> marks(MarkLayer layer) const;
     // Brings `mark` into view (a third down from the top when it was out).
@@ -44,6 +53,7 @@ public:
     QRect markRectInView(const PageMark &mark) const;
 
     int pageCount() const { return m_layout.pageCount(); }
+    QSizeF pagePointSize(int page) const { return m_layout.pointSize(page); }
     int currentPage() const { return m_currentPage; }
     void goToPage(int page);
 
@@ -105,6 +115,8 @@ private:
     QHash<int, QList<PageMark>> m_marks[2]; // by layer, then by page
     QList<int> m_fresh;
     bool m_requestScheduled = false;
+    Paper m_paper = Paper::Original;
+    QList<PageImageKey> m_alsoWanted;
 };
 
 } // namespace velira

@@ -1,6 +1,7 @@
 #include "reader_toolbar.h"
 
 #include "buttons.h"
+#include "paper_button.h"
 #include "reader_look.h"
 
 #include <QBoxLayout>
@@ -26,6 +27,13 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
         = readerToolButton(u"toc", QStringLiteral("Sumário"), QStringLiteral("readerOutlineToggle"), this);
     m_outlineToggle->setCheckable(true);
     connect(m_outlineToggle, &QToolButton::toggled, this, &ReaderToolbar::outlineToggled);
+    m_thumbnailsToggle = readerToolButton(u"page_thumbnails", QStringLiteral("Miniaturas das páginas (Ctrl+Shift+M)"),
+                                          QStringLiteral("readerThumbnailsToggle"), this);
+    m_thumbnailsToggle->setAccessibleName(QStringLiteral("Miniaturas das páginas"));
+    m_thumbnailsToggle->setCheckable(true);
+    connect(m_thumbnailsToggle, &QToolButton::toggled, this, &ReaderToolbar::thumbnailsToggled);
+    m_paper = new PaperButton(this);
+    connect(m_paper, &PaperButton::paperChosen, this, &ReaderToolbar::paperChosen);
 
     m_pageField = new QSpinBox(this);
     m_pageField->setObjectName(QStringLiteral("readerPageField"));
@@ -63,6 +71,7 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(2);
     row->addWidget(m_outlineToggle);
+    row->addWidget(m_thumbnailsToggle);
     row->addStretch();
     row->addWidget(m_pageField);
     row->addSpacing(8);
@@ -72,6 +81,7 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
     row->addWidget(fitWidth);
     row->addWidget(fitPage);
     row->addStretch();
+    row->addWidget(m_paper);
     row->addWidget(search);
 }
 
@@ -103,8 +113,11 @@ void ReaderToolbar::setOutlineAvailable(bool available)
 void ReaderToolbar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // On a narrow window the zoom buttons say enough.
+    // On a narrow window the zoom buttons say enough; narrower still, the
+    // keys (Ctrl++ and Ctrl+-) zoom and the page field keeps its room.
     m_zoomText->setVisible(width() >= 520);
+    for (const char *name : { "readerZoomIn", "readerZoomOut" })
+        findChild<QToolButton *>(QLatin1String(name))->setVisible(width() >= 460);
 }
 
 } // namespace velira

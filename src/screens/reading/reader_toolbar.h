@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader_preferences.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -8,8 +10,10 @@ class QToolButton;
 
 namespace velira {
 
-// The bar above the pages: the outline's switch, the page field, zoom and
-// fitting, and the search's switch. It shows what it is told and says what
+class PaperButton;
+
+// The bar above the pages: the outline's and the thumbnails' switches, the
+// page field, zoom and fitting, the paper and the search's switch. It shows what it is told and says what
 // the reader asked for.
 class ReaderToolbar : public QWidget
 {
@@ -23,6 +27,8 @@ public:
     void showZoom(qreal zoom);
     void setOutlineAvailable(bool available);
     QToolButton *outlineToggle() const { return m_outlineToggle; }
+    QToolButton *thumbnailsToggle() const { return m_thumbnailsToggle; }
+    PaperButton *paperButton() const { return m_paper; }
 
 signals:
     void pageRequested(int page);
@@ -32,12 +38,16 @@ signals:
     void fitPageRequested();
     void searchRequested();
     void outlineToggled(bool shown);
+    void thumbnailsToggled(bool shown);
+    void paperChosen(velira::Paper paper);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     QToolButton *m_outlineToggle = nullptr;
+    QToolButton *m_thumbnailsToggle = nullptr;
+    PaperButton *m_paper = nullptr;
     QSpinBox *m_pageField = nullptr;
     QLabel *m_zoomText = nullptr;
 };

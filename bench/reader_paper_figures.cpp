@@ -1,0 +1,163 @@
+#include "reader_paper_figures.h"
+
+#include "open_book.h"
+#include "page_paper.h"
+#include "pdf_page_view.h"
+#include "reader_preferences.h"
+#include "test_pdf.h"
+#include "thumbnail_panel.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPdfDocument>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace velira {
+
+namespace {
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+double percentile(QList<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(std::min<qsizetype>(values.size() - 1, qsizetype(values.size() * share)));
+}
+
+double peakResidentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Starts the peak over from the memory in use now.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+} // namespace
+
+void printPaperTurns(PdfPageView *pages)
+{
+    ReaderPreferences &preferences = ReaderPreferences::of(pages);
+    const Paper before = preferences.paper();
+    for (const auto &[paper, name] : { std::pair(Paper::Original, "Original"), std::pair(Paper::Night, "Noite") }) {
+        preferences.setPaper(paper);
+        pages->goToPage(0);
+        (void)QTest::qWaitFor([&] { return pages->isSharp() && pages->currentPage() == 0; }, 10000);
+        QList<double> turns;
+        for (int page = 1; page < pages->pageCount(); ++page) {
+            QElapsedTimer turn;
+            turn.start();
+            QTest::keyClick(pages, Qt::Key_Right);
+            (void)QTest::qWaitFor([&] { return pages->isSharp() && pages->currentPage() == page; }, 10000);
+            turns.append(turn.nsecsElapsed() / 1e6);
+        }
+        std::printf("page turn %s: median %.1f ms, p99 %.1f ms\n", name, median(turns), percentile(turns, 0.99));
+    }
+    preferences.setPaper(before);
+}
+
+void printRecolourCost(const QByteArray &book, int page, int width)
+{
+    QByteArray copy = book;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    const QSizeF points = document.pagePointSize(page);
+    const QSize size(width, int(width * points.height() / points.width()));
+    QList<double> render, night, sepia;
+    for (int run = 0; run < 15; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        QImage image = document.render(page, size);
+        render.append(clock.nsecsElapsed() / 1e6);
+        QImage other = image.copy();
+        clock.restart();
+        image = onPaper(std::move(image), Paper::Night);
+        night.append(clock.nsecsElapsed() / 1e6);
+        clock.restart();
+        other = onPaper(std::move(other), Paper::Sepia);
+        sepia.append(clock.nsecsElapsed() / 1e6);
+    }
+    std::printf("page %d at %dx%d px: render median %.1f ms; recolour Noite median %.1f ms, Sépia median %.1f ms\n",
+                page + 1, size.width(), size.height(), median(render), median(night), median(sepia));
+}
+
+void printThumbnailFootprint()
+{
+    const QByteArray bytes = TestPdf::numbered(1000).bytes();
+    const double file = bytes.size() / 1048576.0;
+    double alone = 0;
+    double withThumbnails = 0;
+    for (const bool thumbnails : { false, true }) {
+        auto book = std::make_shared<OpenBook>();
+        book->open(bytes);
+        QSplitter window;
+        window.resize(1280, 800);
+        auto *panel = new ThumbnailPanel(&window);
+        auto *pages = new PdfPageView(&window);
+        window.addWidget(panel);
+        window.addWidget(pages);
+        window.setSizes({ 200, 1080 });
+        panel->setVisible(thumbnails);
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        ReaderPreferences::of(pages).setPaper(Paper::Night);
+        pages->setPaper(Paper::Night);
+        QCoreApplication::processEvents();
+        resetPeak();
+        pages->setBook(book);
+        panel->showPagesOf(pages);
+        (void)QTest::qWaitFor([&] { return pages->isSharp(); }, 10000);
+        if (thumbnails) {
+            // Down the whole list a screenful at a time, each drawn before the next.
+            QScrollBar *bar = panel->verticalScrollBar();
+            for (int at = 0;; at += bar->pageStep()) {
+                bar->setValue(at);
+                (void)QTest::qWaitFor([&] {
+                    const auto [first, last] = panel->rowsInView();
+                    for (int page = first; page <= last; ++page) {
+                        const QModelIndex row = panel->model()->index(page, 0);
+                        if (row.data(Qt::DecorationRole).value<QImage>().isNull())
+                            return false;
+                    }
+                    return true;
+                }, 10000);
+                if (at >= bar->maximum())
+                    break;
+            }
+        } else {
+            for (int page = 0; page < pages->pageCount(); page += 25) {
+                pages->goToPage(page);
+                (void)QTest::qWaitFor([&] { return pages->isSharp(); }, 10000);
+            }
+        }
+        (thumbnails ? withThumbnails : alone) = peakResidentMb() - file;
+        pages->setBook(nullptr);
+    }
+    std::printf("thumbnails 1000 pages: peak RSS file + %.1f MB (page view alone on the same book: file + %.1f MB)\n",
+                withThumbnails, alone);
+}
+
+} // namespace velira

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace velira {
+
+class PdfPageView;
+
+// Figures of the reader's papers and thumbnails, printed beside their
+// plain baselines; benchmark helpers, not product code.
+
+// Every page turn through the book shown in `pages` on "Original" and then
+// on "Noite", each until the page is drawn sharp.
+void printPaperTurns(PdfPageView *pages);
+
+// Rendering page `page` of `book` at `width` device pixels beside
+// recolouring the result into "Noite" and "Sépia".
+void printRecolourCost(const QByteArray &book, int page, int width);
+
+// The peak resident memory while the thumbnail panel is scrolled through a
+// generated 1,000-page book, beside the page view alone on the same book.
+void printThumbnailFootprint();
+
+} // namespace velira

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QImage>
+#include <QList>
+#include <QSizeF>
+
+#include <functional>
+
+namespace velira {
+
+// The pages of a book as a list for the thumbnail panel: each row is named
+// "Página N" and shows a small image of its page. Images are looked up only
+// for the rows a view paints, so a long book costs no more than the few
+// thumbnails on screen.
+class PageThumbnailModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role { CurrentRole = Qt::UserRole + 1, ImageSizeRole };
+
+    // The held image of `page` at `size` device pixels; when there is none it
+    // is asked for, a null image returned, and imageReady() follows.
+    using Lookup = std::function<QImage(int page, QSize size)>;
+
+    explicit PageThumbnailModel(QObject *parent = nullptr);
+
+    // The pages' sizes in points; an empty list clears.
+    void setPages(const QList<QSizeF> &pointSizes);
+    void setLookup(Lookup lookup);
+    // The width of every thumbnail in device pixels.
+    void setImageWidth(int width);
+    int imageWidth() const { return m_imageWidth; }
+    QSize imageSize(int page) const;
+
+    int currentPage() const { return m_currentPage; }
+    void setCurrentPage(int page);
+
+    // A new image of `page` can be looked up; -1: of every page.
+    void imageReady(int page);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    static QString pageName(int page);
+
+private:
+    QList<QSizeF> m_sizes;
+    Lookup m_lookup;
+    int m_imageWidth = 120;
+    int m_currentPage = -1;
+};
+
+} // namespace velira
