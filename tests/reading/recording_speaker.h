@@ -14,11 +14,12 @@ public:
   explicit RecordingSpeaker(QObject *parent = nullptr) : Speaker(parent) {}
 
   bool engine = true;
-  bool started = true;
+  bool started = true; // false: ready() comes with start()
   QList<SpeakerVoice> installed{{QStringLiteral("English"), QLocale(QLocale::English, QLocale::UnitedStates)},
                                 {QStringLiteral("Portugal"), QLocale(QLocale::Portuguese, QLocale::Portugal)},
                                 {QStringLiteral("Brasil"), QLocale(QLocale::Portuguese, QLocale::Brazil)}};
-  // Every call in order: "say:<text>", "pause", "resume", "stop", "rate:<r>", "voice:<name>".
+  // Every call in order: "say:<text>", "pause", "resume", "stop", "rate:<r>", "voice:<name>",
+  // "prepare".
   QStringList calls;
   QStringList said;
   double rate = 0;
@@ -32,7 +33,8 @@ public:
   void fail(const QString &detail) { emit failed(detail); }
 
   bool isReady() const override { return started; }
-  bool hasEngine() const override { return started && engine; }
+  void prepare() override { calls.append(QStringLiteral("prepare")); }
+  bool hasEngine() const override { return engine; }
   QList<SpeakerVoice> voices(QLocale::Language language) const override {
     QList<SpeakerVoice> found;
     for (const SpeakerVoice &each : installed) {

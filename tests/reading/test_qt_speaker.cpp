@@ -35,7 +35,10 @@ private slots:
   void createsAndListsWithoutCrashing() {
     const QStringList engines = QTextToSpeech::availableEngines();
     QtSpeaker speaker;
+    QCOMPARE(speaker.hasEngine(), !engines.isEmpty());
+    QVERIFY(!speaker.isReady());
     QSignalSpy ready(&speaker, &Speaker::ready);
+    speaker.prepare();
     // speech-dispatcher lists thousands of espeak-ng voices, byte by byte.
     QVERIFY(speaker.isReady() || ready.wait(120000));
     QVERIFY(speaker.isReady());

@@ -282,20 +282,50 @@ private slots:
     QVERIFY(reading.speaker.said.size() == 0);
   }
 
-  void availableOnceTheEngineHasStarted() {
-    RecordingSpeaker speaker;
-    speaker.started = false;
-    ReaderPreferences preferences;
-    ReadAloud reading(speaker, preferences);
-    QSignalSpy states(&reading, &ReadAloud::stateChanged);
-    QCOMPARE(reading.state(), ReadAloud::State::Unavailable);
-    QCOMPARE(reading.unavailableReason(), u"Preparando as vozes do computador…"_qs);
-    QVERIFY(speaker.calls.isEmpty());
-    speaker.start();
-    QCOMPARE(reading.state(), ReadAloud::State::Stopped);
-    QVERIFY(reading.unavailableReason().isEmpty());
-    QCOMPARE(states.count(), 1);
-    QCOMPARE(speaker.calls, (QStringList{"rate:1", "voice:Brasil"}));
+  // The engine starts when reading is first asked for, and reading goes on from there.
+  void startingTheEngine_data() {
+    QTest::addColumn<QList<SpeakerVoice>>("installed");
+    QTest::addColumn<ReadAloud::State>("state");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("with Portuguese voices")
+        << RecordingSpeaker().installed << ReadAloud::State::Speaking << QString()
+        << QStringList{"prepare", "rate:1", "voice:Brasil", say(0)};
+    QTest::newRow("without")
+        << QList<SpeakerVoice>{{u"English"_qs, QLocale(QLocale::English)}} << ReadAloud::State::Unavailable
+        << u"Leitura em voz alta indisponível: nenhuma voz em português está instalada neste computador."_qs
+        << QStringList{"prepare"};
+  }
+
+  void startingTheEngine() {
+    QFETCH(QList<SpeakerVoice>, installed);
+    QFETCH(ReadAloud::State, state);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, calls);
+    Reading reading;
+    reading.reading.reset();
+    reading.speaker.calls.clear();
+    reading.speaker.started = false;
+    reading.speaker.installed = installed;
+    ReadAloud controller(reading.speaker, reading.preferences);
+    controller.setDocument(&reading.document);
+    QCOMPARE(controller.state(), ReadAloud::State::Stopped);
+    QVERIFY(controller.unavailableReason().isEmpty());
+    QVERIFY(reading.speaker.calls.isEmpty());
+
+    QSignalSpy states(&controller, &ReadAloud::stateChanged);
+    controller.start(0);
+    controller.toggle(0); // pressed again while it starts: nothing more
+    QCOMPARE(controller.state(), ReadAloud::State::Preparing);
+    QCOMPARE(controller.unavailableReason(), u"Preparando as vozes do computador…"_qs);
+    QCOMPARE(reading.speaker.calls, QStringList{"prepare"});
+
+    reading.speaker.start();
+    QCOMPARE(controller.state(), state);
+    QCOMPARE(controller.unavailableReason(), reason);
+    QCOMPARE(reading.speaker.calls, calls);
+    QCOMPARE(states.first().first().value<ReadAloud::State>(), ReadAloud::State::Preparing);
+    QCOMPARE(states.last().first().value<ReadAloud::State>(), state);
   }
 
   void availableHasNoReason() {

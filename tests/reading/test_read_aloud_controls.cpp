@@ -1,5 +1,6 @@
 // The read-aloud buttons of the reader, clicked and keyed with a recording
 // speaker behind them.
+#include "buttons.h"
 #include "read_aloud.h"
 #include "read_aloud_controls.h"
 #include "reader_preferences.h"
@@ -142,6 +143,25 @@ private slots:
     QCOMPARE(controls.controls->optionsButton()->toolTip(), reason);
     QTest::keyClick(&controls.window, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(controls.speaker.said.isEmpty());
+  }
+
+  void whileTheEngineStarts() {
+    Controls controls;
+    controls.speaker.started = false;
+    controls.reading = std::make_unique<ReadAloud>(controls.speaker, controls.preferences);
+    controls.reading->setDocument(&controls.document);
+    controls.controls->setReading(controls.reading.get(), [] { return std::pair<int, qreal>(0, 0); });
+    QToolButton *play = controls.controls->playButton();
+    QVERIFY(play->isEnabled());
+    QTest::mouseClick(play, Qt::LeftButton);
+    QVERIFY(!play->isEnabled());
+    QVERIFY(isButtonBusy(play));
+    QCOMPARE(play->toolTip(), u"Preparando as vozes do computador…"_qs);
+    controls.speaker.start();
+    QVERIFY(play->isEnabled());
+    QVERIFY(!isButtonBusy(play));
+    QCOMPARE(play->toolTip(), u"Pausar a leitura (Ctrl+Shift+U)"_qs);
+    QCOMPARE(controls.speaker.said, QStringList{u"Primeira frase do livro."_qs});
   }
 
   void noBookYet() {

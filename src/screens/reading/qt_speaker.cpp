@@ -2,6 +2,7 @@
 
 #include "speech_engine.h"
 
+#include <QTextToSpeech>
 #include <QThread>
 #include <QWidget>
 
@@ -11,10 +12,33 @@ namespace velira {
 
 QtSpeaker::QtSpeaker(QObject *parent)
     : Speaker(parent)
-    , m_thread(new QThread)
-    , m_engine(new SpeechEngine)
+    , m_anyEngine(!QTextToSpeech::availableEngines().isEmpty())
 {
+}
+
+QtSpeaker::~QtSpeaker()
+{
+    if (!m_thread)
+        return;
+    // The engine goes with its thread once the thread's loop is over.
+    m_engine->deleteLater();
+    m_thread->quit();
+    if (m_ready) {
+        m_thread->wait();
+        delete m_thread;
+        return;
+    }
+    // Still listing voices: nobody waits for that; the thread ends by itself.
+    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
+}
+
+void QtSpeaker::prepare()
+{
+    if (m_thread)
+        return;
+    m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("speech"));
+    m_engine = new SpeechEngine;
     m_engine->moveToThread(m_thread);
     connect(m_engine, &SpeechEngine::started, this,
             [this](const QString &engine, const QStringList &names, const QStringList &locales) {
@@ -27,20 +51,6 @@ QtSpeaker::QtSpeaker(QObject *parent)
     connect(m_engine, &SpeechEngine::failed, this, &QtSpeaker::broke);
     m_thread->start();
     QMetaObject::invokeMethod(m_engine, &SpeechEngine::start, Qt::QueuedConnection);
-}
-
-QtSpeaker::~QtSpeaker()
-{
-    // The engine goes with its thread once the thread's loop is over.
-    m_engine->deleteLater();
-    m_thread->quit();
-    if (m_ready) {
-        m_thread->wait();
-        delete m_thread;
-        return;
-    }
-    // Still listing voices: nobody waits for that; the thread ends by itself.
-    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
 }
 
 Speaker &QtSpeaker::of(QWidget *context)
@@ -71,17 +81,25 @@ QList<SpeakerVoice> QtSpeaker::voices(QLocale::Language language) const
 
 void QtSpeaker::setVoice(const SpeakerVoice &voice)
 {
+    if (!m_engine)
+        return;
     QMetaObject::invokeMethod(m_engine, [engine = m_engine, name = voice.name] { engine->setVoice(name); });
 }
 
 void QtSpeaker::setRate(double rate)
 {
+    if (!m_engine)
+        return;
     QMetaObject::invokeMethod(m_engine,
                               [engine = m_engine, value = engineRate(rate)] { engine->setRate(value); });
 }
 
 void QtSpeaker::say(const QString &text)
 {
+    if (!m_engine) {
+        emit failed(QString());
+        return;
+    }
     m_current = ++m_utterances;
     QMetaObject::invokeMethod(m_engine,
                               [engine = m_engine, id = m_current, text] { engine->say(id, text); });
@@ -89,17 +107,23 @@ void QtSpeaker::say(const QString &text)
 
 void QtSpeaker::pause()
 {
+    if (!m_engine)
+        return;
     QMetaObject::invokeMethod(m_engine, &SpeechEngine::pause);
 }
 
 void QtSpeaker::resume()
 {
+    if (!m_engine)
+        return;
     QMetaObject::invokeMethod(m_engine, &SpeechEngine::resume);
 }
 
 void QtSpeaker::stop()
 {
     m_current = 0;
+    if (!m_engine)
+        return;
     QMetaObject::invokeMethod(m_engine, &SpeechEngine::stop);
 }
 

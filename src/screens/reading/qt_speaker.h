@@ -13,8 +13,8 @@ class SpeechEngine;
 
 // The platform's own voices through Qt TextToSpeech: the system voices on
 // Windows, speech-dispatcher on Linux. The engine lives on a thread of its
-// own: speech-dispatcher takes seconds to list its voices, and the window
-// must not wait for it.
+// own, started when reading aloud is first asked for: speech-dispatcher
+// takes seconds to list its voices, and the window must not wait for it.
 class QtSpeaker : public Speaker
 {
     Q_OBJECT
@@ -29,7 +29,8 @@ public:
 
     QString engine() const { return m_engineName; }
     bool isReady() const override { return m_ready; }
-    bool hasEngine() const override { return m_ready && !m_engineName.isEmpty(); }
+    void prepare() override;
+    bool hasEngine() const override { return m_ready ? !m_engineName.isEmpty() : m_anyEngine; }
     QList<SpeakerVoice> voices(QLocale::Language language) const override;
     void setVoice(const SpeakerVoice &voice) override;
     void setRate(double rate) override;
@@ -47,6 +48,7 @@ private:
     void ended(quint64 utterance);
     void broke(quint64 utterance, const QString &detail);
 
+    bool m_anyEngine = false;
     QThread *m_thread = nullptr;
     SpeechEngine *m_engine = nullptr;
     bool m_ready = false;

@@ -70,21 +70,17 @@ ReadAloud::~ReadAloud()
 
 void ReadAloud::checkAvailability()
 {
-    if (!m_speaker.isReady()) {
-        m_reason = QStringLiteral("Preparando as vozes do computador…");
-        m_state = State::Unavailable;
-        connect(&m_speaker, &Speaker::ready, this, [this] {
-            checkAvailability();
-            emit stateChanged(m_state);
-        }, Qt::SingleShotConnection);
-        return;
-    }
+    m_reason.clear();
+    m_voices.clear();
     if (!m_speaker.hasEngine()) {
         m_reason = QStringLiteral("Leitura em voz alta indisponível: nenhum mecanismo de voz foi "
                                   "encontrado neste computador.");
         m_state = State::Unavailable;
         return;
     }
+    m_state = State::Stopped;
+    if (!m_speaker.isReady())
+        return; // the engine starts when reading is first asked for
     m_voices = m_speaker.voices(QLocale::Portuguese);
     std::stable_partition(m_voices.begin(), m_voices.end(), isBrazilian);
     if (m_voices.isEmpty()) {
@@ -93,10 +89,20 @@ void ReadAloud::checkAvailability()
         m_state = State::Unavailable;
         return;
     }
-    m_reason.clear();
-    m_state = State::Stopped;
     m_speaker.setRate(m_preferences.speechRate());
     applyVoice();
+}
+
+void ReadAloud::onReady()
+{
+    if (m_state != State::Preparing)
+        return;
+    checkAvailability();
+    const State now = m_state;
+    m_state = State::Preparing;
+    setState(now);
+    if (now == State::Stopped)
+        start(m_waiting.page, m_waiting.top);
 }
 
 void ReadAloud::applyVoice()
@@ -129,8 +135,16 @@ void ReadAloud::setState(State state)
 
 void ReadAloud::start(int page, qreal top)
 {
-    if (m_state == State::Unavailable || !m_document)
+    if (m_state == State::Unavailable || m_state == State::Preparing || !m_document)
         return;
+    if (!m_speaker.isReady()) {
+        m_waiting = { page, top };
+        m_reason = QStringLiteral("Preparando as vozes do computador…");
+        setState(State::Preparing);
+        connect(&m_speaker, &Speaker::ready, this, &ReadAloud::onReady, Qt::SingleShotConnection);
+        m_speaker.prepare();
+        return;
+    }
     if (m_state != State::Stopped)
         m_speaker.stop();
     m_moved.reset();
@@ -196,6 +210,7 @@ void ReadAloud::toggle(int page, qreal top)
         resume();
         break;
     case State::Unavailable:
+    case State::Preparing:
         break;
     }
 }

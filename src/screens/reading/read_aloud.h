@@ -24,7 +24,8 @@ class ReadAloud : public QObject
 {
     Q_OBJECT
 public:
-    enum class State { Unavailable, Stopped, Speaking, Paused };
+    // Preparing: the speech engine is starting, to read from where start() was asked.
+    enum class State { Unavailable, Preparing, Stopped, Speaking, Paused };
     Q_ENUM(State)
 
     // Where the sentence being said stands: its lines on one page, in points
@@ -44,7 +45,7 @@ public:
     void setDocument(QPdfDocument *document);
 
     State state() const { return m_state; }
-    // Why reading aloud cannot be had here; empty when it can.
+    // Why reading aloud cannot be had here (or not yet); empty when it can.
     QString unavailableReason() const { return m_reason; }
     // The engine's Portuguese voices, Brazilian ones first.
     QList<SpeakerVoice> voices() const { return m_voices; }
@@ -53,7 +54,8 @@ public:
     SpeakerVoice voice() const { return m_voice; }
 
     // Starts at the first sentence that begins at or below `top` (points) on
-    // `page`, or on the pages after it.
+    // `page`, or on the pages after it; first starts the speech engine if
+    // it has not started yet.
     void start(int page, qreal top = 0);
     void pause();
     void resume();
@@ -80,6 +82,7 @@ private:
     };
 
     void checkAvailability();
+    void onReady();
     void applyVoice();
     void setState(State state);
     void onFinished();
@@ -107,6 +110,7 @@ private:
     qsizetype m_index = -1;
     QList<Mark> m_marks;
     std::optional<Place> m_moved;
+    Place m_waiting; // where to start once the engine is ready
 };
 
 } // namespace velira

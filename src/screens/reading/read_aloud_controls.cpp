@@ -107,7 +107,7 @@ void ReadAloudControls::addShortcuts(QWidget *owner)
 
 void ReadAloudControls::toggle()
 {
-    if (!m_reading || m_reading->state() == ReadAloud::State::Unavailable)
+    if (!m_reading)
         return;
     const auto [page, top] = m_place ? m_place() : std::pair<int, qreal>(0, 0);
     m_reading->toggle(page, top);
@@ -122,7 +122,8 @@ void ReadAloudControls::stop()
 void ReadAloudControls::refresh()
 {
     const ReadAloud::State state = m_reading ? m_reading->state() : ReadAloud::State::Unavailable;
-    const bool available = state != ReadAloud::State::Unavailable;
+    const bool available = state != ReadAloud::State::Unavailable && state != ReadAloud::State::Preparing;
+    setButtonBusy(m_play, state == ReadAloud::State::Preparing);
     QString name;
     QStringView iconName = u"record_voice_over";
     switch (state) {

@@ -24,10 +24,12 @@ public:
     using QObject::QObject;
     ~Speaker() override;
 
-    // False until the engine has told what it offers, which can take a
-    // few seconds; ready() follows.
+    // False until the engine has started and told what it offers.
     virtual bool isReady() const { return true; }
-    // False when the platform offers no speech engine that works.
+    // Starts the engine, which can take seconds; ready() follows.
+    virtual void prepare() {}
+    // False when the platform offers no speech engine that works (before
+    // the engine has started: when it has none at all).
     virtual bool hasEngine() const = 0;
     virtual QList<SpeakerVoice> voices(QLocale::Language language) const = 0;
     virtual void setVoice(const SpeakerVoice &voice) = 0;
