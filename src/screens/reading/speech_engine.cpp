@@ -1,12 +1,28 @@
 #include "speech_engine.h"
 
 #include <QTextToSpeech>
+#include <QTimer>
 
 #ifdef Q_OS_WIN
 #include <objbase.h>
 #endif
 
 namespace velira {
+
+SpeechEngine::SpeechEngine(std::chrono::milliseconds beginWithin)
+    : m_beginning(new QTimer(this))
+{
+    m_beginning->setSingleShot(true);
+    m_beginning->setInterval(beginWithin);
+    connect(m_beginning, &QTimer::timeout, this, [this] {
+        if (m_utterance == 0 || m_begun)
+            return;
+        const quint64 silent = m_utterance;
+        m_utterance = 0;
+        m_speech->stop();
+        emit failed(silent, QStringLiteral("nenhum som saiu"));
+    });
+}
 
 SpeechEngine::~SpeechEngine()
 {
@@ -80,22 +96,27 @@ void SpeechEngine::say(quint64 utterance, const QString &text)
     m_utterance = utterance;
     m_begun = false;
     m_speech->say(text);
+    m_beginning->start();
 }
 
 void SpeechEngine::pause()
 {
+    m_beginning->stop();
     if (m_speech)
         m_speech->pause();
 }
 
 void SpeechEngine::resume()
 {
+    if (m_utterance != 0 && !m_begun)
+        m_beginning->start();
     if (m_speech)
         m_speech->resume();
 }
 
 void SpeechEngine::stop()
 {
+    m_beginning->stop();
     m_utterance = 0;
     if (m_speech)
         m_speech->stop();
@@ -109,6 +130,7 @@ void SpeechEngine::onState(int state)
     case QTextToSpeech::Speaking:
     case QTextToSpeech::Paused:
         m_begun = true;
+        m_beginning->stop();
         break;
     case QTextToSpeech::Ready:
         // A Ready before this text began ends the one it cut short.

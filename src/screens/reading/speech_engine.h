@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <QVoice>
 
+#include <chrono>
+
 class QTextToSpeech;
+class QTimer;
 
 namespace velira {
 
@@ -17,7 +20,10 @@ class SpeechEngine : public QObject
 {
     Q_OBJECT
 public:
-    SpeechEngine() = default;
+    // An engine that has not begun a text `beginWithin` after say() is
+    // taken as broken (speech-dispatcher without a sound output says
+    // nothing and never ends).
+    explicit SpeechEngine(std::chrono::milliseconds beginWithin = std::chrono::seconds(15));
     ~SpeechEngine() override;
 
     // Starts the platform's default engine and lists its voices.
@@ -43,6 +49,7 @@ private:
     QHash<QString, QVoice> m_voices;
     quint64 m_utterance = 0;
     bool m_begun = false;
+    QTimer *m_beginning = nullptr;
 };
 
 } // namespace velira
