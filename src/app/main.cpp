@@ -5,6 +5,7 @@
 #include "image_loader_lookup.h"
 #include "premium_api.h"
 #include "premium_shell_factory.h"
+#include "scroll_area_accessible.h"
 #include "settings.h"
 #include "velira_premium_app.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("VELIRA"));
     // Desktops match the window to its launcher (name and icon) by this.
     QGuiApplication::setDesktopFileName(QStringLiteral("velira-leitor"));
+    // Before any window: screen readers may walk the tree from the start.
+    velira::installScrollAreaAccessible();
 
     const velira::AppVersion version = velira::currentAppVersion();
     QApplication::setApplicationVersion(version.version);

@@ -395,6 +395,7 @@ private slots:
     PdfPageView *pages = screen->documentView()->pages();
     auto *field = child<QLineEdit>(screen, "readerSearchField");
     auto *count = child<QLabel>(screen, "readerSearchCount");
+    BookSearch *search = screen->documentView()->search();
     QVERIFY(!field->isVisible());
 
     QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
@@ -409,21 +410,22 @@ private slots:
       QString count;
     } steps[] = {{Qt::NoModifier, 2, QStringLiteral("1 de 2")},
                  {Qt::NoModifier, 8, QStringLiteral("2 de 2")},
-                 {Qt::NoModifier, 2, QStringLiteral("1 de 2")},
-                 {Qt::ShiftModifier, 8, QStringLiteral("2 de 2")}};
+                 {Qt::NoModifier, 2, QStringLiteral("Fim do livro: de volta ao início • 1 de 2")},
+                 {Qt::ShiftModifier, 8, QStringLiteral("Início do livro: de volta ao fim • 2 de 2")},
+                 {Qt::ShiftModifier, 2, QStringLiteral("1 de 2")}};
     for (const auto &step : steps) {
       QTest::keyClick(field, Qt::Key_Return, step.modifiers);
-      QCOMPARE(pages->currentHit() >= 0, true);
+      QCOMPARE(search->current() >= 0, true);
       QCOMPARE(count->text(), step.count);
-      const QRect mark = pages->hitRectInView(pages->currentHit());
+      const QRect mark = pages->markRectInView(search->hits().at(search->current()));
       QVERIFY(pages->viewport()->rect().contains(mark));
       QCOMPARE(pages->pageRectInView(step.page).contains(mark), true);
       QCOMPARE(pages->currentPage(), step.page);
     }
 
     // The hit is marked on its page once the page is drawn.
-    const QRect mark = pages->hitRectInView(pages->currentHit());
-    QTRY_VERIFY(pages->renderedPages().contains(8));
+    const QRect mark = pages->markRectInView(search->hits().at(search->current()));
+    QTRY_VERIFY(pages->renderedPages().contains(2));
     const QImage drawn = pages->viewport()->grab().toImage();
     QVERIFY2(orangeness(drawn, mark) > 30, "the current hit is not marked");
     const QRect plain = mark.translated(0, mark.height() * 3);

@@ -94,7 +94,8 @@ QByteArray TestPdf::bytes() const {
   // then the encryption dictionary.
   const int firstPage = 5;
   const int firstEntry = firstPage + 2 * int(pages.size());
-  const int encryptObject = firstEntry + int(outline.size());
+  const int firstPicture = firstEntry + int(outline.size());
+  const int encryptObject = firstPicture + (pictureSide > 0 ? int(pages.size()) : 0);
   const auto pageObject = [&](int page) { return firstPage + 2 * page; };
 
   QList<QByteArray> objects(encryptObject); // index = object number
@@ -119,9 +120,17 @@ QByteArray TestPdf::bytes() const {
   for (int page = 0; page < pages.size(); ++page) {
     const int number = pageObject(page);
     objects[number] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size +
-                      "] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
-                      QByteArray::number(number + 1) + " 0 R >>";
-    QByteArray content = "BT /F1 18 Tf 22 TL 72 " + QByteArray::number(height - 96) + " Td\n";
+                      "] /Rotate " + QByteArray::number(rotate) +
+                      " /Resources << /Font << /F1 3 0 R >>" +
+                      (pictureSide > 0 ? " /XObject << /Im1 " + QByteArray::number(firstPicture + page) +
+                                             " 0 R >>"
+                                       : QByteArray()) +
+                      " >> /Contents " + QByteArray::number(number + 1) + " 0 R >>";
+    QByteArray content;
+    if (pictureSide > 0) {
+      content += "q " + size.split(' ').first() + " 0 0 " + size.split(' ').last() + " 0 0 cm /Im1 Do Q\n";
+    }
+    content += "BT /F1 18 Tf 22 TL 72 " + QByteArray::number(height - 96) + " Td\n";
     for (const QString &line : pages.at(page)) {
       content += literal(line) + " Tj T*\n";
     }
@@ -141,9 +150,30 @@ QByteArray TestPdf::bytes() const {
     if (i + 1 < outline.size()) {
       entry += " /Next " + QByteArray::number(number + 1) + " 0 R";
     }
-    entry += " /Dest [" + QByteArray::number(pageObject(outline.at(i).page)) + " 0 R /XYZ 0 " +
-             QByteArray::number(height) + " 0] >>";
-    objects[number] = entry;
+    if (outline.at(i).page >= 0) {
+      entry += " /Dest [" + QByteArray::number(pageObject(outline.at(i).page)) + " 0 R /XYZ 0 " +
+               QByteArray::number(height) + " 0]";
+    }
+    objects[number] = entry + " >>";
+  }
+  for (int page = 0; pictureSide > 0 && page < pages.size(); ++page) {
+    // A cheap generator of noise, the same for every run.
+    QByteArray pixels(qsizetype(pictureSide) * pictureSide * 3, Qt::Uninitialized);
+    quint32 state = 2463534242u + quint32(page);
+    for (char &byte : pixels) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      byte = static_cast<char>(state & 0xFF);
+    }
+    const int number = firstPicture + page;
+    if (encrypted) {
+      pixels = rc4(encryption.objectKey(number), pixels);
+    }
+    objects[number] = "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(pictureSide) +
+                      " /Height " + QByteArray::number(pictureSide) +
+                      " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
+                      QByteArray::number(pixels.size()) + " >>\nstream\n" + pixels + "\nendstream";
   }
   if (encrypted) {
     objects.append("<< /Filter /Standard /V 1 /R 2 /O <" + encryption.owner.toHex() + "> /U <" +

@@ -12,7 +12,7 @@ namespace velira {
 struct TestPdf {
   struct Entry {
     QString title;   // ASCII
-    int page = 0;    // 0-based
+    int page = 0;    // 0-based; -1: an entry without a destination
   };
 
   // One list of lines per page (ASCII, drawn in Helvetica from the top).
@@ -21,6 +21,11 @@ struct TestPdf {
   // Page size in points.
   int width = 612;
   int height = 792;
+  // Turn of every page as shown (/Rotate: 0, 90, 180 or 270).
+  int rotate = 0;
+  // Above 0: every page also carries a square picture this many pixels
+  // wide (raw RGB noise, so it does not compress), drawn across the page.
+  int pictureSide = 0;
   // Non-empty: the file asks for this password before it opens.
   QByteArray userPassword;
 

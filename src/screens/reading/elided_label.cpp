@@ -9,6 +9,7 @@ ElidedLabel::ElidedLabel(QString text, QWidget *parent)
     : QLabel(parent)
     , m_full(std::move(text))
 {
+    setTextFormat(Qt::PlainText); // a book's title, never markup
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setToolTip(m_full);
     setAccessibleName(m_full);

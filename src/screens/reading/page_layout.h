@@ -24,6 +24,8 @@ public:
     qreal pixelsPerPoint() const { return m_zoom * 96.0 / 72.0; }
     int pageCount() const { return int(m_rects.size()); }
     QRectF pageRect(int page) const { return m_rects.value(page); }
+    // The page's size in points, as shown.
+    QSizeF pointSize(int page) const { return m_points.value(page); }
     QSizeF contentSize() const { return m_content; }
 
     // The page under `y` (content coordinates); in a gap, the nearer one.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book_search.h"
 #include "http_exchange.h"
 #include "pdf_fetch.h"
 
@@ -7,17 +8,10 @@
 #include <QUrl>
 #include <QWidget>
 
-class QLabel;
-class QLineEdit;
 class QModelIndex;
 class QPdfBookmarkModel;
-class QPdfSearchModel;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
 class QSplitter;
 class QStackedWidget;
-class QToolButton;
 class QTreeView;
 
 namespace velira {
@@ -25,7 +19,10 @@ namespace velira {
 class PdfPageView;
 class PremiumApi;
 class ReaderDocument;
-class Spinner;
+class ReaderFailurePanel;
+class ReaderLoadingPanel;
+class ReaderSearchBar;
+class ReaderToolbar;
 
 // The document view of the reader: fetches the book at an address with the
 // given headers, shows its progress or its failure (with a way to try
@@ -41,54 +38,39 @@ public:
 
     ReaderDocument &source() const { return *m_source; }
     PdfPageView *pages() const { return m_pages; }
+    BookSearch *search() const { return m_search; }
     const QUrl &url() const;
 
     void setBackdrop(const QColor &colour);
 
     // Opens the search bar with the keyboard in its field.
     void openSearch();
-    // Closes the search bar; false when it was not open.
+    // Closes the search bar and clears its marks; false when it was not open.
     bool closeSearch();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    QWidget *buildLoading();
-    QWidget *buildFailure();
     QWidget *buildReading();
     void showState();
-    void showProgress(qint64 received, qint64 total);
     void documentReady();
-    void updatePageField(int page);
-    void updateZoomText();
-    void updateSearchCount();
-    void stepHit(int step);
+    void stepHit(int direction);
+    void showStep(BookSearch::Step step, int direction);
+    void showSearchMarks();
     void goToOutlineEntry(const QModelIndex &index);
     void setOutlineShown(bool shown);
 
     ReaderDocument *m_source = nullptr;
     QStackedWidget *m_states = nullptr;
-    // Loading
-    Spinner *m_spinner = nullptr;
-    QProgressBar *m_progress = nullptr;
-    QLabel *m_amount = nullptr;
-    // Failure
-    QLabel *m_failureText = nullptr;
-    QPushButton *m_retry = nullptr;
-    // Reading
-    QWidget *m_toolbar = nullptr;
-    QToolButton *m_outlineToggle = nullptr;
-    QSpinBox *m_pageField = nullptr;
-    QLabel *m_zoomText = nullptr;
-    QWidget *m_searchBar = nullptr;
-    QLineEdit *m_searchField = nullptr;
-    QLabel *m_searchCount = nullptr;
+    ReaderLoadingPanel *m_loading = nullptr;
+    ReaderFailurePanel *m_failure = nullptr;
+    ReaderToolbar *m_toolbar = nullptr;
+    ReaderSearchBar *m_searchBar = nullptr;
     QSplitter *m_split = nullptr;
     QTreeView *m_outline = nullptr;
     PdfPageView *m_pages = nullptr;
-    QPdfSearchModel *m_search = nullptr;
+    BookSearch *m_search = nullptr;
     QPdfBookmarkModel *m_bookmarks = nullptr;
+    // Where the view stood after the last step through the hits.
+    int m_pageAfterStep = -1;
 };
 
 } // namespace velira

@@ -1,14 +1,10 @@
 #include "pdf_page_view.h"
 
-#include "theme.h"
+#include "open_book.h"
 
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
-#include <QPdfDocument>
-#include <QPdfLink>
-#include <QPdfPageRenderer>
-#include <QPdfSearchModel>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -19,14 +15,14 @@ namespace velira {
 namespace {
 
 constexpr int lineStep = 48;
-// Pages kept rendered beyond those on screen, on each side.
+// Pages whose images are kept beyond those on screen, on each side.
 constexpr int keptAround = 2;
 
 } // namespace
 
 PdfPageView::PdfPageView(QWidget *parent)
     : QAbstractScrollArea(parent)
-    , m_renderer(new QPdfPageRenderer(this))
+    , m_images(new PageImageCache(PageImageCache::defaultBudget, this))
 {
     setObjectName(QStringLiteral("pdfPageView"));
     setFrameShape(QFrame::NoFrame);
@@ -34,31 +30,25 @@ PdfPageView::PdfPageView(QWidget *parent)
     setAccessibleName(QStringLiteral("Páginas do livro"));
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
-    m_renderer->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
-    connect(m_renderer, &QPdfPageRenderer::pageRendered, this,
-            [this](int page, QSize size, const QImage &image) { onRendered(page, size, image); });
+    connect(m_images, &PageImageCache::imageReady, this, &PdfPageView::onImageReady);
     // Always there, so fitting the width never makes room for it afterwards.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalScrollBar()->setSingleStep(lineStep);
     horizontalScrollBar()->setSingleStep(lineStep);
 }
 
-PdfPageView::~PdfPageView()
-{
-    // The renderer's thread must stop before the document can go.
-    delete m_renderer;
-}
+PdfPageView::~PdfPageView() = default;
 
-void PdfPageView::setDocument(QPdfDocument *document)
+void PdfPageView::setBook(std::shared_ptr<OpenBook> book)
 {
-    m_document = document;
-    m_renderer->setDocument(document);
-    m_images.clear();
-    m_pending.clear();
+    m_book = std::move(book);
+    m_images->setRenderer(m_book ? pageRenderer(m_book) : PageRenderFunction());
     m_fresh.clear();
-    m_currentHit = -1;
+    for (auto &layer : m_marks)
+        layer.clear();
     QList<QSizeF> sizes;
-    if (document) {
+    if (m_book) {
+        QPdfDocument *document = m_book->document();
         for (int page = 0; page < document->pageCount(); ++page)
             sizes.append(document->pagePointSize(page));
     }
@@ -70,37 +60,38 @@ void PdfPageView::setDocument(QPdfDocument *document)
     updateCurrentPage();
 }
 
-void PdfPageView::setSearchModel(QPdfSearchModel *model)
+void PdfPageView::setMarks(MarkLayer layer, const QList<PageMark> &marks)
 {
-    m_search = model;
-    const auto repaint = [this] { viewport()->update(); };
-    connect(model, &QAbstractItemModel::rowsInserted, this, repaint);
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        m_currentHit = -1;
-        viewport()->update();
-    });
+    QHash<int, QList<PageMark>> &byPage = m_marks[int(layer)];
+    byPage.clear();
+    for (const PageMark &mark : marks)
+        byPage[mark.page].append(mark);
+    viewport()->update();
 }
 
-void PdfPageView::showHit(int index)
+QRect PdfPageView::markRectInView(const PageMark &mark) const
 {
-    m_currentHit = index;
-    if (m_search && index >= 0 && index < m_search->rowCount({})) {
-        const QPdfLink hit = m_search->resultAtIndex(index);
-        const QRectF page = m_layout.pageRect(hit.page());
-        QRectF box;
-        for (const QRectF &rect : hit.rectangles())
-            box |= rect;
-        const qreal scale = m_layout.pixelsPerPoint();
-        const qreal top = page.top() + box.top() * scale;
-        const qreal bottom = page.top() + box.bottom() * scale;
-        const qreal viewTop = verticalScrollBar()->value();
-        if (top < viewTop || bottom > viewTop + viewport()->height())
-            scrollTo(top - viewport()->height() / 3.0);
-        const qreal left = page.left() + box.left() * scale;
-        const int viewLeft = horizontalScrollBar()->value();
-        if (left < viewLeft || left + box.width() * scale > viewLeft + viewport()->width())
-            horizontalScrollBar()->setValue(int(left - viewport()->width() / 3.0));
-    }
+    if (mark.page < 0 || mark.page >= m_layout.pageCount())
+        return {};
+    const QRectF page = QRectF(pageRectInView(mark.page));
+    const QRectF box = markRectOnPage(mark.bounds(), m_layout.pointSize(mark.page), 0, m_layout.pixelsPerPoint());
+    return box.translated(page.topLeft()).toAlignedRect();
+}
+
+void PdfPageView::reveal(const PageMark &mark)
+{
+    if (mark.page < 0 || mark.page >= m_layout.pageCount())
+        return;
+    const QRectF page = m_layout.pageRect(mark.page);
+    const QRectF box
+        = markRectOnPage(mark.bounds(), m_layout.pointSize(mark.page), 0, m_layout.pixelsPerPoint())
+              .translated(page.topLeft());
+    const qreal viewTop = verticalScrollBar()->value();
+    if (box.top() < viewTop || box.bottom() > viewTop + viewport()->height())
+        scrollTo(box.top() - viewport()->height() / 3.0);
+    const int viewLeft = horizontalScrollBar()->value();
+    if (box.left() < viewLeft || box.right() > viewLeft + viewport()->width())
+        horizontalScrollBar()->setValue(int(box.left() - viewport()->width() / 3.0));
     viewport()->update();
 }
 
@@ -148,7 +139,7 @@ void PdfPageView::fitPage()
 
 void PdfPageView::setBackdrop(const QColor &colour)
 {
-    m_backdrop = colour;
+    m_look.backdrop = colour;
     viewport()->update();
 }
 
@@ -157,19 +148,6 @@ QRect PdfPageView::pageRectInView(int page) const
     return m_layout.pageRect(page)
         .translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value())
         .toRect();
-}
-
-QRect PdfPageView::hitRectInView(int index) const
-{
-    if (!m_search || index < 0 || index >= m_search->rowCount({}))
-        return {};
-    const QPdfLink hit = m_search->resultAtIndex(index);
-    const QRect page = pageRectInView(hit.page());
-    const qreal scale = m_layout.pixelsPerPoint();
-    QRectF box;
-    for (const QRectF &rect : hit.rectangles())
-        box |= QRectF(page.topLeft() + rect.topLeft() * scale, rect.size() * scale);
-    return box.toRect();
 }
 
 void PdfPageView::relayout(qreal zoom)
@@ -244,9 +222,13 @@ void PdfPageView::updateCurrentPage()
 bool PdfPageView::isSharp() const
 {
     const auto [first, last] = visiblePages();
+    const QRectF view = viewInContent();
     for (int page = first; page <= last; ++page) {
-        if (m_images.value(page).size() != wantedSize(page))
-            return false;
+        for (const PageImageKey &key :
+             pageImagesOf(m_layout, page, view, devicePixelRatioF(), m_images->variant())) {
+            if (!m_images->find(key))
+                return false;
+        }
     }
     return m_layout.pageCount() > 0;
 }
@@ -257,15 +239,16 @@ std::pair<int, int> PdfPageView::visiblePages() const
     return m_layout.pagesBetween(top, top + viewport()->height());
 }
 
-QSize PdfPageView::wantedSize(int page) const
+QRectF PdfPageView::viewInContent() const
 {
-    return (m_layout.pageRect(page).size() * devicePixelRatioF()).toSize();
+    return QRectF(horizontalScrollBar()->value(), verticalScrollBar()->value(), viewport()->width(),
+                  viewport()->height());
 }
 
 void PdfPageView::requestVisible()
 {
     // Once per turn of the event loop: layouts that follow each other within
-    // one turn must not queue renders that are stale before they start.
+    // one turn must not queue images that are stale before they start.
     if (m_requestScheduled)
         return;
     m_requestScheduled = true;
@@ -275,96 +258,96 @@ void PdfPageView::requestVisible()
 void PdfPageView::requestNow()
 {
     m_requestScheduled = false;
-    if (!m_document || m_layout.pageCount() == 0)
+    if (!m_book || m_layout.pageCount() == 0)
         return;
     const auto [first, last] = visiblePages();
-    const int keepFrom = first - keptAround;
-    const int keepTo = last + keptAround;
-    for (auto it = m_images.begin(); it != m_images.end();) {
-        if (it.key() < keepFrom || it.key() > keepTo)
-            it = m_images.erase(it);
-        else
-            ++it;
-    }
-    // The visible pages first, then one ahead and one behind.
-    QList<int> wanted;
-    for (int page = first; page <= last; ++page)
-        wanted.append(page);
-    wanted.append({ last + 1, first - 1 });
-    for (const int page : std::as_const(wanted)) {
-        if (page < 0 || page >= m_layout.pageCount())
-            continue;
-        const QSize size = wantedSize(page);
-        if (size.isEmpty() || m_images.value(page).size() == size || m_pending.value(page) == size)
-            continue;
-        m_pending.insert(page, size);
-        m_renderer->requestPage(page, size);
-    }
+    m_images->dropPagesOutside(first - keptAround, last + keptAround);
+    m_images->want(pageImagesInView(m_layout, viewInContent(), devicePixelRatioF(), m_images->variant()));
 }
 
-void PdfPageView::onRendered(int page, QSize size, const QImage &image)
+void PdfPageView::onImageReady(const PageImageKey &key)
 {
-    if (m_pending.value(page) == size)
-        m_pending.remove(page);
-    const auto [first, last] = visiblePages();
-    if (page < first - keptAround || page > last + keptAround || image.isNull())
-        return;
-    // An image of a former zoom is kept only until the right one comes.
-    if (size != wantedSize(page) && m_images.contains(page))
-        return;
-    QImage kept = image;
-    kept.setDevicePixelRatio(devicePixelRatioF());
-    m_images.insert(page, kept);
-    m_fresh.append(page);
-    viewport()->update(pageRectInView(page));
+    if (!m_fresh.contains(key.page))
+        m_fresh.append(key.page);
+    viewport()->update(pageRectInView(key.page));
 }
 
 void PdfPageView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), m_backdrop);
+    painter.fillRect(event->rect(), m_look.backdrop);
     if (m_layout.pageCount() == 0)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPoint offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     const auto [first, last] = visiblePages();
-    const qreal scale = m_layout.pixelsPerPoint();
-    const QColor hitFill = QColor::fromRgba(0x66E5B95F);
-    const QColor currentFill = QColor::fromRgba(0x99FF9F1A);
     QList<int> painted;
     for (int page = first; page <= last; ++page) {
         const QRectF rect = m_layout.pageRect(page).translated(offset);
         if (!rect.intersects(event->rect()))
             continue;
-        painter.fillRect(rect, Qt::white);
-        const auto image = m_images.constFind(page);
-        if (image != m_images.cend()) {
-            painter.drawImage(rect, *image);
-            if (m_fresh.contains(page))
-                painted.append(page);
-        }
-        if (m_search) {
-            const QList<QPdfLink> hits = m_search->resultsOnPage(page);
-            const QPdfLink current = m_currentHit >= 0 && m_currentHit < m_search->rowCount({})
-                ? m_search->resultAtIndex(m_currentHit)
-                : QPdfLink();
-            for (const QPdfLink &hit : hits) {
-                const bool isCurrent
-                    = current.isValid() && current.page() == page && current.rectangles() == hit.rectangles();
-                for (const QRectF &box : hit.rectangles()) {
-                    const QRectF mark(rect.topLeft() + box.topLeft() * scale, box.size() * scale);
-                    painter.fillRect(mark.adjusted(-1, -1, 1, 1), isCurrent ? currentFill : hitFill);
-                    if (isCurrent) {
-                        painter.setPen(QPen(QColor::fromRgb(Theme::accentGold), 2));
-                        painter.drawRect(mark.adjusted(-2, -2, 2, 2));
-                    }
-                }
-            }
-        }
+        paintPage(painter, page, rect);
+        paintMarks(painter, page, rect);
+        if (m_fresh.contains(page))
+            painted.append(page);
     }
     for (const int page : std::as_const(painted)) {
         m_fresh.removeAll(page);
         Q_EMIT pagePainted(page);
+    }
+}
+
+void PdfPageView::paintPage(QPainter &painter, int page, const QRectF &rect)
+{
+    painter.fillRect(rect, m_look.paper);
+    const qreal ratio = devicePixelRatioF();
+    const QList<PageImageKey> keys = pageImagesOf(m_layout, page, viewInContent(), ratio, m_images->variant());
+    bool complete = true;
+    for (const PageImageKey &key : keys)
+        complete = complete && m_images->find(key);
+    if (!complete) {
+        // Until the right images come, the largest whole image of another zoom, scaled.
+        const QImage *stale = nullptr;
+        for (const PageImageKey &key : m_images->keysOfPage(page)) {
+            const QImage *image = m_images->find(key);
+            if (key.clip.isNull() && key.variant == m_images->variant()
+                && (!stale || image->width() > stale->width()))
+                stale = image;
+        }
+        if (stale)
+            painter.drawImage(rect, *stale);
+    }
+    for (const PageImageKey &key : keys) {
+        const QImage *image = m_images->find(key);
+        if (!image)
+            continue;
+        const QRect area = key.area();
+        const QRectF target(rect.topLeft() + QPointF(area.topLeft()) / ratio, QSizeF(area.size()) / ratio);
+        painter.drawImage(target, *image);
+    }
+}
+
+void PdfPageView::paintMarks(QPainter &painter, int page, const QRectF &rect)
+{
+    const qreal scale = m_layout.pixelsPerPoint();
+    const QSizeF points = m_layout.pointSize(page);
+    for (const auto &layer : m_marks) {
+        const auto marks = layer.constFind(page);
+        if (marks == layer.cend())
+            continue;
+        for (const PageMark &mark : *marks) {
+            const QColor fill = mark.style == MarkStyle::CurrentHit ? m_look.currentHit
+                : mark.style == MarkStyle::ReadAloud                ? m_look.readAloud
+                                                                    : m_look.searchHit;
+            for (const QRectF &box : mark.rects) {
+                const QRectF shown = markRectOnPage(box, points, 0, scale).translated(rect.topLeft());
+                painter.fillRect(shown.adjusted(-1, -1, 1, 1), fill);
+                if (mark.style == MarkStyle::CurrentHit) {
+                    painter.setPen(QPen(m_look.currentHitOutline, 2));
+                    painter.drawRect(shown.adjusted(-2, -2, 2, 2));
+                }
+            }
+        }
     }
 }
 

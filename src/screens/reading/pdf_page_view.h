@@ -1,23 +1,24 @@
 #pragma once
 
+#include "page_image_cache.h"
 #include "page_layout.h"
+#include "page_marks.h"
+#include "reader_look.h"
 
 #include <QAbstractScrollArea>
-#include <QColor>
 #include <QHash>
-#include <QImage>
-#include <QPointer>
 
-class QPdfDocument;
-class QPdfPageRenderer;
-class QPdfSearchModel;
+#include <memory>
 
 namespace velira {
 
-// The pages of a document in one continuous column, drawn from images that
-// a renderer thread makes for the pages near the view only; the others are
-// dropped, so memory stays bounded whatever the length of the book. Search
-// hits of a QPdfSearchModel are marked on their pages.
+class OpenBook;
+
+// The pages of a book in one continuous column, drawn from the images a
+// PageImageCache makes off the user-interface thread for the pages in or
+// near the view only; a large page is drawn in tiles of the part in view,
+// so memory stays bounded at every zoom. Marks (search hits, the sentence
+// read aloud) are laid over the pages here and nowhere else.
 class PdfPageView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -30,12 +31,16 @@ public:
     explicit PdfPageView(QWidget *parent = nullptr);
     ~PdfPageView() override;
 
-    // Shows `document` from its first page, fit to width. nullptr clears.
-    void setDocument(QPdfDocument *document);
-    void setSearchModel(QPdfSearchModel *model);
-    // Marks search result `index` as the current one and brings it into view.
-    void showHit(int index);
-    int currentHit() const { return m_currentHit; }
+    // Shows `book` from its first page, fit to width. nullptr clears.
+    void setBook(std::shared_ptr<OpenBook> book);
+    // Where page images are made and kept: its treatment recolours them.
+    PageImageCache *images() const { return m_images; }
+
+    void setMarks(MarkLayer layer, const QList<PageMark> &marks);
+    // Brings `mark` into view (a third down from the top when it was out).
+    void reveal(const PageMark &mark);
+    // Where `mark` is drawn now, in viewport coordinates.
+    QRect markRectInView(const PageMark &mark) const;
 
     int pageCount() const { return m_layout.pageCount(); }
     int currentPage() const { return m_currentPage; }
@@ -53,17 +58,15 @@ public:
 
     // Where `page` is drawn now, in viewport coordinates.
     QRect pageRectInView(int page) const;
-    // Where search result `index` is marked now, in viewport coordinates.
-    QRect hitRectInView(int index) const;
-    // Every page on screen is drawn from an image of its current size.
+    // Every page on screen is drawn from images of its current size.
     bool isSharp() const;
-    // Pages whose rendered image is held in memory now.
-    QList<int> renderedPages() const { return m_images.keys(); }
+    // Pages with an image held in memory now.
+    QList<int> renderedPages() const { return m_images->pages(); }
 
 signals:
     void currentPageChanged(int page);
     void zoomChanged(qreal zoom);
-    // A freshly rendered image of `page` has just been painted.
+    // A freshly made image of `page` has just been painted.
     void pagePainted(int page);
 
 protected:
@@ -80,21 +83,20 @@ private:
     void afterScroll();
     void updateCurrentPage();
     std::pair<int, int> visiblePages() const;
+    QRectF viewInContent() const;
     void requestVisible();
     void requestNow();
-    void onRendered(int page, QSize size, const QImage &image);
-    QSize wantedSize(int page) const;
+    void onImageReady(const PageImageKey &key);
+    void paintPage(QPainter &painter, int page, const QRectF &rect);
+    void paintMarks(QPainter &painter, int page, const QRectF &rect);
 
-    QPointer<QPdfDocument> m_document;
-    QPdfPageRenderer *m_renderer = nullptr;
-    QPointer<QPdfSearchModel> m_search;
+    std::shared_ptr<OpenBook> m_book;
+    PageImageCache *m_images = nullptr;
     PageLayout m_layout;
     ZoomMode m_zoomMode = ZoomMode::FitWidth;
     int m_currentPage = 0;
-    int m_currentHit = -1;
-    QColor m_backdrop { 0x18, 0x18, 0x18 };
-    QHash<int, QImage> m_images;
-    QHash<int, QSize> m_pending;
+    ReaderPageLook m_look = readerPageLook();
+    QHash<int, QList<PageMark>> m_marks[2]; // by layer, then by page
     QList<int> m_fresh;
     bool m_requestScheduled = false;
 };

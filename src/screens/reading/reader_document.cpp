@@ -1,5 +1,6 @@
 #include "reader_document.h"
 
+#include "open_book.h"
 #include "premium_api.h"
 #include "service_errors.h"
 
@@ -16,7 +17,7 @@ ReaderDocument::ReaderDocument(PremiumApi &api, QUrl url, HeaderList headers, Pd
     , m_url(std::move(url))
     , m_headers(std::move(headers))
     , m_limits(limits)
-    , m_document(new QPdfDocument(this))
+    , m_book(std::make_shared<OpenBook>())
 {
 }
 
@@ -82,17 +83,26 @@ QCoro::Task<> ReaderDocument::run()
         open(std::move(bytes));
 }
 
+QPdfDocument *ReaderDocument::document() const
+{
+    return m_book->document();
+}
+
+std::shared_ptr<OpenBook> ReaderDocument::book() const
+{
+    return m_state == State::Ready ? m_book : nullptr;
+}
+
 void ReaderDocument::open(QByteArray bytes)
 {
-    m_bytes = std::move(bytes);
-    m_buffer.setBuffer(&m_bytes);
-    m_buffer.open(QIODevice::ReadOnly);
-    m_document->load(&m_buffer);
-    if (m_document->status() == QPdfDocument::Status::Ready && m_document->pageCount() > 0) {
+    m_book = std::make_shared<OpenBook>();
+    m_book->open(std::move(bytes));
+    QPdfDocument *document = m_book->document();
+    if (document->status() == QPdfDocument::Status::Ready && document->pageCount() > 0) {
         setState(State::Ready);
         return;
     }
-    if (m_document->error() == QPdfDocument::Error::IncorrectPassword)
+    if (document->error() == QPdfDocument::Error::IncorrectPassword)
         fail(QStringLiteral("Este PDF está protegido por senha e não pode ser aberto no Leitor VELIRA."));
     else
         fail(QStringLiteral("O arquivo desta obra está danificado e não pode ser aberto."));
@@ -107,11 +117,8 @@ void ReaderDocument::fail(const QString &text)
 
 void ReaderDocument::release()
 {
-    m_document->close();
-    m_buffer.close();
-    wipe(m_bytes); // m_bytes is never shared: the buffer only points at it
-    m_buffer.setBuffer(nullptr); // back to a buffer of its own before m_bytes lets go
-    m_bytes = QByteArray();
+    // The last owner closes the document and wipes the bytes.
+    m_book = std::make_shared<OpenBook>();
 }
 
 void ReaderDocument::setState(State state)

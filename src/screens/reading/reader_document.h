@@ -3,15 +3,17 @@
 #include "http_exchange.h"
 #include "pdf_fetch.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QObject>
 #include <QUrl>
+
+#include <memory>
 
 class QPdfDocument;
 
 namespace velira {
 
+class OpenBook;
 class PremiumApi;
 
 // The book being read: fetched into memory, opened from there, and wiped
@@ -38,7 +40,9 @@ public:
     qint64 total() const { return m_total; } // -1 when not announced
     QString failureText() const { return m_failure; }
     // Open and ready only in State::Ready.
-    QPdfDocument *document() const { return m_document; }
+    QPdfDocument *document() const;
+    // The open book, to share with what draws its pages; null until ready.
+    std::shared_ptr<OpenBook> book() const;
 
     // "2,4 MB de 10,1 MB", or "2,4 MB" when the size is not known.
     static QString amountText(qint64 received, qint64 total);
@@ -62,9 +66,9 @@ private:
     qint64 m_received = 0;
     qint64 m_total = -1;
     QString m_failure;
-    QByteArray m_bytes;
-    QBuffer m_buffer;
-    QPdfDocument *m_document = nullptr;
+    // Empty (closed) until a book opens; let go of, not closed, when it
+    // goes: what draws its pages may still hold it.
+    std::shared_ptr<OpenBook> m_book;
     // The running download's owner: deleting it aborts the transfer.
     QObject *m_transfer = nullptr;
 };

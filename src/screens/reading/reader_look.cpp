@@ -1,5 +1,7 @@
 #include "reader_look.h"
 
+#include "theme.h"
+
 namespace velira {
 
 ReaderLook readerLook(bool focusMode)
@@ -21,6 +23,19 @@ ReaderLook readerLook(bool focusMode)
         .stripHeight = 36,
         .modeIcon = QStringLiteral("dark_mode_outline"),
         .modeTooltip = QStringLiteral("Modo foco"),
+    };
+}
+
+ReaderPageLook readerPageLook()
+{
+    return ReaderPageLook {
+        .backdrop = QColor::fromRgba(0xFF181818),
+        .paper = Qt::white,
+        .searchHit = QColor::fromRgba(0x66E5B95F),
+        .currentHit = QColor::fromRgba(0x99FF9F1A),
+        .currentHitOutline = QColor::fromRgba(Theme::accentGold),
+        .readAloud = QColor::fromRgba(0x553D8BFD),
+        .controls = QColor::fromRgba(Theme::accentGold),
     };
 }
 

@@ -19,4 +19,20 @@ struct ReaderLook
 
 ReaderLook readerLook(bool focusMode);
 
+// The colours of the document view: the backdrop around the pages, the
+// paper under a page not drawn yet, the marks laid over pages and the
+// controls of its bars.
+struct ReaderPageLook
+{
+    QColor backdrop;
+    QColor paper;
+    QColor searchHit;
+    QColor currentHit;
+    QColor currentHitOutline;
+    QColor readAloud;
+    QColor controls;
+};
+
+ReaderPageLook readerPageLook();
+
 } // namespace velira

@@ -1,0 +1,167 @@
+#include "book_search.h"
+
+#include "open_book.h"
+
+#include <QCoreApplication>
+#include <QPdfSelection>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace velira {
+
+namespace {
+
+// Every place of `text` on `page`, with the rectangles the engine gives.
+QList<PageMark> findOnPage(QPdfDocument *document, int page, const QString &text)
+{
+    QList<PageMark> found;
+    const QString pageText = document->getAllText(page).text();
+    for (qsizetype at = pageText.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
+         at = pageText.indexOf(text, at + text.size(), Qt::CaseInsensitive)) {
+        const QPdfSelection place = document->getSelectionAtIndex(page, int(at), int(text.size()));
+        PageMark mark;
+        mark.page = page;
+        for (const QPolygonF &shape : place.bounds())
+            mark.rects.append(shape.boundingRect());
+        if (!mark.rects.isEmpty())
+            found.append(mark);
+    }
+    return found;
+}
+
+} // namespace
+
+BookSearch::BookSearch(QObject *parent)
+    : QObject(parent)
+{
+}
+
+BookSearch::~BookSearch()
+{
+    cancel();
+}
+
+void BookSearch::setBook(std::shared_ptr<OpenBook> book, int pageCount)
+{
+    clear();
+    m_book = std::move(book);
+    m_pageCount = m_book ? pageCount : 0;
+}
+
+void BookSearch::cancel()
+{
+    if (m_cancelled)
+        *m_cancelled = true;
+    m_cancelled.reset();
+    ++m_run;
+}
+
+void BookSearch::clear()
+{
+    cancel();
+    m_text.clear();
+    m_hits.clear();
+    m_current = -1;
+    m_searched = 0;
+    m_waiting = 0;
+    Q_EMIT changed();
+}
+
+void BookSearch::setText(const QString &text, int fromPage)
+{
+    clear();
+    m_text = text.simplified();
+    if (m_text.isEmpty() || !m_book || m_pageCount == 0) {
+        m_searched = m_pageCount;
+        Q_EMIT changed();
+        return;
+    }
+    m_fromPage = std::clamp(fromPage, 0, m_pageCount - 1);
+    m_cancelled = std::make_shared<std::atomic_bool>(false);
+    QThreadPool::globalInstance()->start([book = m_book, cancelled = m_cancelled, run = m_run,
+                                          self = QPointer<BookSearch>(this), text = m_text,
+                                          from = m_fromPage, count = m_pageCount]() mutable {
+        for (int i = 0; i < count && !*cancelled; ++i) {
+            const int page = (from + i) % count;
+            QList<PageMark> found = findOnPage(book->document(), page, text);
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, run, page, found = std::move(found)]() mutable {
+                    if (self)
+                        self->addPage(run, page, std::move(found));
+                },
+                Qt::QueuedConnection);
+        }
+        // The book is let go of on the user-interface thread.
+        QMetaObject::invokeMethod(qApp, [book = std::move(book)]() mutable { book.reset(); },
+                                  Qt::QueuedConnection);
+    });
+    Q_EMIT changed();
+}
+
+void BookSearch::addPage(quint64 run, int page, QList<PageMark> found)
+{
+    if (run != m_run)
+        return;
+    ++m_searched;
+    if (!found.isEmpty()) {
+        const auto at = std::upper_bound(m_hits.begin(), m_hits.end(), page,
+                                         [](int p, const PageMark &hit) { return p < hit.page; });
+        const int index = int(at - m_hits.begin());
+        m_hits.insert(index, found.size(), PageMark());
+        std::copy(found.begin(), found.end(), m_hits.begin() + index);
+        if (m_current >= index)
+            m_current += int(found.size());
+    }
+    if (m_waiting != 0) {
+        const int direction = m_waiting;
+        m_waiting = 0;
+        const Step result = step(direction, m_waitingFrom);
+        if (result != Step::Waiting)
+            Q_EMIT stepped(result, direction);
+    }
+    Q_EMIT changed();
+}
+
+QList<PageMark> BookSearch::marks() const
+{
+    QList<PageMark> marks = m_hits;
+    if (m_current >= 0 && m_current < marks.size())
+        marks[m_current].style = MarkStyle::CurrentHit;
+    return marks;
+}
+
+BookSearch::Step BookSearch::step(int direction, int readPage)
+{
+    const int count = int(m_hits.size());
+    int next = -1;
+    if (m_current >= 0 && m_hits.at(m_current).page == readPage) {
+        next = m_current + direction;
+    } else if (direction > 0) {
+        const auto at = std::lower_bound(m_hits.cbegin(), m_hits.cend(), readPage,
+                                         [](const PageMark &hit, int p) { return hit.page < p; });
+        next = int(at - m_hits.cbegin());
+    } else {
+        const auto at = std::upper_bound(m_hits.cbegin(), m_hits.cend(), readPage,
+                                         [](int p, const PageMark &hit) { return p < hit.page; });
+        next = int(at - m_hits.cbegin()) - 1;
+    }
+    bool wrapped = false;
+    if (next < 0 || next >= count) {
+        // The pages on the way may not have been read yet.
+        if (!isComplete()) {
+            m_waiting = direction;
+            m_waitingFrom = readPage;
+            return Step::Waiting;
+        }
+        if (count == 0)
+            return Step::Nothing;
+        next = direction > 0 ? 0 : count - 1;
+        wrapped = true;
+    }
+    m_current = next;
+    Q_EMIT changed();
+    return wrapped ? Step::Wrapped : Step::Moved;
+}
+
+} // namespace velira

@@ -1,0 +1,46 @@
+#include "open_book.h"
+
+#include "pdf_fetch.h"
+
+#include <QPdfDocumentRenderOptions>
+
+#include <cmath>
+
+namespace velira {
+
+OpenBook::~OpenBook()
+{
+    m_document.close();
+    m_buffer.close();
+    wipe(m_bytes); // never shared: the buffer only points at it
+    m_buffer.setBuffer(nullptr);
+}
+
+void OpenBook::open(QByteArray bytes)
+{
+    m_bytes = std::move(bytes);
+    m_buffer.setBuffer(&m_bytes);
+    m_buffer.open(QIODevice::ReadOnly);
+    m_document.load(&m_buffer);
+}
+
+PageRenderFunction pageRenderer(std::shared_ptr<OpenBook> book)
+{
+    return [book = std::move(book)](const PageImageKey &key) {
+        QPdfDocument *document = book->document();
+        if (key.clip.isNull())
+            return document->render(key.page, key.size);
+        // The engine scales a clipped drawing by (clip side - 1) / image side
+        // (QtPdf 6.4); the size asked for makes up for it.
+        const QRect clip = key.clip;
+        const qreal wide = clip.width() > 1 ? qreal(clip.width()) / (clip.width() - 1) : 1.0;
+        const qreal tall = clip.height() > 1 ? qreal(clip.height()) / (clip.height() - 1) : 1.0;
+        QPdfDocumentRenderOptions options;
+        options.setScaledSize(
+            QSize(int(std::lround(key.size.width() * wide)), int(std::lround(key.size.height() * tall))));
+        options.setScaledClipRect(clip);
+        return document->render(key.page, clip.size(), options);
+    };
+}
+
+} // namespace velira

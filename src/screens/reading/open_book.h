@@ -1,0 +1,38 @@
+#pragma once
+
+#include "page_image_cache.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QPdfDocument>
+
+#include <memory>
+
+namespace velira {
+
+// The bytes of a book and the engine's document reading them, in memory
+// only. Shared with the drawing of its pages, so closing the reader never
+// waits for a page being drawn: the last owner closes the document and
+// wipes the bytes.
+class OpenBook
+{
+public:
+    OpenBook() = default;
+    ~OpenBook();
+    OpenBook(const OpenBook &) = delete;
+    OpenBook &operator=(const OpenBook &) = delete;
+
+    // Takes `bytes` over and opens them; the document tells how it went.
+    void open(QByteArray bytes);
+    QPdfDocument *document() { return &m_document; }
+
+private:
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+    QPdfDocument m_document;
+};
+
+// Draws pages of `book` for a PageImageCache (on its worker thread).
+PageRenderFunction pageRenderer(std::shared_ptr<OpenBook> book);
+
+} // namespace velira

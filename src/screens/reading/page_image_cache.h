@@ -1,0 +1,115 @@
+#pragma once
+
+#include "page_layout.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QSize>
+
+#include <functional>
+#include <memory>
+
+namespace velira {
+
+// One image of a page: the page drawn `size` large (device pixels), or only
+// the part `clip` of that drawing, in the look `variant` (0: as printed).
+struct PageImageKey
+{
+    int page = -1;
+    QSize size;
+    QRect clip; // null: the whole page
+    quint32 variant = 0;
+
+    QRect area() const { return clip.isNull() ? QRect(QPoint(), size) : clip; }
+    friend bool operator==(const PageImageKey &, const PageImageKey &) = default;
+};
+size_t qHash(const PageImageKey &key, size_t seed = 0) noexcept;
+
+// Draws one image. Runs on a worker thread, one call at a time.
+using PageRenderFunction = std::function<QImage(const PageImageKey &key)>;
+// Turns a drawn image into the one shown (another paper, say). Runs on the
+// worker thread right after the drawing; its images are told apart by the
+// key's variant.
+using PageImageTreatment = std::function<QImage(QImage image, const PageImageKey &key)>;
+
+// The page images of a document and the queue that makes them, counted in
+// bytes. The view says which images it wants, most urgent first; a request
+// it no longer wants is dropped before it starts, one already drawing is
+// dropped when it ends. Images are kept within a byte budget, those wanted
+// now before the others, the least recently wanted going first. Drawing
+// happens off the user-interface thread; nothing here waits on it.
+class PageImageCache : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 defaultBudget = qint64(128) * 1024 * 1024;
+
+    explicit PageImageCache(qint64 budget = defaultBudget, QObject *parent = nullptr);
+    // Returns at once; a drawing under way ends on its own and is dropped.
+    ~PageImageCache() override;
+
+    // Clears everything; nullptr stops drawing.
+    void setRenderer(PageRenderFunction render);
+    // Images of other variants are dropped; the wanted ones are drawn again.
+    void setTreatment(quint32 variant, PageImageTreatment treatment);
+    quint32 variant() const { return m_variant; }
+
+    // The images wanted now, most urgent first. Replaces the queue.
+    void want(const QList<PageImageKey> &keys);
+    // Images already made or under way are not asked for again.
+    QList<PageImageKey> queued() const;
+
+    const QImage *find(const PageImageKey &key) const;
+    // Every image held for `page`, of any size.
+    QList<PageImageKey> keysOfPage(int page) const;
+    QList<int> pages() const;
+    // Lets go of the images of pages out of [first, last].
+    void dropPagesOutside(int first, int last);
+
+    qint64 bytes() const { return m_bytes; }
+    qint64 budget() const { return m_budget; }
+    static qint64 bytesOf(const PageImageKey &key);
+
+    void clear();
+
+signals:
+    void imageReady(const velira::PageImageKey &key);
+
+private:
+    struct Shared;
+    static void drawQueued(const std::shared_ptr<Shared> &shared);
+    void startWork();
+    void accept(const PageImageKey &key, quint64 generation, QImage image);
+    void trim();
+
+    std::shared_ptr<Shared> m_shared;
+    qint64 m_budget;
+    qint64 m_bytes = 0;
+    quint32 m_variant = 0;
+    quint64 m_tick = 0;
+    struct Held
+    {
+        QImage image;
+        quint64 lastWanted = 0;
+    };
+    QHash<PageImageKey, Held> m_images;
+    QList<PageImageKey> m_wanted;
+};
+
+// The images that show the part `view` (content coordinates) of the pages
+// laid out by `layout` on a screen of `pixelRatio`, most urgent first: the
+// pages in view, then the next and the previous one. A page whose image
+// would pass `wholePageBytes` is asked for in tiles of the part in view.
+QList<PageImageKey> pageImagesInView(const PageLayout &layout, const QRectF &view, qreal pixelRatio,
+                                     quint32 variant);
+// The images of `page` that show its part within `view`.
+QList<PageImageKey> pageImagesOf(const PageLayout &layout, int page, const QRectF &view, qreal pixelRatio,
+                                 quint32 variant);
+
+constexpr qint64 wholePageBytes = qint64(24) * 1024 * 1024;
+constexpr int pageTileSide = 1024;
+
+} // namespace velira

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+
+namespace velira {
+
+// Marks the document view lays over its pages, one layer per purpose.
+enum class MarkLayer { Search, ReadAloud };
+enum class MarkStyle { Hit, CurrentHit, ReadAloud };
+
+// A mark on one page: rectangles in points, as the engine reports them (from
+// the top-left corner of the page as shown, in the page's own unturned axes).
+struct PageMark
+{
+    int page = -1;
+    QList<QRectF> rects;
+    MarkStyle style = MarkStyle::Hit;
+
+    QRectF bounds() const;
+};
+
+// Where `engineRect` lies on a page shown `pixelsPerPoint` large, in pixels
+// from the shown page's top-left corner. `shownPoints` is the page's size as
+// shown (the engine's page size) and `rotation` its turn (0, 90, 180, 270
+// degrees clockwise): the engine reports text in the unturned page's axes.
+QRectF markRectOnPage(const QRectF &engineRect, QSizeF shownPoints, int rotation, qreal pixelsPerPoint);
+
+} // namespace velira

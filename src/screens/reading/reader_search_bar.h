@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+namespace velira {
+
+class BookSearch;
+
+// The search bar over the pages: the field, the count (partial, with the
+// page reached, while the book is still being read) and the steps. Enter
+// and F3 step forward, with Shift backward; Escape closes.
+class ReaderSearchBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ReaderSearchBar(BookSearch &search, QWidget *parent = nullptr);
+
+    QLineEdit *field() const { return m_field; }
+    // Shows a short word about the last step (the search went round).
+    void showNotice(const QString &text);
+    void updateCount();
+
+    // "Buscando… página 12 de 300", "3 de 12", "Nenhum resultado"…
+    static QString countText(int count, int current, bool complete, int searched, int pageCount);
+
+signals:
+    void textEdited(const QString &text);
+    void stepRequested(int direction);
+    void closeRequested();
+
+private:
+    BookSearch &m_search;
+    QLineEdit *m_field = nullptr;
+    QLabel *m_count = nullptr;
+    QString m_notice;
+};
+
+} // namespace velira

@@ -1,0 +1,110 @@
+#include "reader_toolbar.h"
+
+#include "buttons.h"
+#include "reader_look.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace velira {
+
+QToolButton *readerToolButton(QStringView iconName, const QString &tooltip, const QString &objectName,
+                              QWidget *parent)
+{
+    QToolButton *button = makeIconButton(iconName, tooltip, readerPageLook().controls, parent, 22);
+    button->setObjectName(objectName);
+    return button;
+}
+
+ReaderToolbar::ReaderToolbar(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("readerToolbar"));
+    m_outlineToggle
+        = readerToolButton(u"toc", QStringLiteral("Sumário"), QStringLiteral("readerOutlineToggle"), this);
+    m_outlineToggle->setCheckable(true);
+    connect(m_outlineToggle, &QToolButton::toggled, this, &ReaderToolbar::outlineToggled);
+
+    m_pageField = new QSpinBox(this);
+    m_pageField->setObjectName(QStringLiteral("readerPageField"));
+    m_pageField->setPrefix(QStringLiteral("Página "));
+    m_pageField->setKeyboardTracking(false);
+    m_pageField->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_pageField->setAlignment(Qt::AlignCenter);
+    m_pageField->setToolTip(QStringLiteral("Ir para a página: digite o número e tecle Enter"));
+    m_pageField->setAccessibleName(QStringLiteral("Ir para a página"));
+    connect(m_pageField, &QSpinBox::valueChanged, this, [this](int value) { Q_EMIT pageRequested(value - 1); });
+
+    QToolButton *zoomOut = readerToolButton(u"zoom_out", QStringLiteral("Reduzir (Ctrl+-)"),
+                                            QStringLiteral("readerZoomOut"), this);
+    QToolButton *zoomIn = readerToolButton(u"zoom_in", QStringLiteral("Ampliar (Ctrl++)"),
+                                           QStringLiteral("readerZoomIn"), this);
+    m_zoomText = new QLabel(this);
+    m_zoomText->setObjectName(QStringLiteral("readerZoomText"));
+    m_zoomText->setProperty("textRole", QStringLiteral("mutedSmall"));
+    m_zoomText->setMinimumWidth(44);
+    m_zoomText->setAlignment(Qt::AlignCenter);
+    m_zoomText->setToolTip(QStringLiteral("Ampliação atual"));
+    QToolButton *fitWidth = readerToolButton(u"swap_horiz", QStringLiteral("Ajustar à largura (Ctrl+0)"),
+                                             QStringLiteral("readerFitWidth"), this);
+    QToolButton *fitPage = readerToolButton(u"swap_vert", QStringLiteral("Página inteira"),
+                                            QStringLiteral("readerFitPage"), this);
+    QToolButton *search = readerToolButton(u"search", QStringLiteral("Buscar no livro (Ctrl+F)"),
+                                           QStringLiteral("readerSearchToggle"), this);
+    connect(zoomIn, &QToolButton::clicked, this, &ReaderToolbar::zoomInRequested);
+    connect(zoomOut, &QToolButton::clicked, this, &ReaderToolbar::zoomOutRequested);
+    connect(fitWidth, &QToolButton::clicked, this, &ReaderToolbar::fitWidthRequested);
+    connect(fitPage, &QToolButton::clicked, this, &ReaderToolbar::fitPageRequested);
+    connect(search, &QToolButton::clicked, this, &ReaderToolbar::searchRequested);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(2);
+    row->addWidget(m_outlineToggle);
+    row->addStretch();
+    row->addWidget(m_pageField);
+    row->addSpacing(8);
+    row->addWidget(zoomOut);
+    row->addWidget(m_zoomText);
+    row->addWidget(zoomIn);
+    row->addWidget(fitWidth);
+    row->addWidget(fitPage);
+    row->addStretch();
+    row->addWidget(search);
+}
+
+void ReaderToolbar::setPageCount(int count)
+{
+    const QSignalBlocker quiet(m_pageField);
+    m_pageField->setRange(1, std::max(1, count));
+    m_pageField->setSuffix(QStringLiteral(" de %1").arg(count));
+    const QString widest = m_pageField->prefix() + QString::number(count) + m_pageField->suffix();
+    m_pageField->setMinimumWidth(m_pageField->fontMetrics().horizontalAdvance(widest) + 28);
+}
+
+void ReaderToolbar::showPage(int page)
+{
+    const QSignalBlocker quiet(m_pageField);
+    m_pageField->setValue(page + 1);
+}
+
+void ReaderToolbar::showZoom(qreal zoom)
+{
+    m_zoomText->setText(QString::number(qRound(zoom * 100)) + u'%');
+}
+
+void ReaderToolbar::setOutlineAvailable(bool available)
+{
+    m_outlineToggle->setVisible(available);
+}
+
+void ReaderToolbar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // On a narrow window the zoom buttons say enough.
+    m_zoomText->setVisible(width() >= 520);
+}
+
+} // namespace velira
