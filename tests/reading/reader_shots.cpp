@@ -1,6 +1,7 @@
 // Renders the reader in its main states to PNG files for a visual review:
 // reader_shots <folder>.
 #include "reader_window.h"
+#include "spoken_book.h"
 #include "theme.h"
 
 #include <QDir>
@@ -45,6 +46,23 @@ void shoot(QSize size) {
     (void)QTest::qWaitFor([&] { return screen->findChild<QLabel *>(QStringLiteral("readerSearchCount"))->text().contains(u'2'); });
     QTest::keyClick(field, Qt::Key_Return);
     save(shown, QStringLiteral("reader-search"));
+  }
+  {
+    // Read aloud: the second sentence is being said.
+    ReaderService service;
+    SpokenBook book;
+    book.pages = {{QStringLiteral("Capítulo 1"), QString(), QStringLiteral("O Sr. Almeida abriu a porta devagar."),
+                   QStringLiteral("A sala estava escura e fria. — Quem"), QStringLiteral("está aí? — perguntou ele, sem"),
+                   QStringLiteral("resposta. Lá fora, a chuva caía sobre"), QStringLiteral("os telhados da cidade antiga."),
+                   QStringLiteral("Eram 1.200 casas, talvez mais.")},
+                  {QStringLiteral("A Dra. Lúcia chegou às três horas.")}};
+    service.serve(book.bytes());
+    ReaderWindow shown(size);
+    PdfReaderScreen *screen = shown.open(service.api, {}, readableBook(longTitle));
+    (void)ReaderWindow::ready(screen);
+    screen->findChild<QToolButton *>(QStringLiteral("readAloudPlay"))->click();
+    shown.speaker->finish();
+    save(shown, QStringLiteral("reader-read-aloud"));
   }
   {
     ReaderService service;

@@ -193,6 +193,13 @@ private slots:
     QVERIFY(!controls.action(menu, u"1×"_qs)->isChecked());
   }
 
+  void optionsButtonOpensTheMenu() {
+    Controls controls;
+    QTest::mouseClick(controls.controls->optionsButton(), Qt::LeftButton);
+    QVERIFY(controls.controls->optionsMenu()->isVisible());
+    controls.controls->optionsMenu()->close();
+  }
+
   void voiceMenu() {
     Controls controls;
     auto *voices = controls.controls->optionsMenu()->findChild<QMenu *>(u"readAloudVoices"_qs);

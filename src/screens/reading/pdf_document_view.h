@@ -18,6 +18,7 @@ namespace velira {
 
 class PdfPageView;
 class PremiumApi;
+class ReadAloud;
 class ReaderDocument;
 class ReaderFailurePanel;
 class ReaderLoadingPanel;
@@ -48,6 +49,9 @@ public:
     // Closes the search bar and clears its marks; false when it was not open.
     bool closeSearch();
 
+    // Nothing is read aloud from this book any more.
+    void stopReading();
+
 private:
     QWidget *buildReading();
     void showState();
@@ -57,6 +61,7 @@ private:
     void showSearchMarks();
     void goToOutlineEntry(const QModelIndex &index);
     void setOutlineShown(bool shown);
+    void prepareReadAloud();
 
     ReaderDocument *m_source = nullptr;
     QStackedWidget *m_states = nullptr;
@@ -69,6 +74,7 @@ private:
     PdfPageView *m_pages = nullptr;
     BookSearch *m_search = nullptr;
     QPdfBookmarkModel *m_bookmarks = nullptr;
+    ReadAloud *m_readAloud = nullptr;
     // Where the view stood after the last step through the hits.
     int m_pageAfterStep = -1;
 };

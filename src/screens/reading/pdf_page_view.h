@@ -37,6 +37,7 @@ public:
     PageImageCache *images() const { return m_images; }
 
     void setMarks(MarkLayer layer, const QList<PageMark> &marks);
+    QList<PageMark> marks(MarkLayer layer) const;
     // Brings `mark` into view (a third down from the top when it was out).
     void reveal(const PageMark &mark);
     // Where `mark` is drawn now, in viewport coordinates.
@@ -58,6 +59,8 @@ public:
 
     // Where `page` is drawn now, in viewport coordinates.
     QRect pageRectInView(int page) const;
+    // The first page in view and how far down it the view begins, in points.
+    std::pair<int, qreal> topOfView() const;
     // Every page on screen is drawn from images of its current size.
     bool isSharp() const;
     // Pages with an image held in memory now.

@@ -51,37 +51,40 @@ QList<QRectF> lineBoxes(const QList<QPolygonF> &bounds)
 
 ReadAloud::ReadAloud(Speaker &speaker, ReaderPreferences &preferences, QObject *parent)
     : QObject(parent)
-    , m_speaker(speaker)
+    , m_speaker(&speaker)
     , m_preferences(preferences)
 {
-    connect(&m_speaker, &Speaker::finished, this, &ReadAloud::onFinished);
-    connect(&m_speaker, &Speaker::failed, this, &ReadAloud::onFailed);
+    connect(m_speaker, &Speaker::finished, this, &ReadAloud::onFinished);
+    connect(m_speaker, &Speaker::failed, this, &ReadAloud::onFailed);
     connect(&m_preferences, &ReaderPreferences::speechRateChanged, this,
-            [this](double rate) { m_speaker.setRate(rate); });
+            [this](double rate) {
+                if (m_speaker)
+                    m_speaker->setRate(rate);
+            });
     connect(&m_preferences, &ReaderPreferences::voiceNameChanged, this, &ReadAloud::applyVoice);
     checkAvailability();
 }
 
 ReadAloud::~ReadAloud()
 {
-    if (m_state == State::Speaking || m_state == State::Paused)
-        m_speaker.stop();
+    if (m_speaker && (m_state == State::Speaking || m_state == State::Paused))
+        m_speaker->stop();
 }
 
 void ReadAloud::checkAvailability()
 {
     m_reason.clear();
     m_voices.clear();
-    if (!m_speaker.hasEngine()) {
+    if (!m_speaker->hasEngine()) {
         m_reason = QStringLiteral("Leitura em voz alta indisponível: nenhum mecanismo de voz foi "
                                   "encontrado neste computador.");
         m_state = State::Unavailable;
         return;
     }
     m_state = State::Stopped;
-    if (!m_speaker.isReady())
+    if (!m_speaker->isReady())
         return; // the engine starts when reading is first asked for
-    m_voices = m_speaker.voices(QLocale::Portuguese);
+    m_voices = m_speaker->voices(QLocale::Portuguese);
     std::stable_partition(m_voices.begin(), m_voices.end(), isBrazilian);
     if (m_voices.isEmpty()) {
         m_reason = QStringLiteral("Leitura em voz alta indisponível: nenhuma voz em português está "
@@ -89,7 +92,7 @@ void ReadAloud::checkAvailability()
         m_state = State::Unavailable;
         return;
     }
-    m_speaker.setRate(m_preferences.speechRate());
+    m_speaker->setRate(m_preferences.speechRate());
     applyVoice();
 }
 
@@ -107,13 +110,13 @@ void ReadAloud::onReady()
 
 void ReadAloud::applyVoice()
 {
-    if (m_voices.isEmpty())
+    if (m_voices.isEmpty() || !m_speaker)
         return;
     const QString wanted = m_preferences.voiceName();
     const auto chosen = std::find_if(m_voices.cbegin(), m_voices.cend(),
                                      [&](const SpeakerVoice &voice) { return voice.name == wanted; });
     m_voice = chosen != m_voices.cend() ? *chosen : m_voices.constFirst();
-    m_speaker.setVoice(m_voice);
+    m_speaker->setVoice(m_voice);
 }
 
 void ReadAloud::setDocument(QPdfDocument *document)
@@ -137,16 +140,16 @@ void ReadAloud::start(int page, qreal top)
 {
     if (m_state == State::Unavailable || m_state == State::Preparing || !m_document)
         return;
-    if (!m_speaker.isReady()) {
+    if (!m_speaker->isReady()) {
         m_waiting = { page, top };
         m_reason = QStringLiteral("Preparando as vozes do computador…");
         setState(State::Preparing);
-        connect(&m_speaker, &Speaker::ready, this, &ReadAloud::onReady, Qt::SingleShotConnection);
-        m_speaker.prepare();
+        connect(m_speaker, &Speaker::ready, this, &ReadAloud::onReady, Qt::SingleShotConnection);
+        m_speaker->prepare();
         return;
     }
     if (m_state != State::Stopped)
-        m_speaker.stop();
+        m_speaker->stop();
     m_moved.reset();
     if (locate({ page, top }))
         speakCurrent();
@@ -158,7 +161,7 @@ void ReadAloud::pause()
 {
     if (m_state != State::Speaking)
         return;
-    m_speaker.pause();
+    m_speaker->pause();
     setState(State::Paused);
 }
 
@@ -167,7 +170,7 @@ void ReadAloud::resume()
     if (m_state != State::Paused)
         return;
     if (m_moved) {
-        m_speaker.stop();
+        m_speaker->stop();
         const Place place = *m_moved;
         m_moved.reset();
         if (locate(place))
@@ -176,14 +179,15 @@ void ReadAloud::resume()
             finish();
         return;
     }
-    m_speaker.resume();
+    m_speaker->resume();
     setState(State::Speaking);
 }
 
 void ReadAloud::stop()
 {
     if (m_state == State::Speaking || m_state == State::Paused) {
-        m_speaker.stop();
+        if (m_speaker)
+            m_speaker->stop();
         finish();
     }
     m_moved.reset();
@@ -299,7 +303,7 @@ void ReadAloud::speakCurrent()
     const Sentence &sentence = m_sentences.at(m_index);
     m_marks = marksOf(sentence);
     emit sentenceChanged();
-    m_speaker.say(sentence.text);
+    m_speaker->say(sentence.text);
     setState(State::Speaking);
 }
 

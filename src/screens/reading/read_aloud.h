@@ -97,7 +97,7 @@ private:
     QString pageText(int page);
     QList<Mark> marksOf(const Sentence &sentence) const;
 
-    Speaker &m_speaker;
+    QPointer<Speaker> m_speaker; // the window's, which may go first
     ReaderPreferences &m_preferences;
     QPointer<QPdfDocument> m_document;
     State m_state = State::Stopped;

@@ -3,8 +3,9 @@
 #include "buttons.h"
 #include "icons.h"
 #include "read_aloud.h"
+#include "reader_look.h"
 #include "reader_preferences.h"
-#include "theme.h"
+#include "reader_toolbar.h"
 
 #include <QActionGroup>
 #include <QBoxLayout>
@@ -17,7 +18,6 @@ namespace velira {
 
 namespace {
 
-const QColor gold = QColor::fromRgba(Theme::accentGold);
 const QKeySequence playKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_U);
 const QKeySequence stopKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
 
@@ -33,14 +33,13 @@ ReadAloudControls::ReadAloudControls(ReaderPreferences &preferences, QWidget *pa
     , m_preferences(preferences)
 {
     setObjectName(QStringLiteral("readAloudControls"));
-    m_play = makeIconButton(u"record_voice_over", QStringLiteral("Ler em voz alta"), gold, this, 22);
-    m_play->setObjectName(QStringLiteral("readAloudPlay"));
-    m_stop = makeIconButton(u"stop", withKeys(QStringLiteral("Parar a leitura"), stopKeys), gold, this, 22);
-    m_stop->setObjectName(QStringLiteral("readAloudStop"));
+    m_play = readerToolButton(u"record_voice_over", QStringLiteral("Ler em voz alta"),
+                              QStringLiteral("readAloudPlay"), this);
+    m_stop = readerToolButton(u"stop", withKeys(QStringLiteral("Parar a leitura"), stopKeys),
+                              QStringLiteral("readAloudStop"), this);
     m_stop->setAccessibleName(QStringLiteral("Parar a leitura"));
-    m_options = makeIconButton(u"tune", QStringLiteral("Velocidade e voz da leitura"), gold, this, 22);
-    m_options->setObjectName(QStringLiteral("readAloudOptions"));
-    m_options->setPopupMode(QToolButton::InstantPopup);
+    m_options = readerToolButton(u"tune", QStringLiteral("Velocidade e voz da leitura"),
+                                 QStringLiteral("readAloudOptions"), this);
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("readAloudMenu"));
@@ -60,7 +59,10 @@ ReadAloudControls::ReadAloudControls(ReaderPreferences &preferences, QWidget *pa
     m_voiceGroup = new QActionGroup(this);
     connect(m_voiceGroup, &QActionGroup::triggered, this,
             [this](QAction *action) { m_preferences.setVoiceName(action->data().toString()); });
-    m_options->setMenu(m_menu);
+    // Opened by hand rather than through setMenu(): Qt's accessible tool
+    // button then answers for a child that it does not count.
+    connect(m_options, &QToolButton::clicked, this,
+            [this] { m_menu->popup(m_options->mapToGlobal(QPoint(0, m_options->height()))); });
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -139,7 +141,7 @@ void ReadAloudControls::refresh()
         name = QStringLiteral("Ler em voz alta");
         break;
     }
-    m_play->setIcon(icon(iconName, gold));
+    m_play->setIcon(icon(iconName, readerPageLook().controls));
     m_play->setEnabled(available);
     m_play->setAccessibleName(name);
     if (available) {

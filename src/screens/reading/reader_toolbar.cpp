@@ -75,6 +75,13 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
     row->addWidget(search);
 }
 
+void ReaderToolbar::addTrailingWidget(QWidget *widget)
+{
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    row->insertWidget(row->count() - 1, widget);
+    widget->show(); // now, not on the layout's next turn
+}
+
 void ReaderToolbar::setPageCount(int count)
 {
     const QSignalBlocker quiet(m_pageField);

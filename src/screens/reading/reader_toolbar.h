@@ -23,6 +23,8 @@ public:
     void showZoom(qreal zoom);
     void setOutlineAvailable(bool available);
     QToolButton *outlineToggle() const { return m_outlineToggle; }
+    // Adds `widget` at the end of the bar, before the search's switch.
+    void addTrailingWidget(QWidget *widget);
 
 signals:
     void pageRequested(int page);
