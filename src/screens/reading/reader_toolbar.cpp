@@ -87,7 +87,13 @@ void ReaderToolbar::setPageCount(int count)
     const QSignalBlocker quiet(m_pageField);
     m_pageField->setRange(1, std::max(1, count));
     m_pageField->setSuffix(QStringLiteral(" de %1").arg(count));
-    const QString widest = m_pageField->prefix() + QString::number(count) + m_pageField->suffix();
+    fitPageField();
+}
+
+void ReaderToolbar::fitPageField()
+{
+    const QString widest
+        = m_pageField->prefix() + QString::number(m_pageField->maximum()) + m_pageField->suffix();
     m_pageField->setMinimumWidth(m_pageField->fontMetrics().horizontalAdvance(widest) + 28);
 }
 
@@ -112,6 +118,12 @@ void ReaderToolbar::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // On a narrow window the zoom buttons say enough.
     m_zoomText->setVisible(width() >= 520);
+    // On a phone-narrow one, "3 de 120" leaves room for the read-aloud buttons.
+    const QString prefix = width() >= 440 ? QStringLiteral("Página ") : QString();
+    if (prefix != m_pageField->prefix()) {
+        m_pageField->setPrefix(prefix);
+        fitPageField();
+    }
 }
 
 } // namespace velira

@@ -39,6 +39,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitPageField();
+
     QToolButton *m_outlineToggle = nullptr;
     QSpinBox *m_pageField = nullptr;
     QLabel *m_zoomText = nullptr;
