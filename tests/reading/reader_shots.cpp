@@ -5,6 +5,9 @@
 #include "theme.h"
 
 #include <QDir>
+#include <QScrollBar>
+
+#include <cstdio>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -63,6 +66,41 @@ void shoot(QSize size) {
     screen->findChild<QToolButton *>(QStringLiteral("readAloudPlay"))->click();
     shown.speaker->finish();
     save(shown, QStringLiteral("reader-read-aloud"));
+  }
+  {
+    // 800 %: the page is drawn in tiles of the part in view.
+    ReaderService service;
+    service.serve(bookWithOutline().bytes());
+    ReaderWindow shown(size);
+    PdfReaderScreen *screen = shown.open(service.api, {}, readableBook(longTitle));
+    (void)ReaderWindow::ready(screen);
+    PdfPageView *pages = screen->documentView()->pages();
+    pages->setZoom(8.0);
+    pages->horizontalScrollBar()->setValue(int(pages->pageRectInView(0).left() + 700));
+    pages->verticalScrollBar()->setValue(800);
+    save(shown, QStringLiteral("reader-800"));
+  }
+  {
+    // A search on its way through a long book.
+    ReaderService service;
+    TestPdf book = TestPdf::numbered(1000);
+    book.pages[700].append(QStringLiteral("Uma agulha no palheiro."));
+    book.pages[3].append(QStringLiteral("Uma agulha no palheiro."));
+    service.serve(book.bytes());
+    ReaderWindow shown(size);
+    PdfReaderScreen *screen = shown.open(service.api, {}, readableBook(longTitle));
+    (void)ReaderWindow::ready(screen);
+    QTest::keyClick(screen->documentView()->pages(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField")), QStringLiteral("agulha"));
+    BookSearch *search = screen->documentView()->search();
+    (void)QTest::qWaitFor([&] { return search->hits().size() > 0; });
+    QTest::keyClick(screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField")), Qt::Key_Return);
+    if (auto *pagesView = screen->documentView()->pages()) {
+      (void)QTest::qWaitFor([pagesView] { return pagesView->isSharp(); });
+    }
+    const QString name = QStringLiteral("%1/reader-searching-%2x%3.png").arg(folder).arg(size.width()).arg(size.height());
+    shown.window.grab().save(name);
+    std::printf("searching: %d of %d pages read when grabbed\n", search->pagesSearched(), search->pageCount());
   }
   {
     ReaderService service;

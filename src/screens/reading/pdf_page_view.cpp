@@ -73,7 +73,7 @@ QList<PageMark> PdfPageView::marks(MarkLayer layer) const
 {
     QList<PageMark> all;
     for (const QList<PageMark> &onPage : m_marks[int(layer)])
-        all.append(onPage);
+        all += onPage;
     return all;
 }
 
@@ -120,12 +120,11 @@ void PdfPageView::goToPage(int page)
     if (m_layout.pageCount() == 0)
         return;
     page = std::clamp(page, 0, m_layout.pageCount() - 1);
+    m_pinnedPage = page;
+    m_goingToPage = true;
     scrollTo(m_layout.pageRect(page).top() - PageLayout::spacing / 2.0);
-    // A page too short to reach the top of the view still counts as the one asked for.
-    if (m_currentPage != page && page == m_layout.pageCount() - 1) {
-        m_currentPage = page;
-        Q_EMIT currentPageChanged(page);
-    }
+    m_goingToPage = false;
+    updateCurrentPage();
 }
 
 void PdfPageView::setZoom(qreal zoom)
@@ -204,6 +203,8 @@ void PdfPageView::scrollTo(qreal y)
 
 void PdfPageView::afterScroll()
 {
+    if (!m_goingToPage)
+        m_pinnedPage = -1;
     updateCurrentPage();
     requestVisible();
     viewport()->update();
@@ -214,7 +215,11 @@ void PdfPageView::updateCurrentPage()
     // The page that takes most of the view (the first of equals); at the
     // very end, the last page even when it is short.
     int page = -1;
-    if (m_layout.pageCount() > 0) {
+    const QRectF view = viewInContent();
+    if (m_pinnedPage >= 0 && m_pinnedPage < m_layout.pageCount()
+        && m_layout.pageRect(m_pinnedPage).intersects(view)) {
+        page = m_pinnedPage;
+    } else if (m_layout.pageCount() > 0) {
         const QScrollBar *bar = verticalScrollBar();
         if (bar->value() >= bar->maximum() && bar->maximum() > 0) {
             page = m_layout.pageCount() - 1;

@@ -98,6 +98,11 @@ private:
     PageLayout m_layout;
     ZoomMode m_zoomMode = ZoomMode::FitWidth;
     int m_currentPage = 0;
+    // The page last gone to by name (keys, field, outline, a hit) while it
+    // stays in view: near the end of the book the view cannot bring it to
+    // the top, yet it is the one being read.
+    int m_pinnedPage = -1;
+    bool m_goingToPage = false;
     ReaderPageLook m_look = readerPageLook();
     QHash<int, QList<PageMark>> m_marks[2]; // by layer, then by page
     QList<int> m_fresh;

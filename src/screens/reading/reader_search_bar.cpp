@@ -22,6 +22,7 @@ ReaderSearchBar::ReaderSearchBar(BookSearch &search, QWidget *parent)
     m_field->setAccessibleName(QStringLiteral("Buscar no livro"));
     m_field->setToolTip(QStringLiteral("Enter: próximo resultado • Shift+Enter: anterior • Esc: fechar"));
     m_field->setClearButtonEnabled(true);
+    m_field->setMinimumWidth(120);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("readerSearchCount"));
     m_count->setProperty("textRole", QStringLiteral("mutedSmall"));
@@ -60,10 +61,12 @@ void ReaderSearchBar::showNotice(const QString &text)
     updateCount();
 }
 
-QString ReaderSearchBar::countText(int count, int current, bool complete, int searched, int pageCount)
+QString ReaderSearchBar::countText(int count, int current, bool complete, int searched, int pageCount,
+                                   bool compact)
 {
     if (!complete) {
-        const QString progress = QStringLiteral("Buscando… página %1 de %2").arg(searched + 1).arg(pageCount);
+        const QString progress = compact ? QStringLiteral("pág. %1/%2").arg(searched + 1).arg(pageCount)
+                                         : QStringLiteral("Buscando… página %1 de %2").arg(searched + 1).arg(pageCount);
         if (count == 0)
             return progress;
         // "+": more may come.
@@ -84,11 +87,21 @@ void ReaderSearchBar::updateCount()
         m_count->clear();
         return;
     }
-    QString text = countText(int(m_search.hits().size()), m_search.current(), m_search.isComplete(),
-                             m_search.pagesSearched(), m_search.pageCount());
-    if (!m_notice.isEmpty())
-        text = m_notice + QStringLiteral(" • ") + text;
-    m_count->setText(text);
+    const auto text = [this](bool compact) {
+        const QString count = countText(int(m_search.hits().size()), m_search.current(), m_search.isComplete(),
+                                        m_search.pagesSearched(), m_search.pageCount(), compact);
+        return m_notice.isEmpty() || compact ? count : m_notice + QStringLiteral(" • ") + count;
+    };
+    const bool compact = width() < 640;
+    m_count->setText(text(compact));
+    m_count->setToolTip(compact ? text(false) : QString());
+    m_count->setAccessibleName(text(false));
+}
+
+void ReaderSearchBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateCount();
 }
 
 } // namespace velira

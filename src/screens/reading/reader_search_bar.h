@@ -23,8 +23,13 @@ public:
     void showNotice(const QString &text);
     void updateCount();
 
-    // "Buscando… página 12 de 300", "3 de 12", "Nenhum resultado"…
-    static QString countText(int count, int current, bool complete, int searched, int pageCount);
+    // "Buscando… página 12 de 300", "3 de 12", "Nenhum resultado"…;
+    // `compact` for a narrow window ("pág. 12/300").
+    static QString countText(int count, int current, bool complete, int searched, int pageCount,
+                             bool compact = false);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 signals:
     void textEdited(const QString &text);
