@@ -67,13 +67,16 @@ set(CPACK_STRIP_FILES ON)
 # Debian 12: the libraries come from the shared-library scan (Qt's own
 # packages carry the X11 and TLS plugins); libsecret is loaded by QtKeychain
 # at run time, where no scan can see it, and the secret store itself is a
-# recommendation (without one the session is simply not kept).
+# recommendation (without one the session is simply not kept), as are the
+# speech-dispatcher plugin and voices of read-aloud (without them the
+# reader shows the control disabled and says why).
 set(CPACK_DEBIAN_PACKAGE_RELEASE "${VELIRA_BUILD_NUMBER}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "text")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsecret-1-0")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "gnome-keyring, fonts-dejavu-core, qt6-speech-speechd-plugin, speech-dispatcher-espeak-ng")
 
 # Windows: an NSIS installer with a Start menu entry and an uninstaller.
 set(CPACK_NSIS_DISPLAY_NAME "VELIRA Leitor")

@@ -9,6 +9,12 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git ca-certificates openssl
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-pdf-dev libqt6pdfwidgets6
   qt6-qpa-plugins libqt6svg6
+  # Read-aloud: Qt TextToSpeech with its speech-dispatcher plugin and the
+  # espeak-ng voices (Portuguese among them). Debian's qt6-speech-dev omits
+  # the QmlIntegration header its public header includes, which comes with
+  # qt6-declarative-dev.
+  qt6-speech-dev qt6-speech-speechd-plugin qt6-declarative-dev
+  speech-dispatcher speech-dispatcher-espeak-ng
   qcoro-qt6-dev nlohmann-json3-dev qtkeychain-qt6-dev
   libcpp-httplib-dev libssl-dev libbenchmark-dev
   libgl-dev libxkbcommon-dev

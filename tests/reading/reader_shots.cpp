@@ -3,6 +3,7 @@
 #include "illustrated_pdf.h"
 #include "reader_preferences.h"
 #include "reader_window.h"
+#include "spoken_book.h"
 #include "theme.h"
 
 #include <QDir>
@@ -71,6 +72,23 @@ void shoot(QSize size) {
     QTest::qWait(300); // the thumbnails' images
     save(shown, QStringLiteral("reader-thumbnails"));
     preferences.setPaper(Paper::Original);
+  }
+  {
+    // Read aloud: the second sentence is being said.
+    ReaderService service;
+    SpokenBook book;
+    book.pages = {{QStringLiteral("Capítulo 1"), QString(), QStringLiteral("O Sr. Almeida abriu a porta devagar."),
+                   QStringLiteral("A sala estava escura e fria. — Quem"), QStringLiteral("está aí? — perguntou ele, sem"),
+                   QStringLiteral("resposta. Lá fora, a chuva caía sobre"), QStringLiteral("os telhados da cidade antiga."),
+                   QStringLiteral("Eram 1.200 casas, talvez mais.")},
+                  {QStringLiteral("A Dra. Lúcia chegou às três horas.")}};
+    service.serve(book.bytes());
+    ReaderWindow shown(size);
+    PdfReaderScreen *screen = shown.open(service.api, {}, readableBook(longTitle));
+    (void)ReaderWindow::ready(screen);
+    screen->findChild<QToolButton *>(QStringLiteral("readAloudPlay"))->click();
+    shown.speaker->finish();
+    save(shown, QStringLiteral("reader-read-aloud"));
   }
   {
     // 800 %: the page is drawn in tiles of the part in view.

@@ -6,6 +6,7 @@
 #include "pdf_reader_screen.h"
 #include "reader_document.h"
 #include "reader_fixture.h"
+#include "recording_speaker.h"
 
 #include <QApplication>
 #include <QSpinBox>
@@ -22,11 +23,13 @@ inline PremiumBook readableBook(QString title = QStringLiteral("O Jardim das Hor
   return book;
 }
 
-// A window with a page stack, as the application has, at a given size.
+// A window with a page stack, as the application has, at a given size. Its
+// speaker only writes down what it is asked to say.
 struct ReaderWindow {
   QWidget window;
   PageStack *stack = nullptr;
   QWidget *base = nullptr;
+  RecordingSpeaker *speaker = new RecordingSpeaker(&window);
 
   explicit ReaderWindow(QSize size = {1280, 800}) {
     window.resize(size);

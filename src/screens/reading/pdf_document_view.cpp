@@ -4,7 +4,12 @@
 #include "page_paper.h"
 #include "paper_button.h"
 #include "pdf_page_view.h"
+#include "qt_speaker.h"
+#include "read_aloud.h"
+#include "read_aloud_controls.h"
+#include "read_aloud_follower.h"
 #include "reader_document.h"
+#include "reader_preferences.h"
 #include "reader_search_bar.h"
 #include "reader_status_panels.h"
 #include "reader_toolbar.h"
@@ -202,6 +207,29 @@ void PdfDocumentView::documentReady()
     m_search->setBook(m_source->book(), document->pageCount());
     m_toolbar->showPage(m_pages->currentPage());
     m_toolbar->showZoom(m_pages->zoom());
+    prepareReadAloud();
+}
+
+void PdfDocumentView::prepareReadAloud()
+{
+    // Made once the view is in its window: the speaker and the choices of
+    // the run belong to the window.
+    if (!m_readAloud) {
+        ReaderPreferences &preferences = ReaderPreferences::of(this);
+        m_readAloud = new ReadAloud(QtSpeaker::of(this), preferences, this);
+        new ReadAloudFollower(*m_readAloud, *m_pages, m_readAloud);
+        auto *controls = new ReadAloudControls(preferences, m_toolbar);
+        controls->addShortcuts(m_states->widget(2));
+        controls->setReading(m_readAloud, [this] { return m_pages->topOfView(); });
+        m_toolbar->addTrailingWidget(controls);
+    }
+    m_readAloud->setDocument(m_source->document());
+}
+
+void PdfDocumentView::stopReading()
+{
+    if (m_readAloud)
+        m_readAloud->stop();
 }
 
 void PdfDocumentView::openSearch()

@@ -21,6 +21,7 @@ namespace velira {
 
 class PdfPageView;
 class PremiumApi;
+class ReadAloud;
 class ReaderDocument;
 class ReaderFailurePanel;
 class ReaderLoadingPanel;
@@ -54,6 +55,8 @@ public:
     bool closeSearch();
 
     ThumbnailPanel *thumbnails() const { return m_thumbnails; }
+    // Nothing is read aloud from this book any more.
+    void stopReading();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -70,6 +73,7 @@ private:
     void setThumbnailsShown(bool shown);
     void fitSidePanels();
     void showPaper(Paper paper);
+    void prepareReadAloud();
 
     ReaderDocument *m_source = nullptr;
     QStackedWidget *m_states = nullptr;
@@ -85,6 +89,7 @@ private:
     PdfPageView *m_pages = nullptr;
     BookSearch *m_search = nullptr;
     QPdfBookmarkModel *m_bookmarks = nullptr;
+    ReadAloud *m_readAloud = nullptr;
     // Where the view stood after the last step through the hits.
     int m_pageAfterStep = -1;
 };

@@ -105,6 +105,18 @@ QList<PageMark> PdfPageView::marks(MarkLayer layer) const
     return all;
 }
 
+std::pair<int, qreal> PdfPageView::topOfView() const
+{
+    if (m_layout.pageCount() == 0)
+        return { 0, 0.0 };
+    const qreal top = verticalScrollBar()->value();
+    // In the gap above a page, that page from its top.
+    int page = m_layout.pageAt(top);
+    if (m_layout.pageRect(page).bottom() <= top && page + 1 < m_layout.pageCount())
+        ++page;
+    return { page, std::max(0.0, (top - m_layout.pageRect(page).top()) / m_layout.pixelsPerPoint()) };
+}
+
 QRect PdfPageView::markRectInView(const PageMark &mark) const
 {
     if (mark.page < 0 || mark.page >= m_layout.pageCount())
@@ -384,6 +396,12 @@ void PdfPageView::paintMarks(QPainter &painter, int page, const QRectF &rect)
             for (const QRectF &box : mark.rects) {
                 const QRectF shown = markRectOnPage(box, points, 0, scale).translated(rect.topLeft());
                 painter.fillRect(shown.adjusted(-1, -1, 1, 1), fill);
+                if (mark.style == MarkStyle::ReadAloud) {
+                    // Underlined too, so the sentence shows on dark paper as well.
+                    QColor line = fill;
+                    line.setAlpha(220);
+                    painter.fillRect(QRectF(shown.left() - 1, shown.bottom() + 1, shown.width() + 2, 2), line);
+                }
                 if (mark.style == MarkStyle::CurrentHit) {
                     painter.setPen(QPen(m_look.currentHitOutline, 2));
                     painter.drawRect(shown.adjusted(-2, -2, 2, 2));

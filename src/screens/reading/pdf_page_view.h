@@ -69,6 +69,8 @@ public:
 
     // Where `page` is drawn now, in viewport coordinates.
     QRect pageRectInView(int page) const;
+    // The first page in view and how far down it the view begins, in points.
+    std::pair<int, qreal> topOfView() const;
     // Every page on screen is drawn from images of its current size.
     bool isSharp() const;
     // Pages with an image held in memory now.

@@ -114,6 +114,7 @@ void PdfReaderScreen::applyLook(bool)
 
 void PdfReaderScreen::requestClose()
 {
+    m_view->stopReading(); // at once, not when the page's deletion comes round
     Q_EMIT closeRequested();
     PageStack::close(this);
 }

@@ -85,12 +85,25 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
     row->addWidget(search);
 }
 
+void ReaderToolbar::addTrailingWidget(QWidget *widget)
+{
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    row->insertWidget(row->count() - 1, widget);
+    widget->show(); // now, not on the layout's next turn
+}
+
 void ReaderToolbar::setPageCount(int count)
 {
     const QSignalBlocker quiet(m_pageField);
     m_pageField->setRange(1, std::max(1, count));
     m_pageField->setSuffix(QStringLiteral(" de %1").arg(count));
-    const QString widest = m_pageField->prefix() + QString::number(count) + m_pageField->suffix();
+    fitPageField();
+}
+
+void ReaderToolbar::fitPageField()
+{
+    const QString widest
+        = m_pageField->prefix() + QString::number(m_pageField->maximum()) + m_pageField->suffix();
     m_pageField->setMinimumWidth(m_pageField->fontMetrics().horizontalAdvance(widest) + 28);
 }
 
@@ -118,6 +131,12 @@ void ReaderToolbar::resizeEvent(QResizeEvent *event)
     m_zoomText->setVisible(width() >= 520);
     for (const char *name : { "readerZoomIn", "readerZoomOut" })
         findChild<QToolButton *>(QLatin1String(name))->setVisible(width() >= 460);
+    // On a phone-narrow one, "3 de 120" leaves room for the read-aloud buttons.
+    const QString prefix = width() >= 440 ? QStringLiteral("Página ") : QString();
+    if (prefix != m_pageField->prefix()) {
+        m_pageField->setPrefix(prefix);
+        fitPageField();
+    }
 }
 
 } // namespace velira

@@ -29,6 +29,8 @@ public:
     QToolButton *outlineToggle() const { return m_outlineToggle; }
     QToolButton *thumbnailsToggle() const { return m_thumbnailsToggle; }
     PaperButton *paperButton() const { return m_paper; }
+    // Adds `widget` at the end of the bar, before the search's switch.
+    void addTrailingWidget(QWidget *widget);
 
 signals:
     void pageRequested(int page);
@@ -45,6 +47,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitPageField();
+
     QToolButton *m_outlineToggle = nullptr;
     QToolButton *m_thumbnailsToggle = nullptr;
     PaperButton *m_paper = nullptr;

@@ -1,0 +1,56 @@
+#include "read_aloud_follower.h"
+
+#include "pdf_page_view.h"
+#include "read_aloud.h"
+
+#include <QScrollBar>
+
+namespace velira {
+
+ReadAloudFollower::ReadAloudFollower(ReadAloud &reading, PdfPageView &pages, QObject *parent)
+    : QObject(parent)
+    , m_reading(reading)
+    , m_pages(pages)
+{
+    connect(&m_reading, &ReadAloud::sentenceChanged, this, &ReadAloudFollower::follow);
+    connect(m_pages.verticalScrollBar(), &QScrollBar::valueChanged, this, &ReadAloudFollower::scrolled);
+    connect(m_pages.horizontalScrollBar(), &QScrollBar::valueChanged, this, &ReadAloudFollower::scrolled);
+}
+
+PageMark ReadAloudFollower::firstMark() const
+{
+    const QList<ReadAloud::Mark> marks = m_reading.marks();
+    if (marks.isEmpty())
+        return {};
+    return { marks.constFirst().page, marks.constFirst().rects, MarkStyle::ReadAloud };
+}
+
+void ReadAloudFollower::follow()
+{
+    QList<PageMark> marks;
+    for (const ReadAloud::Mark &mark : m_reading.marks())
+        marks.append({ mark.page, mark.rects, MarkStyle::ReadAloud });
+    m_pages.setMarks(MarkLayer::ReadAloud, marks);
+    if (marks.isEmpty())
+        return;
+    m_following = true;
+    m_pages.reveal(marks.constFirst());
+    m_following = false;
+}
+
+void ReadAloudFollower::scrolled()
+{
+    if (m_following)
+        return;
+    const ReadAloud::State state = m_reading.state();
+    if (state != ReadAloud::State::Speaking && state != ReadAloud::State::Paused)
+        return;
+    // A nudge that keeps the sentence on screen changes nothing.
+    const QRect shown = m_pages.markRectInView(firstMark());
+    if (!shown.isEmpty() && m_pages.viewport()->rect().intersects(shown))
+        return;
+    const auto [page, top] = m_pages.topOfView();
+    m_reading.moveTo(page, top);
+}
+
+} // namespace velira

@@ -1,0 +1,7 @@
+#include "speaker.h"
+
+namespace velira {
+
+Speaker::~Speaker() = default;
+
+} // namespace velira
