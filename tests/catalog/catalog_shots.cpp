@@ -49,13 +49,13 @@ void shootPage(PremiumApi &api, const QString &name, QSize size, bool showcase, 
 }
 
 void shootCard(PremiumApi &api, const QString &name, int width, const BookShape &metrics, bool showcase,
-               bool purchases, bool favourite)
+               bool purchases, bool favorite)
 {
     QWidget window;
     window.setProperty("surface", QStringLiteral("page"));
     window.setAttribute(Qt::WA_StyledBackground);
     window.resize(width, 246 + 36);
-    auto *card = new BookCard(api, makeBook(metrics), showcase, purchases, favourite, [] {}, &window);
+    auto *card = new BookCard(api, makeBook(metrics), showcase, purchases, favorite, [] {}, &window);
     card->setGeometry(18, 18, width - 36, 246);
     window.show();
     save(&window, name);
@@ -92,7 +92,7 @@ int main(int argc, char **argv)
                   }()));
     }
 
-    struct CardShot { QString name; BookShape metrics; bool showcase; bool purchases; bool favourite; };
+    struct CardShot { QString name; BookShape metrics; bool showcase; bool purchases; bool favorite; };
     const QList<CardShot> cards = {
         {"card-read", {.available = true, .checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9}, true, true, true},
         {"card-buy-both", {.checkoutUrl = checkout, .amazonAlt = amazonAltUrl, .price = 39.9}, true, true, false},
@@ -102,8 +102,8 @@ int main(int argc, char **argv)
         {"card-nothing", {.checkoutUrl = checkout, .price = 0}, false, true, false},
     };
     for (const CardShot &c : cards) {
-        shootCard(api, c.name + "-wide", 620, c.metrics, c.showcase, c.purchases, c.favourite);
-        shootCard(api, c.name + "-narrow", 400, c.metrics, c.showcase, c.purchases, c.favourite);
+        shootCard(api, c.name + "-wide", 620, c.metrics, c.showcase, c.purchases, c.favorite);
+        shootCard(api, c.name + "-narrow", 400, c.metrics, c.showcase, c.purchases, c.favorite);
     }
     return 0;
 }

@@ -59,7 +59,7 @@ private Q_SLOTS:
 
 private:
     BookCard *show(const PremiumBook &book, bool showcase, bool purchases, int windowWidth = 1280,
-                   bool favourite = false);
+                   bool favorite = false);
 
     QNetworkAccessManager m_http;
     std::unique_ptr<PremiumApi> m_api;
@@ -86,10 +86,10 @@ void TestBookCard::cleanup()
 }
 
 BookCard *TestBookCard::show(const PremiumBook &book, bool showcase, bool purchases, int windowWidth,
-                             bool favourite)
+                             bool favorite)
 {
     m_window->resize(windowWidth, 300);
-    auto *card = new BookCard(*m_api, book, showcase, purchases, favourite, [this] { ++m_toggles; },
+    auto *card = new BookCard(*m_api, book, showcase, purchases, favorite, [this] { ++m_toggles; },
                               m_window.get());
     card->setGeometry(18, 18, qMin(windowWidth - 36, 560), 246);
     m_window->show();

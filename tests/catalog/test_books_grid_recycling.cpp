@@ -80,9 +80,9 @@ BookList coveredBooks(const ScriptedServer &server)
     return books;
 }
 
-QString heartTip(bool favourite)
+QString heartTip(bool favorite)
 {
-    return favourite ? QStringLiteral("Remover dos favoritos") : QStringLiteral("Adicionar aos favoritos");
+    return favorite ? QStringLiteral("Remover dos favoritos") : QStringLiteral("Adicionar aos favoritos");
 }
 
 // The visible button texts of a card's action area.
@@ -148,13 +148,13 @@ void TestBooksGridRecycling::everyCardShowsItsOwnBook()
     ImageLoader loader(options);
 
     const BookList books = coveredBooks(server);
-    const QSet<QString> favourites{QStringLiteral("livro-1"), QStringLiteral("livro-6"),
+    const QSet<QString> favorites{QStringLiteral("livro-1"), QStringLiteral("livro-6"),
                                    QStringLiteral("livro-5001"), QStringLiteral("livro-5003")};
     PageWindow w(PendingRequest<BookList>::completed({}), true, true, size);
     attachImageLoader(&w.window, &loader);
     QVERIFY(w.exposed);
     BooksPage *page = w.page;
-    page->setFavoriteIds(favourites);
+    page->setFavoriteIds(favorites);
     page->setBooks(PendingRequest<BookList>::completed(books));
     QScrollBar *bar = page->verticalScrollBar();
     LazyGrid *grid = page->grid();
@@ -172,9 +172,9 @@ void TestBooksGridRecycling::everyCardShowsItsOwnBook()
             QCOMPARE(card->findChild<QLabel *>(QStringLiteral("titleLabel"))->text(), book.title);
             QCOMPARE(card->findChild<QLabel *>(QStringLiteral("statusPill"))->text(),
                      book.available ? QStringLiteral("LIBERADO") : QStringLiteral("VITRINE"));
-            QCOMPARE(card->isFavorite(), favourites.contains(book.id));
+            QCOMPARE(card->isFavorite(), favorites.contains(book.id));
             QCOMPARE(card->findChild<QToolButton *>(QStringLiteral("favoriteButton"))->toolTip(),
-                     heartTip(favourites.contains(book.id)));
+                     heartTip(favorites.contains(book.id)));
             QCOMPARE(shownActions(card), expectedActions(cardAction(book, true, true)));
 
             auto *cover = card->findChild<BookCover *>();

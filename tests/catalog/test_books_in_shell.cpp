@@ -57,7 +57,7 @@ class TestBooksInShell : public QObject
 
 private Q_SLOTS:
     void pagesOfTheDestinations();
-    void favouritesAreSharedByBothLists();
+    void favoritesAreSharedByBothLists();
     void scrollIsKeptAcrossDestinations();
     void purchasesFollowTheConfiguration();
     void pullRunsTheShellRefresh();
@@ -88,7 +88,7 @@ void TestBooksInShell::pagesOfTheDestinations()
     QVERIFY(QTest::qWaitFor([&] { return library->liveCards().size() == 3; }));
 }
 
-void TestBooksInShell::favouritesAreSharedByBothLists()
+void TestBooksInShell::favoritesAreSharedByBothLists()
 {
     ShellWindow window(reader, answer(4));
     QVERIFY(settled(window.state()));

@@ -40,7 +40,7 @@ private Q_SLOTS:
     void triggersAnnounceNewBooks_data();
     void triggersAnnounceNewBooks();
     void lateAnswerOfAnEarlierLoadLeavesTheBaseline();
-    void sessionChangeKeepsFavouritesAndDestination();
+    void sessionChangeKeepsFavoritesAndDestination();
     void sameEmailChangesNothing();
     void sessionChangeDuringRefreshLeavesNewBaselineAlone();
     void lateAnswerOfReplacedRequestIsNotReported();
@@ -50,7 +50,7 @@ private Q_SLOTS:
     void configRedrawsOnlyWhenChanged();
     void destinations_data();
     void destinations();
-    void favourites();
+    void favorites();
     void openLoginWaitsForTheScreen();
 };
 
@@ -366,7 +366,7 @@ void TestShellState::lateAnswerOfAnEarlierLoadLeavesTheBaseline()
     QCOMPARE(messages.first().first().toString(), QStringLiteral("Sua Biblioteca VELIRA já está atualizada."));
 }
 
-void TestShellState::sessionChangeKeepsFavouritesAndDestination()
+void TestShellState::sessionChangeKeepsFavoritesAndDestination()
 {
     ShellService service;
     service.answer({.books = {QStringLiteral("a")},
@@ -653,7 +653,7 @@ void TestShellState::destinations()
     QCOMPARE(messages.size(), 0); // no confirmation from these
 }
 
-void TestShellState::favourites()
+void TestShellState::favorites()
 {
     ShellService service;
     service.answer({});

@@ -22,7 +22,7 @@ namespace velira {
 
 namespace {
 
-constexpr QRgb favouriteRed = 0xFFE57373;
+constexpr QRgb favoriteRed = 0xFFE57373;
 constexpr int largeButtonType = 15;
 constexpr int smallButtonType = 13;
 
@@ -266,7 +266,7 @@ void BookCard::drawHeart()
 {
     const QString tip = m_favorite ? QStringLiteral("Remover dos favoritos")
                                    : QStringLiteral("Adicionar aos favoritos");
-    m_heart->setIcon(m_favorite ? icon(u"favorite", QColor::fromRgba(favouriteRed))
+    m_heart->setIcon(m_favorite ? icon(u"favorite", QColor::fromRgba(favoriteRed))
                                 : icon(u"favorite_border", QColor::fromRgba(roles::accentGold)));
     m_heart->setToolTip(tip);
     m_heart->setAccessibleName(tip);

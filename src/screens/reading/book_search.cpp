@@ -83,7 +83,11 @@ void BookSearch::setText(const QString &text, int fromPage)
                                           from = m_fromPage, count = m_pageCount]() mutable {
         for (int i = 0; i < count && !*cancelled; ++i) {
             const int page = (from + i) % count;
-            QList<PageMark> found = findOnPage(book->document(), page, text);
+            QList<PageMark> found;
+            {
+                const QMutexLocker lock(&book->engine());
+                found = findOnPage(book->document(), page, text);
+            }
             QMetaObject::invokeMethod(
                 qApp,
                 [self, run, page, found = std::move(found)]() mutable {

@@ -27,6 +27,7 @@ void OpenBook::open(QByteArray bytes)
 PageRenderFunction pageRenderer(std::shared_ptr<OpenBook> book)
 {
     return [book = std::move(book)](const PageImageKey &key) {
+        const QMutexLocker lock(&book->engine());
         QPdfDocument *document = book->document();
         if (key.clip.isNull())
             return document->render(key.page, key.size);

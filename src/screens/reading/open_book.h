@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QMutex>
 #include <QPdfDocument>
 
 #include <memory>
@@ -25,11 +26,16 @@ public:
     // Takes `bytes` over and opens them; the document tells how it went.
     void open(QByteArray bytes);
     QPdfDocument *document() { return &m_document; }
+    // Held around every use of the engine off the user-interface thread:
+    // the engine is not safe to enter from two threads at once, and the
+    // drawing of pages and the search both run on workers.
+    QMutex &engine() { return m_engine; }
 
 private:
     QByteArray m_bytes;
     QBuffer m_buffer;
     QPdfDocument m_document;
+    QMutex m_engine;
 };
 
 // Draws pages of `book` for a PageImageCache (on its worker thread).
