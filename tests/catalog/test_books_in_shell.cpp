@@ -96,7 +96,6 @@ void TestBooksInShell::favoritesAreSharedByBothLists()
     BooksPage *showcase = showcaseOf(window);
     QVERIFY(QTest::qWaitFor([&] { return cardFor(showcase, QStringLiteral("livro-2")) != nullptr; }));
     BookCard *card = cardFor(showcase, QStringLiteral("livro-2"));
-    const QPointer<BookCard> guard(card);
     auto *heart = card->findChild<QToolButton *>(QStringLiteral("favoriteButton"));
     QTest::mouseClick(heart, Qt::LeftButton);
 
@@ -118,10 +117,10 @@ void TestBooksInShell::favoritesAreSharedByBothLists()
                           QStringLiteral("favoriteButton")),
                       Qt::LeftButton);
     QVERIFY(!window.state().isFavorite(QStringLiteral("livro-2")));
-    // The showcase's card, if still there, follows at once; after the
-    // library's refresh it may have been rebuilt, unmarked.
-    if (guard)
-        QVERIFY(!guard->isFavorite());
+    // The showcase's live card for the book, if it has one, follows at once
+    // (a card waiting in the grid's pool is rebound before it shows again).
+    if (BookCard *shop = cardFor(showcase, QStringLiteral("livro-2")))
+        QVERIFY(!shop->isFavorite());
     window.choose(ShellState::Shop);
     QVERIFY(QTest::qWaitFor([&] { return cardFor(showcase, QStringLiteral("livro-2")) != nullptr; }));
     QVERIFY(!cardFor(showcase, QStringLiteral("livro-2"))->isFavorite());

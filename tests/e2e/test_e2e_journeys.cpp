@@ -5,6 +5,7 @@
 //
 // The slots are one journey, run in order: each starts where the one before
 // it left the application and the service.
+#include "book_card.h"
 #include "deadline.h"
 #include "image_loader.h"
 #include "image_loader_lookup.h"
@@ -337,8 +338,18 @@ void TestE2eJourneys::readingLeavesNoFile()
     QVERIFY(click(QStringLiteral("destination2")));
     QVERIFY(QTest::qWaitFor([&] { return m_pictures->activeCount() == 0; }, patience));
     QVERIFY(click(QStringLiteral("destination1")));
-    QVERIFY(QTest::qWaitFor([&] { return shown(QStringLiteral("readButton")); }, patience));
-    QVERIFY(click(QStringLiteral("readButton")));
+    // The card of a book whose file is ready: the grid reuses its cards, so
+    // the first button found may belong to any book in view.
+    const auto readable = [&]() -> QPushButton * {
+        for (BookCard *card : m_root->findChildren<BookCard *>()) {
+            auto *read = card->findChild<QPushButton *>(QStringLiteral("readButton"));
+            if (read && read->isVisible() && card->book().pdfAvailable)
+                return read;
+        }
+        return nullptr;
+    };
+    QVERIFY(QTest::qWaitFor([&] { return readable() != nullptr; }, patience));
+    QTest::mouseClick(readable(), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return shown(QStringLiteral("pdfReaderScreen")); }, patience));
     auto *view = shown<PdfDocumentView>(QStringLiteral("pdfDocumentView"));
     QVERIFY(view);
