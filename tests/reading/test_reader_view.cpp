@@ -147,7 +147,9 @@ private slots:
     auto *count = screen->findChild<QLabel *>(QStringLiteral("readerSearchCount"));
     pages->goToPage(499);
     QStringList counts;
-    connect(search, &BookSearch::changed, this, [&] { counts.append(count->text()); });
+    // Goes before `counts` does: the reader still reports changes as it closes.
+    QObject listening;
+    connect(search, &BookSearch::changed, &listening, [&] { counts.append(count->text()); });
 
     QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(field, QStringLiteral("agulha"));
