@@ -5,6 +5,7 @@
 // page turn through the book (median, p99) and the peak resident memory
 // beside the file's size; page turns on the "Original" and "Noite" papers,
 // and the thumbnail panel's memory. Prints figures only.
+#include "bench_figures.h"
 #include "open_reader.h"
 #include "page_stack.h"
 #include "pdf_document_view.h"
@@ -36,30 +37,6 @@ namespace {
 
 constexpr int runs = 5;
 const QString bookId = QStringLiteral("105"); // 300 pages
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
-double percentile(QList<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(std::min<qsizetype>(values.size() - 1, qsizetype(values.size() * share)));
-}
-
-double peakResidentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 // (a) The same address, the same headers and trust, bytes thrown away.
 double plainDownloadMs(QNetworkAccessManager &http, PremiumApi &api, qint64 &size)
