@@ -20,6 +20,15 @@ inline double percentile(QList<double> values, double share)
     return values.isEmpty() ? 0 : values.at(std::min<qsizetype>(values.size() - 1, qsizetype(values.size() * share)));
 }
 
+// Starts the kernel's high-water mark again from what is resident now, so a
+// later peakResidentMb() tells the peak of what came after.
+inline void resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 // In MB, from the kernel's high-water mark (VmHWM).
 inline double peakResidentMb()
 {

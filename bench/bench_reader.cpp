@@ -4,8 +4,14 @@
 // same bytes from memory and rendering page 1 at the same width; then every
 // page turn through the book (median, p99) and the peak resident memory
 // beside the file's size; page turns on the "Original" and "Noite" papers,
-// and the thumbnail panel's memory. Prints figures only.
+// and the thumbnail panel's memory; from the end of a scroll-bar drag across
+// the book to the pages in view painted; the peak memory at 800 %; and on a
+// generated 1,000-page book served locally, the first page the same way and
+// how late a 1 ms timer on the user-interface thread runs while a search
+// reads the whole book, beside the same timer with nothing running. Prints
+// figures only.
 #include "bench_figures.h"
+#include "book_search.h"
 #include "open_reader.h"
 #include "page_stack.h"
 #include "pdf_document_view.h"
@@ -14,17 +20,23 @@
 #include "premium_api.h"
 #include "reader_paper_figures.h"
 #include "reader_document.h"
+#include "scripted_server.h"
 #include "standin_launcher.h"
+#include "test_certificates.h"
+#include "test_pdf.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPdfDocument>
+#include <QScrollBar>
 #include <QSslConfiguration>
 #include <QTest>
+#include <QTimer>
 
 #include <QCoroTask>
 
@@ -39,9 +51,9 @@ constexpr int runs = 5;
 const QString bookId = QStringLiteral("105"); // 300 pages
 
 // (a) The same address, the same headers and trust, bytes thrown away.
-double plainDownloadMs(QNetworkAccessManager &http, PremiumApi &api, qint64 &size)
+double plainDownloadMs(QNetworkAccessManager &http, PremiumApi &api, const QString &id)
 {
-    QNetworkRequest request(api.readerUri(bookId));
+    QNetworkRequest request(api.readerUri(id));
     for (const auto &[name, value] : api.authHeaders())
         request.setRawHeader(name, value);
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
@@ -50,11 +62,10 @@ double plainDownloadMs(QNetworkAccessManager &http, PremiumApi &api, qint64 &siz
     QElapsedTimer clock;
     clock.start();
     QNetworkReply *reply = http.get(request);
-    size = 0;
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] { size += reply->readAll().size(); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] { reply->readAll(); });
     if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 60000))
         return -1;
-    size += reply->readAll().size();
+    reply->readAll();
     const double ms = clock.nsecsElapsed() / 1e6;
     reply->deleteLater();
     return ms;
@@ -76,9 +87,9 @@ double openAndRenderMs(const QByteArray &bytes, int width)
     return image.isNull() ? -1 : ms;
 }
 
-QByteArray bookBytes(QNetworkAccessManager &http, PremiumApi &api)
+QByteArray bookBytes(QNetworkAccessManager &http, PremiumApi &api, const QString &id)
 {
-    QNetworkRequest request(api.readerUri(bookId));
+    QNetworkRequest request(api.readerUri(id));
     for (const auto &[name, value] : api.authHeaders())
         request.setRawHeader(name, value);
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
@@ -89,6 +100,192 @@ QByteArray bookBytes(QNetworkAccessManager &http, PremiumApi &api)
     const QByteArray bytes = reply->readAll();
     reply->deleteLater();
     return bytes;
+}
+
+PremiumBook readable(QString id, QString title)
+{
+    PremiumBook book;
+    book.id = std::move(id);
+    book.title = std::move(title);
+    book.available = book.pdfAvailable = true;
+    return book;
+}
+
+// "Ler agora" to page 1 painted sharp, in ms; leaves the reader open.
+double openToFirstPage(PageStack *stack, PremiumApi &api, const PremiumBook &book, bool verbose, int run)
+{
+    QElapsedTimer clock;
+    clock.start();
+    double firstPaint = -1;
+    openReader(stack->base(), api, book); // what "Ler agora" calls
+    auto *screen = qobject_cast<PdfReaderScreen *>(stack->top());
+    PdfPageView *pages = screen->documentView()->pages();
+    double downloaded = -1;
+    double ready = -1;
+    QObject::connect(&screen->documentView()->source(), &ReaderDocument::progressChanged, pages,
+                     [&](qint64 received, qint64 total) {
+                         if (received == total)
+                             downloaded = clock.nsecsElapsed() / 1e6;
+                     });
+    QObject::connect(&screen->documentView()->source(), &ReaderDocument::stateChanged, pages,
+                     [&](ReaderDocument::State state) {
+                         if (state == ReaderDocument::State::Ready)
+                             ready = clock.nsecsElapsed() / 1e6;
+                     });
+    const QMetaObject::Connection painted
+        = QObject::connect(pages, &PdfPageView::pagePainted, pages, [&](int page) {
+              if (page == 0 && firstPaint < 0 && pages->isSharp())
+                  firstPaint = clock.nsecsElapsed() / 1e6;
+          });
+    (void)QTest::qWaitFor([&] { return firstPaint >= 0; }, 120000);
+    QObject::disconnect(painted);
+    if (verbose)
+        std::printf("run %d: bytes in %.1f ms, document shown %.1f ms, page 1 painted %.1f ms\n", run + 1,
+                    downloaded, ready, firstPaint);
+    return firstPaint;
+}
+
+PdfPageView *pagesOf(PageStack *stack)
+{
+    return qobject_cast<PdfReaderScreen *>(stack->top())->documentView()->pages();
+}
+
+void closeReader(PageStack *stack)
+{
+    stack->pop();
+    (void)QTest::qWaitFor([&] { return stack->depth() == 0; });
+    QCoreApplication::processEvents();
+}
+
+struct FirstPage
+{
+    double ours = 0;
+    double plain = 0;
+    double local = 0;
+    int pageWidth = 0;
+};
+
+// `runs` openings, each beside a plain download and a local open + render.
+// The last opening stays open when `keepOpen`.
+FirstPage firstPage(PageStack *stack, QNetworkAccessManager &http, PremiumApi &api, const PremiumBook &book,
+                    const QByteArray &bytes, bool verbose, bool keepOpen)
+{
+    QList<double> ours, plain, local;
+    FirstPage figures;
+    for (int run = 0; run < runs; ++run) {
+        ours.append(openToFirstPage(stack, api, book, verbose, run));
+        PdfPageView *pages = pagesOf(stack);
+        figures.pageWidth = int(pages->pageRectInView(0).width() * pages->devicePixelRatioF());
+        if (!(keepOpen && run == runs - 1))
+            closeReader(stack);
+        plain.append(plainDownloadMs(http, api, book.id));
+        local.append(openAndRenderMs(bytes, figures.pageWidth));
+    }
+    figures.ours = median(ours);
+    figures.plain = median(plain);
+    figures.local = median(local);
+    return figures;
+}
+
+void printFirstPage(const char *name, const FirstPage &figures)
+{
+    const double sum = figures.plain + figures.local;
+    std::printf("first page: %.2f x (a + b) on %s (ours %.1f ms, a plain download %.1f ms, b open + render "
+                "page 1 %.1f ms; aim <= 1.2)\n",
+                sum > 0 ? figures.ours / sum : 0, name, figures.ours, figures.plain, figures.local);
+}
+
+// From letting go of the scroll bar after a drag across the whole book to
+// the pages then in view painted sharp.
+void printDragToPainted(PdfPageView *pages)
+{
+    QList<double> times;
+    for (int drag = 0; drag < 3; ++drag) {
+        QScrollBar *bar = pages->verticalScrollBar();
+        const bool down = bar->value() < bar->maximum() / 2;
+        bar->setSliderDown(true);
+        for (int step = 1; step <= 60; ++step) {
+            bar->setValue(down ? bar->maximum() * step / 60 : bar->maximum() * (60 - step) / 60);
+            QCoreApplication::processEvents();
+        }
+        bar->setSliderDown(false);
+        QElapsedTimer clock;
+        clock.start();
+        double painted = -1;
+        const QMetaObject::Connection connection
+            = QObject::connect(pages, &PdfPageView::pagePainted, pages, [&] {
+                  if (painted < 0 && pages->isSharp())
+                      painted = clock.nsecsElapsed() / 1e6;
+              });
+        (void)QTest::qWaitFor([&] { return painted >= 0; }, 20000);
+        QObject::disconnect(connection);
+        times.append(painted);
+    }
+    std::printf("drag to painted: %.1f ms (median of %lld drags across the book, slowest %.1f ms)\n",
+                median(times), qint64(times.size()), *std::max_element(times.begin(), times.end()));
+}
+
+// The peak resident memory while pages are read at 800 %, from the opening on.
+void printZoomPeak(PageStack *stack, PremiumApi &api, const PremiumBook &book, double fileMb)
+{
+    resetPeakResident();
+    openToFirstPage(stack, api, book, false, 0);
+    PdfPageView *pages = pagesOf(stack);
+    pages->setZoom(8.0);
+    for (int page = 0; page < 12; ++page) {
+        pages->goToPage(page);
+        (void)QTest::qWaitFor([&] { return pages->isSharp(); }, 20000);
+        // Across the page too: its right half is other tiles.
+        pages->horizontalScrollBar()->setValue(pages->horizontalScrollBar()->maximum());
+        (void)QTest::qWaitFor([&] { return pages->isSharp(); }, 20000);
+        pages->horizontalScrollBar()->setValue(0);
+    }
+    const double peak = peakResidentMb();
+    std::printf("zoom 800%%: peak RSS file + %.1f MB (aim <= 150; peak %.1f MB, file %.1f MB, 12 pages read "
+                "across)\n",
+                peak - fileMb, peak, fileMb);
+    closeReader(stack);
+}
+
+// The worst lateness of a 1 ms timer on this thread while `work` runs until
+// `done`, in ms.
+template<typename Done>
+double worstLateness(Done done, int atLeastMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    double worst = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        worst = std::max(worst, (now - last) / 1e6 - 1.0);
+        last = now;
+    });
+    tick.start();
+    (void)QTest::qWaitFor([&] { return done() && clock.elapsed() >= atLeastMs; }, 120000);
+    return worst;
+}
+
+void printSearchLateness(PdfReaderScreen *screen)
+{
+    PdfPageView *pages = screen->documentView()->pages();
+    BookSearch *search = screen->documentView()->search();
+    pages->goToPage(500);
+    QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
+    auto *field = screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClicks(field, QStringLiteral("agulha"));
+    QTest::keyClick(field, Qt::Key_Return);
+    const double busy = worstLateness([search] { return search->isComplete(); }, 0);
+    const double took = clock.nsecsElapsed() / 1e6;
+    const double idle = worstLateness([] { return true; }, int(took));
+    std::printf("search 1000 pages: worst UI lateness %.1f ms (baseline %.1f ms), whole book read in %.0f ms, "
+                "%lld hits\n",
+                busy, idle, took, qint64(search->hits().size()));
 }
 
 } // namespace
@@ -112,11 +309,12 @@ int main(int argc, char **argv)
     }
 
     // The stand-in draws the book on its first read; that is not ours to time.
-    const QByteArray bytes = bookBytes(http, api);
+    const QByteArray bytes = bookBytes(http, api, bookId);
     if (!bytes.startsWith("%PDF-")) {
         std::fprintf(stderr, "no book\n");
         return 1;
     }
+    const double fileMb = bytes.size() / 1048576.0;
 
     QWidget window;
     window.resize(1280, 800);
@@ -126,79 +324,56 @@ int main(int argc, char **argv)
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);
 
-    PremiumBook book;
-    book.id = bookId;
-    book.title = QStringLiteral("Cartografia do Silêncio");
-    book.available = book.pdfAvailable = true;
-
-    QList<double> ours, plain, local;
-    int pageWidth = 0;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        double firstPaint = -1;
-        openReader(stack->base(), api, book); // what "Ler agora" calls
-        auto *screen = qobject_cast<PdfReaderScreen *>(stack->top());
-        PdfPageView *pages = screen->documentView()->pages();
-        double downloaded = -1;
-        double ready = -1;
-        QObject::connect(&screen->documentView()->source(), &ReaderDocument::progressChanged, pages,
-                         [&](qint64 received, qint64 total) {
-                             if (received == total)
-                                 downloaded = clock.nsecsElapsed() / 1e6;
-                         });
-        QObject::connect(&screen->documentView()->source(), &ReaderDocument::stateChanged, pages,
-                         [&](ReaderDocument::State state) {
-                             if (state == ReaderDocument::State::Ready)
-                                 ready = clock.nsecsElapsed() / 1e6;
-                         });
-        QObject::connect(pages, &PdfPageView::pagePainted, pages, [&](int page) {
-            if (page == 0 && firstPaint < 0 && pages->isSharp())
-                firstPaint = clock.nsecsElapsed() / 1e6;
-        });
-        (void)QTest::qWaitFor([&] { return firstPaint >= 0; }, 120000);
-        ours.append(firstPaint);
-        std::printf("run %d: bytes in %.1f ms, document shown %.1f ms, page 1 painted %.1f ms\n", run + 1,
-                    downloaded, ready, firstPaint);
-        pageWidth = int(pages->pageRectInView(0).width() * pages->devicePixelRatioF());
-
-        if (run == runs - 1) {
-            // Every page turn through the book, each until the page is drawn sharp.
-            QList<double> turns;
-            for (int page = 1; page < pages->pageCount(); ++page) {
-                QElapsedTimer turn;
-                turn.start();
-                QTest::keyClick(pages, Qt::Key_Right);
-                (void)QTest::qWaitFor([&] { return pages->isSharp() && pages->currentPage() == page; }, 10000);
-                turns.append(turn.nsecsElapsed() / 1e6);
-            }
-            std::printf("page turns: %lld, median %.1f ms, p99 %.1f ms, slowest %.1f ms\n",
-                        qint64(turns.size()), median(turns), percentile(turns, 0.99),
-                        *std::max_element(turns.begin(), turns.end()));
-            std::printf("pages kept rendered at the end: %lld\n", qint64(pages->renderedPages().size()));
-            printPaperTurns(pages);
+    const PremiumBook book = readable(bookId, QStringLiteral("Cartografia do Silêncio"));
+    const FirstPage standinFigures = firstPage(stack, http, api, book, bytes, true, true);
+    {
+        PdfPageView *pages = pagesOf(stack);
+        // Every page turn through the book, each until the page is drawn sharp.
+        QList<double> turns;
+        for (int page = 1; page < pages->pageCount(); ++page) {
+            QElapsedTimer turn;
+            turn.start();
+            QTest::keyClick(pages, Qt::Key_Right);
+            (void)QTest::qWaitFor([&] { return pages->isSharp() && pages->currentPage() == page; }, 10000);
+            turns.append(turn.nsecsElapsed() / 1e6);
         }
-        stack->pop();
-        (void)QTest::qWaitFor([&] { return stack->depth() == 0; });
-        QCoreApplication::processEvents();
-
-        qint64 size = 0;
-        plain.append(plainDownloadMs(http, api, size));
-        local.append(openAndRenderMs(bytes, pageWidth));
+        std::printf("page turns: %lld, median %.1f ms, p99 %.1f ms, slowest %.1f ms\n", qint64(turns.size()),
+                    median(turns), percentile(turns, 0.99), *std::max_element(turns.begin(), turns.end()));
+        std::printf("pages kept rendered at the end: %lld\n", qint64(pages->renderedPages().size()));
+        printPaperTurns(pages);
+        printDragToPainted(pages);
+        closeReader(stack);
     }
 
-    const double a = median(plain);
-    const double b = median(local);
-    const double o = median(ours);
-    std::printf("book: %.1f MB, %d px page width\n", bytes.size() / 1048576.0, pageWidth);
-    std::printf("(a) plain download, bytes discarded: median %.1f ms\n", a);
-    std::printf("(b) open from memory + render page 1: median %.1f ms\n", b);
-    std::printf("ours, openReader to first page painted: median %.1f ms = %.2f x (a + b) (aim <= 1.2)\n", o,
-                (a + b) > 0 ? o / (a + b) : 0);
+    std::printf("book: %.1f MB, %d px page width\n", fileMb, standinFigures.pageWidth);
+    printFirstPage("the stand-in's 300 pages", standinFigures);
     const double peak = peakResidentMb();
     std::printf("peak RSS %.1f MB beside the file %.1f MB: file + %.1f MB (aim <= file + 150 MB)\n", peak,
-                bytes.size() / 1048576.0, peak - bytes.size() / 1048576.0);
-    printRecolourCost(bytes, 4, pageWidth); // page 5 has a picture
+                fileMb, peak - fileMb);
+    printZoomPeak(stack, api, book, fileMb);
+
+    // A generated 1,000-page book, served locally over TLS.
+    TestPdf generated = TestPdf::numbered(1000);
+    for (const int page : { 99, 519, 899 })
+        generated.pages[page].append(QStringLiteral("Uma agulha no palheiro."));
+    const QByteArray thousand = generated.bytes();
+    ScriptedServer server(testCertificates().server);
+    ScriptedReply reply;
+    reply.headers.append({ QByteArray("Content-Type"), QByteArray("application/pdf") });
+    reply.body = thousand;
+    server.script("GET", "/api/premium-mobile.php", reply);
+    PremiumApiOptions localOptions;
+    localOptions.site = server.baseUrl().toString();
+    localOptions.trustedCertificates = testCertificates().caCertificates();
+    QNetworkAccessManager localHttp;
+    PremiumApi local(localHttp, QStringLiteral("0.7.1"), QStringLiteral("13"), localOptions);
+    const PremiumBook big = readable(QStringLiteral("1000"), QStringLiteral("Mil páginas"));
+    printFirstPage("a generated 1,000 pages",
+                   firstPage(stack, localHttp, local, big, thousand, false, true));
+    printSearchLateness(qobject_cast<PdfReaderScreen *>(stack->top()));
+    closeReader(stack);
+
+    printRecolourCost(bytes, 4, standinFigures.pageWidth); // page 5 has a picture
     printThumbnailFootprint();
 
     return 0;

@@ -1,5 +1,7 @@
 #include "http_exchange.h"
 
+#include "byte_wipe.h"
+
 #include "deadline.h"
 #include "service_errors.h"
 #include "tls_trust.h"
@@ -92,6 +94,44 @@ enum class HopFailure { None, Timeout, TooLarge, Cancelled };
 
 struct HopState
 {
+    explicit HopState(const TransferRules &rules)
+        : rules(rules)
+    {
+    }
+    HopState(const HopState &) = delete;
+    HopState &operator=(const HopState &) = delete;
+    ~HopState() { release(body); }
+
+    // Lets go of `bytes` the way the rules ask.
+    void release(QByteArray &bytes) const
+    {
+        if (rules.wipeBuffers && bytes.capacity() > 0) {
+            // The whole allocation, not only the bytes in use.
+            const qsizetype used = bytes.size();
+            bytes.resize(bytes.capacity());
+            wipe(bytes);
+            if (rules.releasing)
+                rules.releasing(bytes);
+            bytes.resize(used);
+        }
+        bytes = QByteArray();
+    }
+
+    // Room for `extra` more bytes; an outgrown buffer is released, not
+    // left for the allocator to copy and free as it is.
+    void makeRoom(qsizetype extra)
+    {
+        const qsizetype needed = body.size() + extra;
+        if (!rules.wipeBuffers || needed <= body.capacity())
+            return;
+        QByteArray grown;
+        grown.reserve(std::max(needed, body.capacity() * 2));
+        grown.append(body);
+        release(body);
+        body = std::move(grown);
+    }
+
+    const TransferRules &rules;
     QByteArray body;
     qint64 announced = -1;
     bool headSeen = false;
@@ -141,6 +181,7 @@ void onBytes(HopState &state, const TransferRules &rules, QNetworkReply &reply)
         return;
     }
     const qsizetype at = state.body.size();
+    state.makeRoom(qsizetype(available));
     state.body.resize(at + qsizetype(available));
     const qint64 read = reply.read(state.body.data() + at, available);
     state.body.resize(at + qsizetype(std::max<qint64>(0, read)));
@@ -192,7 +233,7 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager &http, HttpRequest requ
             throw TransportError(connectionFailureText(QNetworkReply::OperationCanceledError));
         ReplyHandle reply(send(http, request, trustedCertificates));
         QNetworkReply *const pending = reply.get();
-        HopState state;
+        HopState state(rules);
 
         // Both timers live with the reply; firing aborts it, which finishes it at once.
         auto *limit = new QTimer(pending);
@@ -265,12 +306,13 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager &http, HttpRequest requ
         onBytes(state, rules, *pending);
         if (state.failure == HopFailure::TooLarge)
             throw TooLargeError(rules.sizeLimit);
-        HttpResponse response{statusAttribute.toInt(), std::move(state.body)};
-        if (bodyCutShort(*reply, response.body))
+        if (bodyCutShort(*reply, state.body))
             throw TransportError(connectionFailureText(QNetworkReply::RemoteHostClosedError));
+        HttpResponse response{statusAttribute.toInt(), std::move(state.body)};
 
         if (!isRedirect(response.statusCode) || hop >= maximumRedirects)
             co_return response;
+        state.release(response.body);
         const QByteArray location = reply->rawHeader("Location");
         const QUrl target = request.url.resolved(QUrl::fromEncoded(location, QUrl::StrictMode));
         if (location.isEmpty() || !target.isValid() || !isSameOrigin(origin, target))

@@ -65,6 +65,12 @@ struct TransferRules
     std::function<void(qint64 received, qint64 total)> progress;
     // When set, its destruction aborts the transfer (TransportError).
     QPointer<QObject> owner;
+    // The body is secret: every buffer it leaves behind (outgrown, cut
+    // short, given up on abort, cancel, time-out or size) is overwritten
+    // before it is freed. Qt's own socket buffers are out of reach.
+    bool wipeBuffers = false;
+    // Shown each buffer given back, after its wiping (for tests).
+    std::function<void(QByteArrayView)> releasing;
 };
 
 // exchange() with the rules above; the same trust, headers and redirect

@@ -31,7 +31,20 @@ bool settles(const ReaderDocument &document) {
   });
 }
 
+// A book of about 1.4 MB that does not compress, so it arrives in many
+// pieces.
+ScriptedReply heavyBook() {
+  TestPdf book = TestPdf::numbered(3);
+  book.pictureSide = 400;
+  return ReaderService::pdfReply(book.bytes());
+}
+
+
+enum class Ending { Opens, Fails, Closed };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Ending)
 
 class TestReaderDocument : public QObject {
   Q_OBJECT
@@ -184,6 +197,61 @@ private slots:
     QFETCH(QByteArray, bytes);
     QFETCH(bool, pdf);
     QCOMPARE(looksLikePdf(bytes), pdf);
+  }
+
+  // Every buffer the download lets go of is overwritten first: those it
+  // outgrew and those it held when it was cut short, ran over its size,
+  // fell silent or was closed.
+  void partialBuffersWiped_data() {
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<int>("leastReleases");
+    const ScriptedReply plain = heavyBook();
+    const qint64 whole = plain.body.size();
+    // Sent in pieces without a length: the buffer grows as they come.
+    QTest::newRow("grown, then opened") << plain.inPieces(8, 20) << Ending::Opens << 2;
+    QTest::newRow("cut short") << ReaderService::pdfReply(plain.body.left(whole / 2)).cutShortAt(whole)
+                               << Ending::Fails << 1;
+    QTest::newRow("over the size while growing") << plain.inPieces(8, 20) << Ending::Fails << 1;
+    QTest::newRow("fell silent") << plain.stalledAfter(whole / 2) << Ending::Fails << 1;
+    QTest::newRow("closed") << plain.stalledAfter(whole / 2) << Ending::Closed << 1;
+  }
+
+  void partialBuffersWiped() {
+    QFETCH(ScriptedReply, reply);
+    QFETCH(Ending, ending);
+    QFETCH(int, leastReleases);
+    ReaderService service;
+    service.server.script("GET", readerPath, reply);
+    auto released = std::make_shared<QList<qsizetype>>();
+    auto dirty = std::make_shared<int>(0);
+    PdfFetchLimits limits;
+    limits.silence = 300ms;
+    if (QByteArrayView(QTest::currentDataTag()) == "over the size while growing") {
+      limits.size = 512 * 1024;
+    }
+    limits.releasing = [released, dirty](QByteArrayView bytes) {
+      released->append(bytes.size());
+      *dirty += bytes.count('\0') != bytes.size() ? 1 : 0;
+    };
+    auto document = std::make_unique<ReaderDocument>(service.api, service.api.readerUri(QStringLiteral("3")),
+                                                     service.api.authHeaders(), limits);
+    document->load();
+    if (ending == Ending::Closed) {
+      QTRY_VERIFY(document->received() > 0);
+      document.reset();
+      QTRY_VERIFY(!released->isEmpty());
+    } else {
+      QVERIFY(settles(*document));
+      QCOMPARE(document->state(), ending == Ending::Opens ? ReaderDocument::State::Ready
+                                                          : ReaderDocument::State::Failed);
+    }
+    QVERIFY2(released->size() >= leastReleases, qPrintable(QString::number(released->size())));
+    QCOMPARE(*dirty, 0);
+    if (ending != Ending::Opens) {
+      // The partial body itself was among them.
+      QVERIFY(*std::max_element(released->cbegin(), released->cend()) >= 64 * 1024);
+    }
   }
 
   void wipeZeroes() {

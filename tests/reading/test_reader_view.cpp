@@ -3,12 +3,19 @@
 // while pages are being drawn.
 #include "open_book.h"
 #include "reader_window.h"
+#include "touch_navigation.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMutexLocker>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTreeView>
+
+#include <cmath>
 
 using namespace velira;
 
@@ -16,6 +23,14 @@ using namespace velira;
 namespace {
 
 const QString markup = QStringLiteral("<b>Sessão</b> &amp; <i>leitura</i>");
+
+enum class Pinch { Fingers, TouchpadWheel, TouchpadGesture };
+
+// Where `at` falls on the page under it, as fractions of that page.
+QPointF spotOnPage(PdfPageView *pages, int page, QPointF at) {
+  const QRectF rect = pages->pageRectInView(page);
+  return {(at.x() - rect.left()) / rect.width(), (at.y() - rect.top()) / rect.height()};
+}
 
 } // namespace
 
@@ -199,6 +214,153 @@ private slots:
     QTest::keyClick(field, Qt::Key_Escape);
     QVERIFY(!field->isVisible());
     QVERIFY(pages->marks(MarkLayer::Search).isEmpty());
+  }
+
+  // A drag of the scroll bar through the whole book and a few zoom steps
+  // while the engine is busy: the places passed are never drawn, only
+  // the pages finally in view at the final zoom; painting never waits.
+  void dragAndZoomDropSuperseded() {
+    ReaderService service;
+    service.serve(TestPdf::numbered(300).bytes());
+    ReaderWindow shown;
+    PdfReaderScreen *screen = shown.open(service.api);
+    QVERIFY(ReaderWindow::ready(screen));
+    PdfPageView *pages = screen->documentView()->pages();
+    QTRY_VERIFY(pages->isSharp());
+    QSignalSpy ready(pages->images(), &PageImageCache::imageReady);
+    QScrollBar *bar = pages->verticalScrollBar();
+    {
+      const QMutexLocker busy(&screen->documentView()->source().book()->engine());
+      bar->setSliderDown(true);
+      for (int step = 1; step <= 30; ++step) {
+        bar->setValue(bar->maximum() * step / 30);
+        QCoreApplication::processEvents();
+      }
+      bar->setSliderDown(false);
+      for (int step = 0; step < 3; ++step) {
+        QWheelEvent wheel(QPointF(300, 300), pages->viewport()->mapToGlobal(QPointF(300, 300)), {},
+                          {0, 120}, Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pages->viewport(), &wheel);
+        QCoreApplication::processEvents();
+      }
+      QVERIFY(!pages->grab().isNull()); // would hang if painting waited on the engine
+      QCOMPARE(ready.size(), 0);
+    }
+    QTRY_VERIFY(pages->isSharp());
+    const int current = pages->currentPage();
+    QVERIFY(current >= 290);
+    for (const QList<QVariant> &signal : std::as_const(ready)) {
+      const auto key = signal.first().value<PageImageKey>();
+      QVERIFY2(std::abs(key.page - current) <= 3, qPrintable(QString::number(key.page)));
+    }
+  }
+
+  // Touch: a tap gives the pages the keyboard and moves nothing; a flick
+  // glides on after the finger lifts and stops at a touch.
+  void swipeAndTap() {
+    ReaderService service;
+    service.serve(TestPdf::numbered(40).bytes());
+    ReaderWindow shown;
+    PdfReaderScreen *screen = shown.open(service.api);
+    QVERIFY(ReaderWindow::ready(screen));
+    PdfPageView *pages = screen->documentView()->pages();
+    auto *touch = pages->findChild<TouchNavigation *>();
+    QPointingDevice *device = QTest::createTouchDevice();
+    QWidget *surface = pages->viewport();
+    QScrollBar *bar = pages->verticalScrollBar();
+    screen->documentView()->setFocus();
+    QVERIFY(!pages->hasFocus());
+
+    QTest::touchEvent(surface, device).press(0, {600, 300});
+    QTest::touchEvent(surface, device).release(0, {600, 300});
+    QVERIFY(pages->hasFocus());
+    QCOMPARE(bar->value(), 0);
+
+    QTest::touchEvent(surface, device).press(0, {600, 600});
+    for (const int y : {560, 480, 400, 320}) {
+      QTest::touchEvent(surface, device).move(0, {600, y});
+    }
+    QCOMPARE(bar->value(), 280); // the pages followed the finger
+    QTest::touchEvent(surface, device).release(0, {600, 300});
+    QVERIFY(touch->isGliding());
+    const int released = bar->value();
+    QTRY_VERIFY(bar->value() > released + 200);
+    QTest::touchEvent(surface, device).press(0, {600, 300});
+    QVERIFY(!touch->isGliding());
+    const int stopped = bar->value();
+    QTest::touchEvent(surface, device).release(0, {600, 300});
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), stopped);
+
+    // Dragging down at the top of the book moves nothing and glides nowhere.
+    pages->goToPage(0);
+    QTest::touchEvent(surface, device).press(0, {600, 200});
+    QTest::touchEvent(surface, device).move(0, {600, 400});
+    QTest::touchEvent(surface, device).release(0, {600, 400});
+    QCOMPARE(bar->value(), 0);
+    QTRY_VERIFY(!touch->isGliding());
+  }
+
+  // Two fingers spread apart, a touchpad's pinch (Ctrl+wheel in small
+  // steps, or the platform's zoom gesture): the zoom grows and the spot
+  // between the fingers stays where it was.
+  void pinchZoomsAroundFingers_data() {
+    QTest::addColumn<Pinch>("how");
+    QTest::newRow("two fingers") << Pinch::Fingers;
+    QTest::newRow("touchpad as Ctrl+wheel") << Pinch::TouchpadWheel;
+    QTest::newRow("touchpad gesture") << Pinch::TouchpadGesture;
+  }
+
+  void pinchZoomsAroundFingers() {
+    QFETCH(Pinch, how);
+    ReaderService service;
+    service.serve(TestPdf::numbered(12).bytes());
+    ReaderWindow shown;
+    PdfReaderScreen *screen = shown.open(service.api);
+    QVERIFY(ReaderWindow::ready(screen));
+    PdfPageView *pages = screen->documentView()->pages();
+    QWidget *surface = pages->viewport();
+    pages->goToPage(3);
+    const QPointF centre(QPoint(surface->width() * 2 / 5, surface->height() * 3 / 10));
+    const int page = 3;
+    const QPointF before = spotOnPage(pages, page, centre);
+    QVERIFY(before.x() > 0 && before.x() < 1 && before.y() > 0 && before.y() < 1);
+    const qreal zoom = pages->zoom();
+
+    switch (how) {
+    case Pinch::Fingers: {
+      QPointingDevice *device = QTest::createTouchDevice();
+      const QPoint at = centre.toPoint();
+      QTest::touchEvent(surface, device).press(0, at - QPoint(60, 0)).press(1, at + QPoint(60, 0));
+      for (const int half : {75, 90, 105, 120}) {
+        QTest::touchEvent(surface, device).move(0, at - QPoint(half, 0)).move(1, at + QPoint(half, 0));
+      }
+      QTest::touchEvent(surface, device).release(0, at - QPoint(120, 0)).release(1, at + QPoint(120, 0));
+      break;
+    }
+    case Pinch::TouchpadWheel:
+      // 2.0 = 1.25^(delta / 120), sent as many small deltas.
+      for (int step = 0; step < 31; ++step) {
+        QWheelEvent wheel(centre, surface->mapToGlobal(centre), {}, {0, 12}, Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(surface, &wheel);
+      }
+      break;
+    case Pinch::TouchpadGesture:
+      for (int step = 0; step < 4; ++step) {
+        QNativeGestureEvent gesture(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, centre,
+                                    centre, surface->mapToGlobal(centre), std::pow(2.0, 0.25) - 1, {});
+        QApplication::sendEvent(surface, &gesture);
+      }
+      break;
+    }
+    QVERIFY2(std::abs(pages->zoom() / zoom - 2.0) < 0.05, qPrintable(QString::number(pages->zoom() / zoom)));
+    QCOMPARE(pages->zoomMode(), PdfPageView::ZoomMode::Custom);
+    const QPointF after = spotOnPage(pages, page, centre);
+    // Scroll positions are whole pixels: each step may round half a pixel.
+    const qreal tolerance = 0.01;
+    QVERIFY2(std::abs(after.x() - before.x()) < tolerance && std::abs(after.y() - before.y()) < tolerance,
+             qPrintable(QStringLiteral("%1,%2 -> %3,%4").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
   }
 };
 

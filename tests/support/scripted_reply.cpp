@@ -61,6 +61,13 @@ ScriptedReply ScriptedReply::stalledAfter(qint64 sent) const {
   return copy;
 }
 
+ScriptedReply ScriptedReply::inPieces(int count, int gapMs) const {
+  ScriptedReply copy = *this;
+  copy.pieces = count;
+  copy.pieceGapMs = gapMs;
+  return copy;
+}
+
 QByteArray ScriptedReply::headerValue(QByteArrayView name) const {
   for (const auto &[key, value] : headers) {
     if (name.compare(key, Qt::CaseInsensitive) == 0) {

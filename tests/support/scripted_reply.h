@@ -43,6 +43,10 @@ struct ScriptedReply {
   // `stallAfter` bytes, then fall silent until the client hangs up or the
   // server stops (a transfer that stops moving).
   qint64 stallAfter = -1;
+  // Above 1: the body goes out chunked (no Content-Length) in this many
+  // pieces, `pieceGapMs` apart, as a body of unknown length grows.
+  int pieces = 0;
+  int pieceGapMs = 0;
   // When set: the answer waits until this is released (or the server
   // stops, or the client hangs up; then nothing is sent).
   std::shared_ptr<const ReplyHold> hold = nullptr;
@@ -59,6 +63,7 @@ struct ScriptedReply {
   ScriptedReply heldBy(std::shared_ptr<const ReplyHold> until) const;
   ScriptedReply cutShortAt(qint64 announced) const;
   ScriptedReply stalledAfter(qint64 sent) const;
+  ScriptedReply inPieces(int count, int gapMs) const;
 
   QByteArray headerValue(QByteArrayView name) const; // case-insensitive
 };

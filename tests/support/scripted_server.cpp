@@ -69,13 +69,31 @@ void respond(const ScriptedReply &reply, httplib::Response &res,
     }
     res.set_header(name.toStdString(), value.toStdString());
   }
-  if (!cutShort) {
-    res.body = reply.body.toStdString();
-    return;
-  }
   QByteArray contentType = reply.headerValue("Content-Type");
   if (contentType.isEmpty()) {
     contentType = "application/octet-stream";
+  }
+  if (reply.pieces > 1 && !cutShort) {
+    res.set_chunked_content_provider(
+        contentType.toStdString(),
+        [body = reply.body.toStdString(), pieces = reply.pieces, gap = reply.pieceGapMs,
+         clientHungUp](size_t offset, httplib::DataSink &sink) {
+          const size_t piece = (body.size() + size_t(pieces) - 1) / size_t(pieces);
+          if (offset >= body.size()) {
+            sink.done();
+            return true;
+          }
+          if (offset > 0 && !WireServer::holdCurrentRequest(gap)) {
+            clientHungUp();
+            return false;
+          }
+          return sink.write(body.data() + offset, std::min(piece, body.size() - offset));
+        });
+    return;
+  }
+  if (!cutShort) {
+    res.body = reply.body.toStdString();
+    return;
   }
   if (stalls) {
     res.set_content_provider(

@@ -32,15 +32,6 @@ bool looksLikePdf(const QByteArray &bytes)
     return at >= 0 && at < 1024;
 }
 
-void wipe(QByteArray &bytes)
-{
-    if (bytes.isEmpty())
-        return;
-    volatile char *data = bytes.data();
-    for (qsizetype i = 0, size = bytes.size(); i < size; ++i)
-        data[i] = 0;
-}
-
 QCoro::Task<QByteArray> fetchPdf(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLimits limits,
                                  std::function<void(qint64, qint64)> progress, QObject *owner)
 {
@@ -54,6 +45,9 @@ QCoro::Task<QByteArray> fetchPdf(PremiumApi &api, QUrl url, HeaderList headers, 
     rules.sizeLimit = limits.size;
     rules.progress = std::move(progress);
     rules.owner = owner;
+    // A book is the reader's alone: no copy of it may linger in freed memory.
+    rules.wipeBuffers = true;
+    rules.releasing = std::move(limits.releasing);
 
     HttpResponse response;
     try {

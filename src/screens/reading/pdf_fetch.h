@@ -1,5 +1,6 @@
 #pragma once
 
+#include "byte_wipe.h"
 #include "http_exchange.h"
 
 #include <QByteArray>
@@ -21,6 +22,8 @@ struct PdfFetchLimits
     // No byte for this long ends the download.
     std::chrono::milliseconds silence { 30000 };
     qint64 size = qint64(512) * 1024 * 1024;
+    // Shown every buffer the download lets go of, already wiped (tests).
+    std::function<void(QByteArrayView)> releasing;
 };
 
 // Reads the PDF at `url` into memory through the service client's own
@@ -33,8 +36,5 @@ QCoro::Task<QByteArray> fetchPdf(PremiumApi &api, QUrl url, HeaderList headers, 
 
 // Whether `bytes` open like a PDF file ("%PDF-" within the first kilobyte).
 bool looksLikePdf(const QByteArray &bytes);
-
-// Overwrites `bytes` in place with zeros, in a way the compiler keeps.
-void wipe(QByteArray &bytes);
 
 } // namespace velira

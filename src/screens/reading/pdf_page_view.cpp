@@ -2,11 +2,13 @@
 
 #include "open_book.h"
 #include "page_paper.h"
+#include "touch_navigation.h"
 
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTouchEvent>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -24,6 +26,7 @@ constexpr int keptAround = 2;
 PdfPageView::PdfPageView(QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_images(new PageImageCache(PageImageCache::defaultBudget, this))
+    , m_touch(new TouchNavigation(this))
 {
     setObjectName(QStringLiteral("pdfPageView"));
     setFrameShape(QFrame::NoFrame);
@@ -32,6 +35,9 @@ PdfPageView::PdfPageView(QWidget *parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     connect(m_images, &PageImageCache::imageReady, this, &PdfPageView::onImageReady);
+    connect(m_touch, &TouchNavigation::panned, this, &PdfPageView::panBy);
+    connect(m_touch, &TouchNavigation::pinched, this,
+            [this](qreal factor, QPointF centre) { zoomAround(m_layout.zoom() * factor, centre); });
     // Always there, so fitting the width never makes room for it afterwards.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalScrollBar()->setSingleStep(lineStep);
@@ -182,6 +188,35 @@ void PdfPageView::fitPage()
     m_zoomMode = ZoomMode::FitPage;
     relayout(m_layout.fitPageZoom(std::max(0, m_currentPage), viewport()->size()));
     goToPage(m_currentPage);
+}
+
+void PdfPageView::zoomAround(qreal zoom, QPointF at)
+{
+    if (m_layout.pageCount() == 0) {
+        setZoom(zoom);
+        return;
+    }
+    // The spot under `at`, in points of its page, before the zoom changes.
+    const QPointF content = at + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int page = m_layout.pageAt(content.y());
+    const QPointF onPage = (content - m_layout.pageRect(page).topLeft()) / m_layout.pixelsPerPoint();
+    setZoom(zoom);
+    const QPointF after = m_layout.pageRect(page).topLeft() + onPage * m_layout.pixelsPerPoint();
+    horizontalScrollBar()->setValue(int(std::round(after.x() - at.x())));
+    scrollTo(after.y() - at.y());
+}
+
+void PdfPageView::panBy(QPointF delta)
+{
+    QScrollBar *horizontal = horizontalScrollBar();
+    QScrollBar *vertical = verticalScrollBar();
+    const int x = horizontal->value();
+    const int y = vertical->value();
+    horizontal->setValue(int(std::round(x - delta.x())));
+    vertical->setValue(int(std::round(y - delta.y())));
+    // A glide that meets the end of the book stops there.
+    if (m_touch->isGliding() && horizontal->value() == x && vertical->value() == y)
+        m_touch->stop();
 }
 
 void PdfPageView::setBackdrop(const QColor &colour)
@@ -434,6 +469,7 @@ void PdfPageView::scrollContentsBy(int, int)
 
 void PdfPageView::keyPressEvent(QKeyEvent *event)
 {
+    m_touch->stop();
     QScrollBar *vertical = verticalScrollBar();
     QScrollBar *horizontal = horizontalScrollBar();
     const int screenful = std::max(lineStep, viewport()->height() - lineStep);
@@ -482,12 +518,13 @@ void PdfPageView::keyPressEvent(QKeyEvent *event)
 
 void PdfPageView::wheelEvent(QWheelEvent *event)
 {
+    m_touch->stop();
     if (event->modifiers() & Qt::ControlModifier) {
+        // A notch of a mouse wheel is one zoom step; a touchpad's pinch comes
+        // as many small deltas and zooms smoothly.
         const int delta = event->angleDelta().y();
-        if (delta > 0)
-            zoomIn();
-        else if (delta < 0)
-            zoomOut();
+        if (delta != 0)
+            zoomAround(m_layout.zoom() * std::pow(zoomStep, delta / 120.0), event->position());
         event->accept();
         return;
     }
@@ -496,12 +533,24 @@ void PdfPageView::wheelEvent(QWheelEvent *event)
 
 bool PdfPageView::viewportEvent(QEvent *event)
 {
-    if (event->type() == QEvent::NativeGesture) {
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        m_touch->handle(*static_cast<QTouchEvent *>(event));
+        event->accept();
+        return true;
+    case QEvent::NativeGesture: {
         const auto *gesture = static_cast<QNativeGestureEvent *>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {
-            setZoom(m_layout.zoom() * (1.0 + gesture->value()));
+            zoomAround(m_layout.zoom() * (1.0 + gesture->value()), gesture->position());
             return true;
         }
+        break;
+    }
+    default:
+        break;
     }
     return QAbstractScrollArea::viewportEvent(event);
 }

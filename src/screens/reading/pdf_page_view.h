@@ -14,6 +14,7 @@
 namespace velira {
 
 class OpenBook;
+class TouchNavigation;
 
 // The pages of a book in one continuous column, drawn from the images a
 // PageImageCache makes off the user-interface thread for the pages in or
@@ -64,6 +65,9 @@ public:
     void zoomOut();
     void fitWidth();
     void fitPage();
+    // Zooms to `zoom`, keeping the spot of the page under `at` (viewport
+    // coordinates) where it is: pinches and Ctrl+wheel zoom around it.
+    void zoomAround(qreal zoom, QPointF at);
 
     void setBackdrop(const QColor &colour);
 
@@ -92,6 +96,7 @@ protected:
 
 private:
     void relayout(qreal zoom);
+    void panBy(QPointF delta);
     void scrollTo(qreal y);
     void afterScroll();
     void updateCurrentPage();
@@ -105,6 +110,7 @@ private:
 
     std::shared_ptr<OpenBook> m_book;
     PageImageCache *m_images = nullptr;
+    TouchNavigation *m_touch = nullptr;
     PageLayout m_layout;
     ZoomMode m_zoomMode = ZoomMode::FitWidth;
     int m_currentPage = 0;
