@@ -255,6 +255,48 @@ private slots:
     }
   }
 
+  // A long book is shown before all its pages are measured, as if they
+  // were like the first; the measured sizes then take their place and
+  // the page being read stays where it was.
+  void pagesMeasuredLater() {
+    TestPdf book = TestPdf::numbered(60);
+    book.landscape = {20, 30};
+    ReaderService service;
+    service.serve(book.bytes());
+    ReaderWindow shown;
+    PdfReaderScreen *screen = shown.open(service.api);
+    // Holds the engine from the moment the book is shown: its measuring waits.
+    QMutex *engine = nullptr;
+    QObject holding;
+    connect(&screen->documentView()->source(), &ReaderDocument::stateChanged, &holding,
+            [&](ReaderDocument::State state) {
+              if (state == ReaderDocument::State::Ready && !engine) {
+                engine = &screen->documentView()->source().book()->engine();
+                engine->lock();
+              }
+            });
+    QVERIFY(ReaderWindow::ready(screen));
+    PdfPageView *pages = screen->documentView()->pages();
+    QVERIFY(engine);
+    QVERIFY(!pages->hasPageSizes());
+    QCOMPARE(pages->pagePointSize(20), QSizeF(612, 792)); // guessed
+    pages->goToPage(40);
+    pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->value() + 100);
+    const auto top = pages->topOfView();
+    QSignalSpy changed(pages, &PdfPageView::pageSizesChanged);
+    engine->unlock();
+    QTRY_VERIFY(pages->hasPageSizes());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(pages->pagePointSize(20), QSizeF(792, 612));
+    QCOMPARE(pages->pagePointSize(30), QSizeF(792, 612));
+    QCOMPARE(pages->pagePointSize(40), QSizeF(612, 792));
+    QCOMPARE(pages->topOfView().first, top.first);
+    QVERIFY(std::abs(pages->topOfView().second - top.second) < 1.0);
+    QCOMPARE(pages->currentPage(), 40);
+    const QRect wide = pages->pageRectInView(20);
+    QVERIFY(wide.width() > wide.height());
+  }
+
   // Touch: a tap gives the pages the keyboard and moves nothing; a flick
   // glides on after the finger lifts and stops at a touch.
   void swipeAndTap() {

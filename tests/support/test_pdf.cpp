@@ -119,7 +119,10 @@ QByteArray TestPdf::bytes() const {
   const QByteArray size = QByteArray::number(width) + ' ' + QByteArray::number(height);
   for (int page = 0; page < pages.size(); ++page) {
     const int number = pageObject(page);
-    objects[number] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size +
+    const QByteArray box = landscape.contains(page)
+                               ? QByteArray::number(height) + ' ' + QByteArray::number(width)
+                               : size;
+    objects[number] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box +
                       "] /Rotate " + QByteArray::number(rotate) +
                       " /Resources << /Font << /F1 3 0 R >>" +
                       (pictureSide > 0 ? " /XObject << /Im1 " + QByteArray::number(firstPicture + page) +

@@ -21,6 +21,8 @@ struct TestPdf {
   // Page size in points.
   int width = 612;
   int height = 792;
+  // Pages laid sideways: their width and height are swapped (0-based).
+  QList<int> landscape;
   // Turn of every page as shown (/Rotate: 0, 90, 180 or 270).
   int rotate = 0;
   // Above 0: every page also carries a square picture this many pixels

@@ -3,6 +3,7 @@
 #include "open_book.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPdfSelection>
 #include <QPointer>
 #include <QThreadPool>
@@ -81,6 +82,11 @@ void BookSearch::setText(const QString &text, int fromPage)
     QThreadPool::globalInstance()->start([book = m_book, cancelled = m_cancelled, run = m_run,
                                           self = QPointer<BookSearch>(this), text = m_text,
                                           from = m_fromPage, count = m_pageCount]() mutable {
+        // Pages go to the user-interface thread a frame's worth at a time:
+        // one message per page would keep it busy redrawing the count.
+        QList<PageHits> batch;
+        QElapsedTimer sent;
+        sent.start();
         for (int i = 0; i < count && !*cancelled; ++i) {
             const int page = (from + i) % count;
             QList<PageMark> found;
@@ -88,13 +94,18 @@ void BookSearch::setText(const QString &text, int fromPage)
                 const QMutexLocker lock(&book->engine());
                 found = findOnPage(book->document(), page, text);
             }
+            batch.append({ page, std::move(found) });
+            if (sent.elapsed() < batchMs && i + 1 < count)
+                continue;
             QMetaObject::invokeMethod(
                 qApp,
-                [self, run, page, found = std::move(found)]() mutable {
+                [self, run, batch = std::move(batch)]() mutable {
                     if (self)
-                        self->addPage(run, page, std::move(found));
+                        self->addPages(run, std::move(batch));
                 },
                 Qt::QueuedConnection);
+            batch.clear();
+            sent.restart();
         }
         // The book is let go of on the user-interface thread.
         QMetaObject::invokeMethod(qApp, [book = std::move(book)]() mutable { book.reset(); },
@@ -103,12 +114,14 @@ void BookSearch::setText(const QString &text, int fromPage)
     Q_EMIT changed();
 }
 
-void BookSearch::addPage(quint64 run, int page, QList<PageMark> found)
+void BookSearch::addPages(quint64 run, QList<PageHits> pages)
 {
     if (run != m_run)
         return;
-    ++m_searched;
-    if (!found.isEmpty()) {
+    for (const auto &[page, found] : std::as_const(pages)) {
+        ++m_searched;
+        if (found.isEmpty())
+            continue;
         const auto at = std::upper_bound(m_hits.begin(), m_hits.end(), page,
                                          [](int p, const PageMark &hit) { return p < hit.page; });
         const int index = int(at - m_hits.begin());

@@ -24,6 +24,9 @@ public:
     enum class Step { Moved, Wrapped, Waiting, Nothing };
     Q_ENUM(Step)
 
+    // Longest a found page waits to be reported, in ms.
+    static constexpr int batchMs = 16;
+
     explicit BookSearch(QObject *parent = nullptr);
     ~BookSearch() override;
 
@@ -53,7 +56,8 @@ signals:
 
 private:
     void cancel();
-    void addPage(quint64 run, int page, QList<PageMark> found);
+    using PageHits = std::pair<int, QList<PageMark>>;
+    void addPages(quint64 run, QList<PageHits> pages);
 
     std::shared_ptr<OpenBook> m_book;
     int m_pageCount = 0;

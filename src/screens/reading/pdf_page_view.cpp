@@ -4,10 +4,13 @@
 #include "page_paper.h"
 #include "touch_navigation.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QTouchEvent>
 #include <QWheelEvent>
 
@@ -20,6 +23,10 @@ namespace {
 constexpr int lineStep = 48;
 // Pages whose images are kept beyond those on screen, on each side.
 constexpr int keptAround = 2;
+// Pages measured before the book is shown; the rest are measured later.
+constexpr int measuredFirst = 8;
+// Pages measured per hold of the engine, so a page being drawn waits little.
+constexpr int measuredPerHold = 32;
 
 } // namespace
 
@@ -44,10 +51,18 @@ PdfPageView::PdfPageView(QWidget *parent)
     horizontalScrollBar()->setSingleStep(lineStep);
 }
 
-PdfPageView::~PdfPageView() = default;
+PdfPageView::~PdfPageView()
+{
+    if (m_stopMeasuring)
+        *m_stopMeasuring = true;
+}
 
 void PdfPageView::setBook(std::shared_ptr<OpenBook> book)
 {
+    if (m_stopMeasuring)
+        *m_stopMeasuring = true;
+    m_stopMeasuring.reset();
+    m_measuring = false;
     m_book = std::move(book);
     m_images->setRenderer(m_book ? pageRenderer(m_book) : PageRenderFunction());
     m_fresh.clear();
@@ -55,16 +70,68 @@ void PdfPageView::setBook(std::shared_ptr<OpenBook> book)
         layer.clear();
     QList<QSizeF> sizes;
     if (m_book) {
+        // Measuring a long book takes longer than drawing its first page.
         QPdfDocument *document = m_book->document();
-        for (int page = 0; page < document->pageCount(); ++page)
+        const int count = document->pageCount();
+        for (int page = 0; page < std::min(count, measuredFirst); ++page)
             sizes.append(document->pagePointSize(page));
+        while (sizes.size() < count)
+            sizes.append(sizes.constLast());
     }
+    m_sizesPending = sizes.size() > measuredFirst;
     m_layout.setPageSizes(sizes);
     m_zoomMode = ZoomMode::FitWidth;
     m_currentPage = -1;
     relayout(m_layout.fitWidthZoom(viewport()->width()));
     scrollTo(0);
     updateCurrentPage();
+    // The first page is drawn now, while the rest of the window settles.
+    requestNow();
+}
+
+void PdfPageView::measurePages()
+{
+    if (!m_sizesPending || m_measuring || !m_book)
+        return;
+    m_measuring = true;
+    m_stopMeasuring = std::make_shared<std::atomic_bool>(false);
+    const QPointer<PdfPageView> self(this);
+    QThreadPool::globalInstance()->start([book = m_book, stop = m_stopMeasuring, self]() mutable {
+        QList<QSizeF> sizes;
+        const int count = book->document()->pageCount();
+        for (int page = 0; page < count && !*stop;) {
+            const QMutexLocker hold(&book->engine());
+            for (const int end = std::min(count, page + measuredPerHold); page < end; ++page)
+                sizes.append(book->document()->pagePointSize(page));
+        }
+        // The book is let go of where it was opened, never on this worker.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [self, stop, sizes = std::move(sizes), book = std::move(book)] {
+                if (self && !*stop)
+                    self->applyPageSizes(sizes);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PdfPageView::applyPageSizes(const QList<QSizeF> &sizes)
+{
+    m_sizesPending = false;
+    m_measuring = false;
+    bool same = sizes.size() == m_layout.pageCount();
+    for (int page = 0; same && page < sizes.size(); ++page)
+        same = sizes.at(page) == m_layout.pointSize(page);
+    if (same)
+        return;
+    // The same spot of the same page stays at the top of the view.
+    const auto [page, offset] = topOfView();
+    const int pinned = m_pinnedPage;
+    m_layout.setPageSizes(sizes);
+    refit();
+    scrollTo(m_layout.pageRect(page).top() + offset * m_layout.pixelsPerPoint());
+    m_pinnedPage = pinned;
+    updateCurrentPage();
+    Q_EMIT pageSizesChanged();
 }
 
 void PdfPageView::setPaper(Paper paper)
@@ -356,6 +423,7 @@ void PdfPageView::requestNow()
 
 void PdfPageView::onImageReady(const PageImageKey &key)
 {
+    measurePages();
     if (!m_fresh.contains(key.page))
         m_fresh.append(key.page);
     viewport()->update(pageRectInView(key.page));
@@ -449,6 +517,11 @@ void PdfPageView::paintMarks(QPainter &painter, int page, const QRectF &rect)
 void PdfPageView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    refit();
+}
+
+void PdfPageView::refit()
+{
     switch (m_zoomMode) {
     case ZoomMode::FitWidth:
         relayout(m_layout.fitWidthZoom(viewport()->width()));

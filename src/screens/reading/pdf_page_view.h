@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 #include <QHash>
 
+#include <atomic>
 #include <memory>
 
 namespace velira {
@@ -33,8 +34,13 @@ public:
     explicit PdfPageView(QWidget *parent = nullptr);
     ~PdfPageView() override;
 
-    // Shows `book` from its first page, fit to width. nullptr clears.
+    // Shows `book` from its first page, fit to width, and starts drawing
+    // that page at once. nullptr clears. Only the first pages are measured
+    // then; the others are taken to be like them until they are measured,
+    // off the user-interface thread, once the first page is drawn.
     void setBook(std::shared_ptr<OpenBook> book);
+    // Every page has its measured size.
+    bool hasPageSizes() const { return !m_sizesPending; }
     // Where page images are made and kept: its treatment recolours them.
     PageImageCache *images() const { return m_images; }
 
@@ -85,6 +91,8 @@ signals:
     void zoomChanged(qreal zoom);
     // A freshly made image of `page` has just been painted.
     void pagePainted(int page);
+    // The pages' sizes, first guessed, are now measured and some differ.
+    void pageSizesChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -96,6 +104,9 @@ protected:
 
 private:
     void relayout(qreal zoom);
+    void refit();
+    void measurePages();
+    void applyPageSizes(const QList<QSizeF> &sizes);
     void panBy(QPointF delta);
     void scrollTo(qreal y);
     void afterScroll();
@@ -125,6 +136,9 @@ private:
     bool m_requestScheduled = false;
     Paper m_paper = Paper::Original;
     QList<PageImageKey> m_alsoWanted;
+    bool m_sizesPending = false;
+    bool m_measuring = false;
+    std::shared_ptr<std::atomic_bool> m_stopMeasuring;
 };
 
 } // namespace velira

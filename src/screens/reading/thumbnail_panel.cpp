@@ -125,7 +125,10 @@ void ThumbnailPanel::showPagesOf(PdfPageView *pages)
     if (m_pages != pages) {
         if (m_pages)
             disconnect(m_pages->images(), nullptr, this, nullptr);
+        if (m_pages)
+            disconnect(m_pages, &PdfPageView::pageSizesChanged, this, nullptr);
         m_pages = pages;
+        connect(pages, &PdfPageView::pageSizesChanged, this, [this] { showPagesOf(m_pages); });
         connect(pages->images(), &PageImageCache::imageReady, this, [this](const PageImageKey &key) {
             if (key.clip.isNull() && key.size == m_model->imageSize(key.page))
                 m_model->imageReady(key.page);
