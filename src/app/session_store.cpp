@@ -1,10 +1,10 @@
 #include "session_store.h"
 
 #include "deadline.h"
+#include "next_emission.h"
 
 #include <qt6keychain/keychain.h>
 
-#include <QCoroSignal>
 
 #include <type_traits>
 #include <utility>
@@ -43,7 +43,7 @@ QCoro::Task<T> PremiumSessionStore::inTurn(std::function<QCoro::Task<T>()> opera
     const auto mine = std::make_shared<Turn>();
     const std::shared_ptr<Turn> previous = std::exchange(m_last, mine);
     if (previous && !previous->ended)
-        co_await qCoro(&previous->signal, &PendingNotifier::settled);
+        co_await nextEmission(&previous->signal, &PendingNotifier::settled);
 
     // The backend call runs to its end even when nobody waits for it any
     // more; it then tells whether it landed after its caller gave up.
@@ -147,7 +147,7 @@ template<typename JobType> JobPtr<JobType> makeJob(const QString &service, const
 QCoro::Task<> run(QKeychain::Job &job)
 {
     job.start();
-    co_await qCoro(&job, &QKeychain::Job::finished);
+    co_await nextEmission(&job, &QKeychain::Job::finished);
 }
 
 [[noreturn]] void fail(const QKeychain::Job &job)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "next_emission.h"
 #include "pending_request.h"
 #include "service_errors.h"
 
 #include <QDeadlineTimer>
 #include <QObject>
 
-#include <QCoroSignal>
 #include <QCoroTask>
 
 #include <chrono>
@@ -66,8 +66,8 @@ template<typename T> QCoro::Task<T> within(QCoro::Task<T> task, QDeadlineTimer d
     while (!state->finished) {
         if (deadline.hasExpired())
             throw TimeoutError();
-        co_await qCoro(&state->signal, &PendingNotifier::settled,
-                       deadline.isForever() ? std::chrono::milliseconds(-1) : remainingUpTo(deadline));
+        co_await nextEmission(&state->signal, &PendingNotifier::settled,
+                              deadline.isForever() ? std::chrono::milliseconds(-1) : remainingUpTo(deadline));
     }
     if (state->error)
         std::rethrow_exception(state->error);

@@ -312,12 +312,12 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager &http, HttpRequest requ
 
         if (!isRedirect(response.statusCode) || hop >= maximumRedirects)
             co_return response;
-        state.release(response.body);
         const QByteArray location = reply->rawHeader("Location");
         const QUrl target = request.url.resolved(QUrl::fromEncoded(location, QUrl::StrictMode));
         if (location.isEmpty() || !target.isValid() || !isSameOrigin(origin, target))
             co_return response;
 
+        state.release(response.body);
         request.url = target;
         const bool keepMethod = response.statusCode == 307 || response.statusCode == 308;
         if (!keepMethod && request.method != "GET") {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "next_emission.h"
+
 #include <QObject>
 
-#include <QCoroSignal>
 #include <QCoroTask>
 
 #include <exception>
@@ -136,7 +137,7 @@ private:
     static QCoro::Task<T> awaitResult(std::shared_ptr<Shared> shared)
     {
         if (shared->status == PendingStatus::Loading)
-            co_await qCoro(shared->notifier.get(), &PendingNotifier::settled);
+            co_await nextEmission(shared->notifier.get(), &PendingNotifier::settled);
         if (shared->status == PendingStatus::Failed)
             std::rethrow_exception(shared->error);
         // A prvalue: QCoro moves from an lvalue handed to co_return, which

@@ -6,6 +6,7 @@
 #include "home_page.h"
 #include "message_bar.h"
 #include "navigation_bar.h"
+#include "next_emission.h"
 #include "operational_block.h"
 #include "page_stack.h"
 #include "premium_api.h"
@@ -16,7 +17,6 @@
 #include "shell_top_bar.h"
 #include "subscriber_gate.h"
 
-#include <QCoroSignal>
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -58,7 +58,7 @@ QCoro::Task<> refreshOrFollow(QPointer<ShellState> state)
         co_return;
     }
     while (state && state->isRefreshing())
-        co_await qCoro(state.data(), &ShellState::refreshingChanged);
+        co_await nextEmission(state.data(), &ShellState::refreshingChanged);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "page_stack.h"
 
 #include "icons.h"
+#include "next_emission.h"
 #include "theme.h"
 
 #include <QApplication>
@@ -261,7 +262,7 @@ QCoro::Task<> PageStack::waitClosed(QWidget *page)
             notice->fire();
     });
     connect(this, &QObject::destroyed, notice, &ClosedNotice::fire);
-    co_await qCoro(notice, &ClosedNotice::closed);
+    co_await nextEmission(notice, &ClosedNotice::closed);
     notice->deleteLater();
 }
 

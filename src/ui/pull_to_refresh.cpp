@@ -1,5 +1,6 @@
 #include "pull_to_refresh.h"
 
+#include "next_emission.h"
 #include "spinner.h"
 #include "theme.h"
 
@@ -10,7 +11,6 @@
 #include <QShortcut>
 #include <QWheelEvent>
 
-#include <QCoroSignal>
 
 namespace velira {
 
@@ -190,7 +190,7 @@ QCoro::Task<> PullToRefresh::refresh()
 {
     QPointer<PullToRefresh> self(this);
     if (m_refreshing) {
-        co_await qCoro(this, &PullToRefresh::refreshingChanged);
+        co_await nextEmission(this, &PullToRefresh::refreshingChanged);
         co_return;
     }
     m_refreshing = true;

@@ -1,5 +1,7 @@
 #include "memory_session_store.h"
 
+#include <QCoroSignal>
+
 namespace velira {
 
 void MemorySessionStore::setBehaviour(Kind kind, Behaviour behaviour)

@@ -374,6 +374,9 @@ void TestE2eJourneys::readingLeavesNoFile()
 void TestE2eJourneys::maintenanceBlocksAndLifts()
 {
     QVERIFY(QTest::qWaitFor([&] { return settled(); }, patience));
+    // From the showcase, its covers still on their way: the block replaces
+    // a page with work in flight.
+    QVERIFY(click(QStringLiteral("destination2")));
     const int destination = shell()->state().destinationIndex();
     QVERIFY(admin({ QStringLiteral("maintenance"), QStringLiteral("on") }));
     QVERIFY(pressRefresh());

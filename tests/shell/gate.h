@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <QCoroSignal> // tests wait for it with qCoro(gate, &Gate::opened)
+
 namespace velira {
 
 // A switch the test flips by hand, so asynchronous work ends exactly when

@@ -3,6 +3,7 @@
 #include "shell_service.h"
 #include "task_runner.h"
 
+#include <QCoroSignal>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>

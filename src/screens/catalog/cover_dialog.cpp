@@ -2,6 +2,7 @@
 
 #include "buttons.h"
 #include "network_book_image.h"
+#include "next_emission.h"
 #include "pending_request.h"
 #include "plain_text.h"
 #include "theme.h"
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QToolButton>
 
-#include <QCoroSignal>
 
 #include <memory>
 
@@ -128,7 +128,7 @@ QCoro::Task<> showBookCover(QWidget *context, PremiumBook book, QString imageUrl
     // delivers its queued signal.
     const auto closed = std::make_unique<PendingNotifier>();
     QObject::connect(dialog.data(), &QObject::destroyed, closed.get(), &PendingNotifier::settled);
-    co_await qCoro(closed.get(), &PendingNotifier::settled);
+    co_await nextEmission(closed.get(), &PendingNotifier::settled);
 }
 
 } // namespace velira
