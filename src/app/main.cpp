@@ -1,5 +1,6 @@
 // Wiring only: the toolkit, the version, the one HTTP client and service
 // client, the picture loader and the root window.
+#include "allocator_policy.h"
 #include "app_version.h"
 #include "image_loader.h"
 #include "image_loader_lookup.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char *argv[])
 {
+    velira::returnLargeBlocksToSystem();
     // The application takes no command line: Qt sees only the program name.
     int qtArgc = argc > 0 ? 1 : 0;
     char *qtArgv[] = { argc > 0 ? argv[0] : nullptr, nullptr };

@@ -1,6 +1,7 @@
 // Prints the resident memory after each of twenty openings and closings of
 // a heavy book (40 pages, each under a large picture), against the
 // scripted service: reader_memory_cycles.
+#include "allocator_policy.h"
 #include "open_book.h"
 #include "reader_window.h"
 
@@ -30,6 +31,7 @@ qint64 residentKilobytes() {
 } // namespace
 
 int main(int argc, char **argv) {
+  returnLargeBlocksToSystem(); // as the application does
   QApplication app(argc, argv);
   TestPdf book = TestPdf::numbered(40);
   book.pictureSide = 290;
