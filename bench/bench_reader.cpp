@@ -10,6 +10,7 @@
 // how late a 1 ms timer on the user-interface thread runs while a search
 // reads the whole book, beside the same timer with nothing running. Prints
 // figures only.
+#include "allocator_policy.h"
 #include "bench_figures.h"
 #include "book_search.h"
 #include "open_reader.h"
@@ -292,6 +293,7 @@ void printSearchLateness(PdfReaderScreen *screen)
 
 int main(int argc, char **argv)
 {
+    returnLargeBlocksToSystem(); // as the application does
     QApplication app(argc, argv);
     StandinLauncher standin;
     if (!standin.start())

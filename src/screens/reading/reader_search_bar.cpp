@@ -101,6 +101,8 @@ void ReaderSearchBar::updateCount()
 void ReaderSearchBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // On a narrow window the count keeps its words whole; the field scrolls.
+    m_field->setMinimumWidth(width() < 480 ? 80 : 120);
     updateCount();
 }
 

@@ -131,6 +131,9 @@ void ReaderToolbar::resizeEvent(QResizeEvent *event)
     m_zoomText->setVisible(width() >= 520);
     for (const char *name : { "readerZoomIn", "readerZoomOut" })
         findChild<QToolButton *>(QLatin1String(name))->setVisible(width() >= 460);
+    // A phone-narrow row cannot hold every button: "Página inteira" goes
+    // first, and fitting the width stays one press (or Ctrl+0) away.
+    findChild<QToolButton *>(QStringLiteral("readerFitPage"))->setVisible(width() >= 420);
     // On a phone-narrow one, "3 de 120" leaves room for the read-aloud buttons.
     const QString prefix = width() >= 440 ? QStringLiteral("Página ") : QString();
     if (prefix != m_pageField->prefix()) {
