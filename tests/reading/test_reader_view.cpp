@@ -255,6 +255,55 @@ private slots:
     }
   }
 
+  // On pages turned by the book itself, a hit's mark covers the word's ink
+  // as the page is shown.
+  void marksOnTurnedPages_data() {
+    QTest::addColumn<int>("rotate");
+    for (const int rotate : {0, 90, 180, 270}) {
+      QTest::newRow(qPrintable(QString::number(rotate))) << rotate;
+    }
+  }
+
+  void marksOnTurnedPages() {
+    QFETCH(int, rotate);
+    TestPdf book = TestPdf::numbered(2);
+    book.rotate = rotate;
+    book.pages[0] = {QStringLiteral("agulha")};
+    ReaderService service;
+    service.serve(book.bytes());
+    ReaderWindow shown;
+    PdfReaderScreen *screen = shown.open(service.api);
+    QVERIFY(ReaderWindow::ready(screen));
+    PdfPageView *pages = screen->documentView()->pages();
+    pages->fitPage();
+    QTRY_VERIFY(pages->isSharp());
+    BookSearch *search = screen->documentView()->search();
+    search->setText(QStringLiteral("agulha"), 0);
+    QTRY_VERIFY(search->isComplete());
+    QCOMPARE(search->hits().size(), 1);
+    const QRect mark = pages->markRectInView(search->hits().first());
+    QVERIFY(!mark.isEmpty());
+    // The ink under the mark, on the page as drawn without marks.
+    pages->setMarks(MarkLayer::Search, {});
+    const QImage page = pages->viewport()->grab().toImage();
+    const auto inkIn = [&page](const QRect &area) {
+      int ink = 0;
+      for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+          ink += qGray(page.pixel(x, y)) < 96 ? 1 : 0;
+        }
+      }
+      return ink;
+    };
+    const QRect inView = mark & pages->viewport()->rect();
+    QCOMPARE(inView, mark);
+    const int covered = inkIn(mark);
+    QVERIFY2(covered > mark.width() * mark.height() / 10, qPrintable(QString::number(covered)));
+    // And no word's ink sits beside it: the mark is not merely near text.
+    const QRect page0 = pages->pageRectInView(0) & pages->viewport()->rect();
+    QVERIFY2(inkIn(page0) - covered < covered / 4, qPrintable(QString::number(inkIn(page0) - covered)));
+  }
+
   // A long book is shown before all its pages are measured, as if they
   // were like the first; the measured sizes then take their place and
   // the page being read stays where it was.

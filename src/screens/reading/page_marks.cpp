@@ -1,5 +1,7 @@
 #include "page_marks.h"
 
+#include <QPainter>
+
 namespace velira {
 
 QRectF PageMark::bounds() const
@@ -36,6 +38,47 @@ QRectF markRectOnPage(const QRectF &engineRect, QSizeF shownPoints, int rotation
         break;
     }
     return QRectF(shown.topLeft() * pixelsPerPoint, shown.size() * pixelsPerPoint);
+}
+
+int turnOfMarks(const QImage &shownPage, QSizeF shownPoints, const QList<QRectF> &engineRects)
+{
+    if (shownPage.isNull() || shownPoints.isEmpty() || engineRects.isEmpty())
+        return 0;
+    // On white: the engine leaves the paper transparent.
+    QImage page(shownPage.size(), QImage::Format_Grayscale8);
+    page.fill(Qt::white);
+    {
+        QPainter paint(&page);
+        paint.drawImage(0, 0, shownPage);
+    }
+    const qreal scale = page.width() / shownPoints.width();
+    const QRect inside = page.rect();
+    int best = 0;
+    qreal bestShare = 0;
+    qreal upright = 0;
+    for (const int turn : { 0, 90, 180, 270 }) {
+        qint64 ink = 0;
+        qint64 area = 0;
+        for (const QRectF &rect : engineRects) {
+            const QRect box = markRectOnPage(rect, shownPoints, turn, scale).toAlignedRect() & inside;
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                const uchar *line = page.constScanLine(y);
+                for (int x = box.left(); x <= box.right(); ++x)
+                    ink += line[x] < 128 ? 1 : 0;
+            }
+            area += qint64(box.width()) * box.height();
+        }
+        const qreal share = area > 0 ? qreal(ink) / area : 0;
+        if (turn == 0)
+            upright = share;
+        if (share > bestShare) {
+            bestShare = share;
+            best = turn;
+        }
+    }
+    // Words have ink between their letters' gaps; a turn that barely wins
+    // says nothing.
+    return bestShare >= 0.05 && bestShare > upright * 1.5 ? best : 0;
 }
 
 } // namespace velira

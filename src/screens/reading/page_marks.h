@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -17,6 +18,8 @@ struct PageMark
     int page = -1;
     QList<QRectF> rects;
     MarkStyle style = MarkStyle::Hit;
+    // The page's own turn (0, 90, 180, 270), which the engine does not tell.
+    int turn = 0;
 
     QRectF bounds() const;
 };
@@ -26,5 +29,11 @@ struct PageMark
 // shown (the engine's page size) and `rotation` its turn (0, 90, 180, 270
 // degrees clockwise): the engine reports text in the unturned page's axes.
 QRectF markRectOnPage(const QRectF &engineRect, QSizeF shownPoints, int rotation, qreal pixelsPerPoint);
+
+// The turn of a page, found from its words: the one of the four under which
+// `engineRects` (words on the page, as the engine reports them) cover the
+// most ink of `shownPage` (the page drawn as shown, any size). 0 when no
+// turn covers ink clearly better than the others.
+int turnOfMarks(const QImage &shownPage, QSizeF shownPoints, const QList<QRectF> &engineRects);
 
 } // namespace velira

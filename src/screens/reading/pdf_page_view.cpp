@@ -195,7 +195,7 @@ QRect PdfPageView::markRectInView(const PageMark &mark) const
     if (mark.page < 0 || mark.page >= m_layout.pageCount())
         return {};
     const QRectF page = QRectF(pageRectInView(mark.page));
-    const QRectF box = markRectOnPage(mark.bounds(), m_layout.pointSize(mark.page), 0, m_layout.pixelsPerPoint());
+    const QRectF box = markRectOnPage(mark.bounds(), m_layout.pointSize(mark.page), mark.turn, m_layout.pixelsPerPoint());
     return box.translated(page.topLeft()).toAlignedRect();
 }
 
@@ -205,7 +205,7 @@ void PdfPageView::reveal(const PageMark &mark)
         return;
     const QRectF page = m_layout.pageRect(mark.page);
     const QRectF box
-        = markRectOnPage(mark.bounds(), m_layout.pointSize(mark.page), 0, m_layout.pixelsPerPoint())
+        = markRectOnPage(mark.bounds(), m_layout.pointSize(mark.page), mark.turn, m_layout.pixelsPerPoint())
               .translated(page.topLeft());
     const qreal viewTop = verticalScrollBar()->value();
     if (box.top() < viewTop || box.bottom() > viewTop + viewport()->height())
@@ -497,7 +497,7 @@ void PdfPageView::paintMarks(QPainter &painter, int page, const QRectF &rect)
                 : mark.style == MarkStyle::ReadAloud                ? m_look.readAloud
                                                                     : m_look.searchHit;
             for (const QRectF &box : mark.rects) {
-                const QRectF shown = markRectOnPage(box, points, 0, scale).translated(rect.topLeft());
+                const QRectF shown = markRectOnPage(box, points, mark.turn, scale).translated(rect.topLeft());
                 painter.fillRect(shown.adjusted(-1, -1, 1, 1), fill);
                 if (mark.style == MarkStyle::ReadAloud) {
                     // Underlined too, so the sentence shows on dark paper as well.
