@@ -330,15 +330,7 @@ int main(int argc, char **argv)
     const FirstPage standinFigures = firstPage(stack, http, api, book, bytes, true, true);
     {
         PdfPageView *pages = pagesOf(stack);
-        // Every page turn through the book, each until the page is drawn sharp.
-        QList<double> turns;
-        for (int page = 1; page < pages->pageCount(); ++page) {
-            QElapsedTimer turn;
-            turn.start();
-            QTest::keyClick(pages, Qt::Key_Right);
-            (void)QTest::qWaitFor([&] { return pages->isSharp() && pages->currentPage() == page; }, 10000);
-            turns.append(turn.nsecsElapsed() / 1e6);
-        }
+        const QList<double> turns = turnThroughBook(pages);
         std::printf("page turns: %lld, median %.1f ms, p99 %.1f ms, slowest %.1f ms\n", qint64(turns.size()),
                     median(turns), percentile(turns, 0.99), *std::max_element(turns.begin(), turns.end()));
         std::printf("pages kept rendered at the end: %lld\n", qint64(pages->renderedPages().size()));

@@ -33,6 +33,19 @@ void resetPeak()
 
 } // namespace
 
+QList<double> turnThroughBook(PdfPageView *pages)
+{
+    QList<double> turns;
+    for (int page = 1; page < pages->pageCount(); ++page) {
+        QElapsedTimer turn;
+        turn.start();
+        QTest::keyClick(pages, Qt::Key_Right);
+        (void)QTest::qWaitFor([&] { return pages->isSharp() && pages->currentPage() == page; }, 10000);
+        turns.append(turn.nsecsElapsed() / 1e6);
+    }
+    return turns;
+}
+
 void printPaperTurns(PdfPageView *pages)
 {
     ReaderPreferences &preferences = ReaderPreferences::of(pages);
@@ -41,14 +54,7 @@ void printPaperTurns(PdfPageView *pages)
         preferences.setPaper(paper);
         pages->goToPage(0);
         (void)QTest::qWaitFor([&] { return pages->isSharp() && pages->currentPage() == 0; }, 10000);
-        QList<double> turns;
-        for (int page = 1; page < pages->pageCount(); ++page) {
-            QElapsedTimer turn;
-            turn.start();
-            QTest::keyClick(pages, Qt::Key_Right);
-            (void)QTest::qWaitFor([&] { return pages->isSharp() && pages->currentPage() == page; }, 10000);
-            turns.append(turn.nsecsElapsed() / 1e6);
-        }
+        const QList<double> turns = turnThroughBook(pages);
         std::printf("page turn %s: median %.1f ms, p99 %.1f ms\n", name, median(turns), percentile(turns, 0.99));
     }
     preferences.setPaper(before);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 namespace velira {
 
@@ -11,6 +12,10 @@ class PdfPageView;
 
 // Every page turn through the book shown in `pages` on "Original" and then
 // on "Noite", each until the page is drawn sharp.
+// Every page turn from the page shown to the end of the book, each until
+// the page is drawn sharp, in ms.
+QList<double> turnThroughBook(PdfPageView *pages);
+
 void printPaperTurns(PdfPageView *pages);
 
 // Rendering page `page` of `book` at `width` device pixels beside
