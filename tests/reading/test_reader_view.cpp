@@ -34,6 +34,8 @@ QPointF spotOnPage(PdfPageView *pages, int page, QPointF at) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(velira::MarkLayer)
+
 class TestReaderView : public QObject {
   Q_OBJECT
 
@@ -255,20 +257,23 @@ private slots:
     }
   }
 
-  // On pages turned by the book itself, a hit's mark covers the word's ink
-  // as the page is shown.
+  // On pages turned by the book itself, a hit's mark and the sentence read
+  // aloud cover the word's ink as the page is shown.
   void marksOnTurnedPages_data() {
     QTest::addColumn<int>("rotate");
+    QTest::addColumn<MarkLayer>("layer");
     for (const int rotate : {0, 90, 180, 270}) {
-      QTest::newRow(qPrintable(QString::number(rotate))) << rotate;
+      QTest::addRow("search, %d", rotate) << rotate << MarkLayer::Search;
+      QTest::addRow("read aloud, %d", rotate) << rotate << MarkLayer::ReadAloud;
     }
   }
 
   void marksOnTurnedPages() {
     QFETCH(int, rotate);
+    QFETCH(MarkLayer, layer);
     TestPdf book = TestPdf::numbered(2);
     book.rotate = rotate;
-    book.pages[0] = {QStringLiteral("agulha")};
+    book.pages[0] = {QStringLiteral("Agulha.")};
     ReaderService service;
     service.serve(book.bytes());
     ReaderWindow shown;
@@ -277,14 +282,20 @@ private slots:
     PdfPageView *pages = screen->documentView()->pages();
     pages->fitPage();
     QTRY_VERIFY(pages->isSharp());
-    BookSearch *search = screen->documentView()->search();
-    search->setText(QStringLiteral("agulha"), 0);
-    QTRY_VERIFY(search->isComplete());
-    QCOMPARE(search->hits().size(), 1);
-    const QRect mark = pages->markRectInView(search->hits().first());
+    if (layer == MarkLayer::Search) {
+      BookSearch *search = screen->documentView()->search();
+      search->setText(QStringLiteral("agulha"), 0);
+      QTRY_VERIFY(search->isComplete());
+    } else {
+      QTest::keyClick(pages, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    QTRY_COMPARE(pages->marks(layer).size(), 1);
+    const PageMark found = pages->marks(layer).first();
+    QCOMPARE(found.page, 0);
+    const QRect mark = pages->markRectInView(found);
     QVERIFY(!mark.isEmpty());
     // The ink under the mark, on the page as drawn without marks.
-    pages->setMarks(MarkLayer::Search, {});
+    pages->setMarks(layer, {});
     const QImage page = pages->viewport()->grab().toImage();
     const auto inkIn = [&page](const QRect &area) {
       int ink = 0;
@@ -295,8 +306,7 @@ private slots:
       }
       return ink;
     };
-    const QRect inView = mark & pages->viewport()->rect();
-    QCOMPARE(inView, mark);
+    QCOMPARE(mark & pages->viewport()->rect(), mark);
     const int covered = inkIn(mark);
     QVERIFY2(covered > mark.width() * mark.height() / 10, qPrintable(QString::number(covered)));
     // And no word's ink sits beside it: the mark is not merely near text.

@@ -28,14 +28,10 @@ QList<PageMark> findOnPage(QPdfDocument *document, int page, const QString &text
             found.append(mark);
     }
     if (!found.isEmpty()) {
-        // Whether the page is turned shows only on the page itself.
-        const QSizeF points = document->pagePointSize(page);
-        const int width = 256;
-        const QImage shown = document->render(page, QSize(width, qRound(width * points.height() / points.width())));
         QList<QRectF> words;
         for (const PageMark &mark : std::as_const(found))
             words += mark.rects;
-        const int turn = turnOfMarks(shown, points, words);
+        const int turn = pageTurn(*document, page, words);
         for (PageMark &mark : found)
             mark.turn = turn;
     }

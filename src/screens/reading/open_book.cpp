@@ -1,5 +1,6 @@
 #include "open_book.h"
 
+#include "page_marks.h"
 #include "pdf_fetch.h"
 
 #include <QPdfDocumentRenderOptions>
@@ -22,6 +23,21 @@ void OpenBook::open(QByteArray bytes)
     m_buffer.setBuffer(&m_bytes);
     m_buffer.open(QIODevice::ReadOnly);
     m_document.load(&m_buffer);
+}
+
+int pageTurn(QPdfDocument &document, int page, QList<QRectF> words)
+{
+    if (words.isEmpty()) {
+        const QString text = document.getAllText(page).text();
+        for (const QPolygonF &shape : document.getSelectionAtIndex(page, 0, int(std::min<qsizetype>(text.size(), 200))).bounds())
+            words.append(shape.boundingRect());
+    }
+    if (words.isEmpty())
+        return 0;
+    const QSizeF points = document.pagePointSize(page);
+    const int width = 256;
+    const QImage shown = document.render(page, QSize(width, int(std::lround(width * points.height() / points.width()))));
+    return turnOfMarks(shown, points, words);
 }
 
 PageRenderFunction pageRenderer(std::shared_ptr<OpenBook> book)

@@ -41,4 +41,10 @@ private:
 // Draws pages of `book` for a PageImageCache (on its worker thread).
 PageRenderFunction pageRenderer(std::shared_ptr<OpenBook> book);
 
+// The turn the book gives `page` (0, 90, 180 or 270), which the engine does
+// not tell: found from `words` (as the engine reports them; the page's
+// first words when empty) on a small drawing of the page. Off the
+// user-interface thread, call with the engine held.
+int pageTurn(QPdfDocument &document, int page, QList<QRectF> words = {});
+
 } // namespace velira

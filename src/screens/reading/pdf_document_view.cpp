@@ -220,7 +220,14 @@ void PdfDocumentView::prepareReadAloud()
         new ReadAloudFollower(*m_readAloud, *m_pages, m_readAloud);
         auto *controls = new ReadAloudControls(preferences, m_toolbar);
         controls->addShortcuts(m_states->widget(2));
-        controls->setReading(m_readAloud, [this] { return m_pages->topOfView(); });
+        controls->setReading(m_readAloud, [this] {
+            // Down a page the book turns is across its lines: such a page is
+            // read from its start.
+            auto place = m_pages->topOfView();
+            if (m_pages->pageTurn(place.first) != 0)
+                place.second = 0;
+            return place;
+        });
         m_toolbar->addTrailingWidget(controls);
     }
     m_readAloud->setDocument(m_source->document());

@@ -64,6 +64,7 @@ void PdfPageView::setBook(std::shared_ptr<OpenBook> book)
     m_stopMeasuring.reset();
     m_measuring = false;
     m_book = std::move(book);
+    m_turns.clear();
     m_images->setRenderer(m_book ? pageRenderer(m_book) : PageRenderFunction());
     m_fresh.clear();
     for (auto &layer : m_marks)
@@ -159,6 +160,20 @@ void PdfPageView::setAlsoWanted(const QList<PageImageKey> &keys)
         return;
     m_alsoWanted = keys;
     requestVisible();
+}
+
+int PdfPageView::pageTurn(int page)
+{
+    if (!m_book || page < 0 || page >= m_layout.pageCount())
+        return 0;
+    const auto known = m_turns.constFind(page);
+    if (known != m_turns.cend())
+        return *known;
+    // Waits at most for the page being drawn.
+    const QMutexLocker hold(&m_book->engine());
+    const int turn = velira::pageTurn(*m_book->document(), page);
+    m_turns.insert(page, turn);
+    return turn;
 }
 
 void PdfPageView::setMarks(MarkLayer layer, const QList<PageMark> &marks)

@@ -53,6 +53,8 @@ public:
     void setAlsoWanted(const QList<PageImageKey> &keys);
 
     void setMarks(MarkLayer layer, const QList<PageMark> &marks);
+    // The turn the book gives `page` (see PageMark::turn), found once.
+    int pageTurn(int page);
     QList<PageMark> marks(MarkLayer layer) const;
     // Brings `mark` into view (a third down from the top when it was out).
     void reveal(const PageMark &mark);
@@ -136,6 +138,7 @@ private:
     bool m_requestScheduled = false;
     Paper m_paper = Paper::Original;
     QList<PageImageKey> m_alsoWanted;
+    QHash<int, int> m_turns;
     bool m_sizesPending = false;
     bool m_measuring = false;
     std::shared_ptr<std::atomic_bool> m_stopMeasuring;

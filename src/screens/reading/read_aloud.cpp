@@ -274,7 +274,7 @@ bool ReadAloud::locate(Place place)
     for (int page = std::max(0, place.page); page < count; ++page) {
         loadPage(page);
         for (qsizetype i = 0; i < m_sentences.size(); ++i) {
-            if (page == place.page) {
+            if (page == place.page && place.top > 0) { // from a page's top, nothing is passed
                 const QList<Mark> marks = marksOf(m_sentences.at(i));
                 if (marks.isEmpty() || marks.constFirst().rects.isEmpty()
                     || marks.constFirst().rects.constFirst().top() < place.top - slack)

@@ -22,14 +22,15 @@ PageMark ReadAloudFollower::firstMark() const
     const QList<ReadAloud::Mark> marks = m_reading.marks();
     if (marks.isEmpty())
         return {};
-    return { marks.constFirst().page, marks.constFirst().rects, MarkStyle::ReadAloud };
+    const int page = marks.constFirst().page;
+    return { page, marks.constFirst().rects, MarkStyle::ReadAloud, m_pages.pageTurn(page) };
 }
 
 void ReadAloudFollower::follow()
 {
     QList<PageMark> marks;
     for (const ReadAloud::Mark &mark : m_reading.marks())
-        marks.append({ mark.page, mark.rects, MarkStyle::ReadAloud });
+        marks.append({ mark.page, mark.rects, MarkStyle::ReadAloud, m_pages.pageTurn(mark.page) });
     m_pages.setMarks(MarkLayer::ReadAloud, marks);
     if (marks.isEmpty())
         return;
