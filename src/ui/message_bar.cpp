@@ -1,4 +1,5 @@
 #include "message_bar.h"
+#include "text_label.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -52,10 +53,8 @@ MessageBar::MessageBar(QWidget *window, std::chrono::milliseconds duration)
     setProperty("messageBar", true);
     setAttribute(Qt::WA_StyledBackground);
 
-    m_label = new QLabel(this);
-    m_label->setTextFormat(Qt::PlainText); // messages may quote the service
+    m_label = makeLabel(QString(), TextRole::Body, LabelOption::Wrap, this);
     m_label->setObjectName(QStringLiteral("messageBarText"));
-    m_label->setWordWrap(true);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(18, 12, 18, 12);
     row->addWidget(m_label);

@@ -1,6 +1,7 @@
 #include "page_stack.h"
 
 #include "icons.h"
+#include "text_label.h"
 #include "theme.h"
 
 #include <QApplication>
@@ -60,9 +61,8 @@ TitleBar::TitleBar(const QString &title, QWidget *parent)
     connect(back, &QToolButton::clicked, this, &TitleBar::backRequested);
     m_back = back;
 
-    m_title = new QLabel(title, this);
+    m_title = makeLabel(title, TextRole::BarTitle, {}, this);
     m_title->setObjectName(QStringLiteral("titleBarTitle"));
-    m_title->setProperty("textRole", QStringLiteral("barTitle"));
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_titleWidget = m_title;
 

@@ -124,6 +124,42 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: no
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 )qss";
 
+// The name the style sheet matches; none for the plain body type.
+const char *textRoleName(TextRole role)
+{
+    switch (role) {
+    case TextRole::Body:
+        return nullptr;
+    case TextRole::BarTitle:
+        return "barTitle";
+    case TextRole::Title:
+        return "title";
+    case TextRole::Headline:
+        return "headline";
+    case TextRole::Wordmark:
+        return "wordmark";
+    case TextRole::Subtitle:
+        return "subtitle";
+    case TextRole::Muted:
+        return "muted";
+    case TextRole::MutedSmall:
+        return "mutedSmall";
+    case TextRole::Caption:
+        return "caption";
+    case TextRole::Gold:
+        return "gold";
+    case TextRole::GoldSmall:
+        return "goldSmall";
+    case TextRole::LightGold:
+        return "lightGold";
+    case TextRole::Error:
+        return "error";
+    case TextRole::BodyStrong:
+        return "bodyStrong";
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Theme::Theme()
@@ -209,6 +245,12 @@ void setStyleProperty(QWidget *widget, const char *name, const QVariant &value)
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();
+}
+
+void setTextRole(QWidget *widget, TextRole role)
+{
+    if (const char *name = textRoleName(role))
+        widget->setProperty("textRole", QString::fromLatin1(name));
 }
 
 } // namespace velira

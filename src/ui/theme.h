@@ -10,6 +10,25 @@ class QWidget;
 
 namespace velira {
 
+// What a label's text is, for the style sheet's colour, size and weight.
+// Body is the application's plain type, with no look of its own.
+enum class TextRole {
+    Body,
+    BarTitle,
+    Title,
+    Headline,
+    Wordmark,
+    Subtitle,
+    Muted,
+    MutedSmall,
+    Caption,
+    Gold,
+    GoldSmall,
+    LightGold,
+    Error,
+    BodyStrong,
+};
+
 // The application's one look: dark, a single gold accent, serif type.
 // Colours live here as named roles; widgets pick a look by setting dynamic
 // properties that the style sheet matches, never by styling themselves.
@@ -22,8 +41,9 @@ namespace velira {
 //                destinations use selected = true|false
 //   QFrame       card = true [tone = panel], titleBar = true
 //   QPushButton  chip = true
-//   QLabel       textRole = title | headline | wordmark | subtitle | muted |
+//   QLabel       textRole = barTitle | title | headline | wordmark | subtitle | muted |
 //                mutedSmall | caption | gold | goldSmall | lightGold | error | bodyStrong
+//                (set with setTextRole)
 //   QWidget      surface = page | black  (needs WA_StyledBackground)
 class Theme
 {
@@ -61,5 +81,8 @@ private:
 // Sets a dynamic style property and re-applies the style sheet to `widget`
 // so that a change after the widget was shown takes effect.
 void setStyleProperty(QWidget *widget, const char *name, const QVariant &value);
+
+// Gives a widget not yet shown the style sheet's look for `role`.
+void setTextRole(QWidget *widget, TextRole role);
 
 } // namespace velira

@@ -9,6 +9,7 @@
 #include "money.h"
 #include "open_external.h"
 #include "open_reader.h"
+#include "text_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -102,7 +103,7 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
     top->setSpacing(4);
     m_category = new ClampedLabel(QString(), 1, this);
     m_category->setObjectName(QStringLiteral("categoryLabel"));
-    m_category->setProperty("textRole", QStringLiteral("lightGold"));
+    setTextRole(m_category, TextRole::LightGold);
     QFont categoryFont = m_category->font();
     categoryFont.setPixelSize(13);
     m_category->setFont(categoryFont);
@@ -120,7 +121,7 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
 
     m_title = new ClampedLabel(QString(), 2, this);
     m_title->setObjectName(QStringLiteral("titleLabel"));
-    m_title->setProperty("textRole", QStringLiteral("bodyStrong"));
+    setTextRole(m_title, TextRole::BodyStrong);
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(19);
     titleFont.setWeight(QFont::Bold);
@@ -129,15 +130,13 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
 
     m_author = new ClampedLabel(QString(), 1, this);
     m_author->setObjectName(QStringLiteral("authorLabel"));
-    m_author->setProperty("textRole", QStringLiteral("muted"));
+    setTextRole(m_author, TextRole::Muted);
     text->addWidget(m_author);
 
     text->addStretch(1);
 
-    m_price = new QLabel(this);
-    m_price->setTextFormat(Qt::PlainText);
+    m_price = makeLabel(QString(), TextRole::Gold, {}, this);
     m_price->setObjectName(QStringLiteral("priceLabel"));
-    m_price->setProperty("textRole", QStringLiteral("gold"));
     QFont priceFont = m_price->font();
     priceFont.setPixelSize(17);
     m_price->setFont(priceFont);
@@ -230,7 +229,7 @@ void BookCard::buildActionArea(QVBoxLayout *column)
 
     m_pausedNote = new ClampedLabel(QStringLiteral("Compras temporariamente indisponíveis"), 2, this);
     m_pausedNote->setObjectName(QStringLiteral("purchasesPausedNote"));
-    m_pausedNote->setProperty("textRole", QStringLiteral("mutedSmall"));
+    setTextRole(m_pausedNote, TextRole::MutedSmall);
     column->addWidget(m_pausedNote);
 }
 
