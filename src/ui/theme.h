@@ -85,4 +85,31 @@ void setStyleProperty(QWidget *widget, const char *name, const QVariant &value);
 // Gives a widget not yet shown the style sheet's look for `role`.
 void setTextRole(QWidget *widget, TextRole role);
 
+// Type set on a widget's own font, where no style sheet role reaches: text
+// a widget paints itself, buttons that fit their label, the splash (shown
+// before the theme is applied), and labels a size apart from their role.
+enum class TypeRole {
+    Body, // 15 px: the application's font
+    Wordmark, // 40 px bold, widely spaced: the splash's name
+    Motto, // 16 px regular: the splash's motto
+    CardTitle, // 19 px bold: a book card's title
+    Lead, // 17 px bold: a card's heading or price, the reader's title
+    CardButton, // 15 px: a book card's purchase buttons at their largest
+    CardButtonNarrow, // 13 px: the same on a narrow card
+    Small, // 13 px: a card's category, the home's closing note
+    ShelfTitle, // 13 px bold: a title under a cover on a shelf
+    Overline, // 12 px bold, spaced: the caption above the home's headline
+    Hint, // 12 px: the reader's hint strip and subtitle
+    Fine, // 11 px: the assistant's disclosure
+    Pill, // 10 px bold, spaced: the status pill on a cover
+};
+
+// The pixel size of `role`.
+int typeSize(TypeRole role);
+// `font` at the size of `role`, with its weight and letter spacing where the
+// role sets them.
+QFont typeFont(QFont font, TypeRole role);
+// Gives `widget` its own font in `role`.
+void setTypeRole(QWidget *widget, TypeRole role);
+
 } // namespace velira

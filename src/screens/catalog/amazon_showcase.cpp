@@ -52,9 +52,7 @@ AmazonShowcase::AmazonShowcase(QWidget *parent)
     QLabel *title = makeLabel(QStringLiteral("100 mais vendidos Amazon"), TextRole::BodyStrong,
                               LabelOption::Wrap, this);
     title->setObjectName(QStringLiteral("amazonTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(17);
-    title->setFont(titleFont);
+    setTypeRole(title, TypeRole::Lead);
     QLabel *text = makeLabel(QStringLiteral("Capas, temas e ofertas em destaque."), TextRole::Caption,
                              LabelOption::Wrap, this);
     text->setObjectName(QStringLiteral("amazonText"));

@@ -24,8 +24,6 @@ namespace velira {
 namespace {
 
 constexpr QRgb favoriteRed = 0xFFE57373;
-constexpr int largeButtonType = 15;
-constexpr int smallButtonType = 13;
 
 // The small dark pill over the cover's corner with the book's status.
 class StatusPill : public QLabel
@@ -35,11 +33,7 @@ public:
         : QLabel(text, parent)
     {
         setObjectName(QStringLiteral("statusPill"));
-        QFont small = font();
-        small.setPixelSize(10);
-        small.setWeight(QFont::Bold);
-        small.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-        setFont(small);
+        setTypeRole(this, TypeRole::Pill);
         setContentsMargins(8, 3, 8, 3);
         setAlignment(Qt::AlignCenter);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -104,9 +98,7 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
     m_category = new ClampedLabel(QString(), 1, this);
     m_category->setObjectName(QStringLiteral("categoryLabel"));
     setTextRole(m_category, TextRole::LightGold);
-    QFont categoryFont = m_category->font();
-    categoryFont.setPixelSize(13);
-    m_category->setFont(categoryFont);
+    setTypeRole(m_category, TypeRole::Small);
     top->addWidget(m_category, 1, Qt::AlignVCenter);
 
     m_heart = makeIconButton(u"favorite_border", QString(), QColor::fromRgba(roles::accentGold), this, 22);
@@ -122,10 +114,7 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
     m_title = new ClampedLabel(QString(), 2, this);
     m_title->setObjectName(QStringLiteral("titleLabel"));
     setTextRole(m_title, TextRole::BodyStrong);
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(19);
-    titleFont.setWeight(QFont::Bold);
-    m_title->setFont(titleFont);
+    setTypeRole(m_title, TypeRole::CardTitle);
     text->addWidget(m_title);
 
     m_author = new ClampedLabel(QString(), 1, this);
@@ -137,9 +126,7 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
 
     m_price = makeLabel(QString(), TextRole::Gold, {}, this);
     m_price->setObjectName(QStringLiteral("priceLabel"));
-    QFont priceFont = m_price->font();
-    priceFont.setPixelSize(17);
-    m_price->setFont(priceFont);
+    setTypeRole(m_price, TypeRole::Lead);
     text->addWidget(m_price);
     buildActionArea(text);
     row->addLayout(text, 1);
@@ -281,10 +268,11 @@ void BookCard::setNarrow(bool narrow)
 {
     m_narrow = narrow;
     m_coverColumn->setFixedWidth(coverColumnWidth(narrow));
-    const int type = narrow && purchaseTypeFollowsNarrow(m_action) ? smallButtonType : largeButtonType;
+    const TypeRole type
+        = narrow && purchaseTypeFollowsNarrow(m_action) ? TypeRole::CardButtonNarrow : TypeRole::CardButton;
     // Only the purchase buttons step down a size on a narrow card.
     for (FitButton *button : {m_buyHere, m_buyAmazon})
-        button->setLargestPixelSize(type);
+        button->setLargestPixelSize(typeSize(type));
     arrangePurchases();
 }
 

@@ -42,11 +42,7 @@ HomeHero::HomeHero(Actions actions, QWidget *parent)
                                devicePixelRatioF()));
     QLabel *caption = makeLabel(QStringLiteral("SUA BIBLIOTECA DIGITAL"), TextRole::Gold, {}, this);
     caption->setObjectName(QStringLiteral("heroCaption"));
-    QFont captionFont = caption->font();
-    captionFont.setPixelSize(12);
-    captionFont.setBold(true);
-    captionFont.setLetterSpacing(QFont::AbsoluteSpacing, 2.4);
-    caption->setFont(captionFont);
+    setTypeRole(caption, TypeRole::Overline);
     auto *captionRow = new QHBoxLayout;
     captionRow->setSpacing(8);
     captionRow->addWidget(mark);
@@ -84,9 +80,7 @@ HomeHero::HomeHero(Actions actions, QWidget *parent)
                                       "entram automaticamente nesta biblioteca."),
                        TextRole::GoldSmall, LabelOption::Wrap, this);
     m_note->setObjectName(QStringLiteral("heroClosingNote"));
-    QFont noteFont = m_note->font();
-    noteFont.setPixelSize(13);
-    m_note->setFont(noteFont);
+    setTypeRole(m_note, TypeRole::Small);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(shadowPad + 24, shadowPad + 22, shadowPad + 24, shadowPad + 24);

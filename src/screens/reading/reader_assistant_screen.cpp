@@ -209,9 +209,7 @@ QWidget *ReaderAssistantScreen::buildInputArea()
 
     m_disclosure = makeLabel(QString(), TextRole::Muted, LabelOption::Centred | LabelOption::Wrap, area);
     m_disclosure->setObjectName(QStringLiteral("disclosureLabel"));
-    QFont small = m_disclosure->font();
-    small.setPixelSize(11);
-    m_disclosure->setFont(small);
+    setTypeRole(m_disclosure, TypeRole::Fine);
     column->addWidget(m_disclosure);
     m_disclosure->setContentsMargins(16, 0, 16, 0);
     return outer;
