@@ -34,14 +34,13 @@ int main(int argc, char **argv) {
   TestPdf book = TestPdf::numbered(40);
   book.pictureSide = 290;
   const QByteArray bytes = book.bytes();
-  ReaderService service;
-  service.serve(bytes);
-  ReaderWindow shown;
+  ServedReader reader;
+  reader.service.serve(bytes);
   std::printf("book: %.1f MB\nbefore: %lld MB\n", bytes.size() / 1048576.0, residentKilobytes() / 1024);
   for (int cycle = 1; cycle <= 20; ++cycle) {
-    PdfReaderScreen *screen = shown.open(service.api);
-    (void)ReaderWindow::ready(screen);
-    PdfPageView *pages = screen->documentView()->pages();
+    PdfReaderScreen *screen = reader.open();
+    (void)reader.ready();
+    PdfPageView *pages = reader.pages();
     const std::weak_ptr<OpenBook> book = screen->documentView()->source().book();
     (void)QTest::qWaitFor([pages] { return pages->isSharp(); });
     pages->zoomIn();
@@ -50,7 +49,7 @@ int main(int argc, char **argv) {
     pages->goToPage(20);
     (void)QTest::qWaitFor([pages] { return pages->isSharp(); });
     screen->titleBar()->backButton()->click();
-    (void)QTest::qWaitFor([&] { return shown.stack->depth() == 0; });
+    (void)QTest::qWaitFor([&] { return reader.shown.stack->depth() == 0; });
     // Let deferred deletions and the last drawings finish.
     for (int turn = 0; turn < 20; ++turn) {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

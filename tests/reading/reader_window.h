@@ -60,4 +60,37 @@ struct ReaderWindow {
   }
 };
 
+// The opening of most reader tests: the scripted service answers the book's
+// address, and the book is opened in a reader window.
+struct ServedReader {
+  ReaderService service;
+  ReaderWindow shown;
+  PdfReaderScreen *screen = nullptr;
+
+  // Nothing served or opened yet: for tests that script the service or the
+  // speaker themselves, then call open().
+  explicit ServedReader(QSize size = {1280, 800}) : shown(size) {}
+
+  // `reply` served, and `book` opened at once.
+  explicit ServedReader(const ScriptedReply &reply, PremiumBook book = readableBook(), QSize size = {1280, 800},
+                        PdfFetchLimits limits = {})
+      : shown(size) {
+    service.server.script("GET", readerPath, reply);
+    open(limits, std::move(book));
+  }
+
+  // `pdf` served as the service sends a book, and `book` opened at once.
+  explicit ServedReader(const QByteArray &pdf, PremiumBook book = readableBook(), QSize size = {1280, 800})
+      : ServedReader(ReaderService::pdfReply(pdf), std::move(book), size) {}
+
+  // Opens the book again in a new reader screen above the window's page.
+  PdfReaderScreen *open(PdfFetchLimits limits = {}, PremiumBook book = readableBook()) {
+    screen = shown.open(service.api, limits, std::move(book));
+    return screen;
+  }
+
+  bool ready() const { return ReaderWindow::ready(screen); }
+  PdfPageView *pages() const { return screen->documentView()->pages(); }
+};
+
 } // namespace velira

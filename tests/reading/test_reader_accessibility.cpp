@@ -115,16 +115,15 @@ private slots:
 
   void walkedWhileReading() {
     QFETCH(TestPdf, book);
-    ReaderService service;
-    service.serve(book.bytes());
-    ReaderWindow shown;
+    ServedReader reader;
+    reader.service.serve(book.bytes());
     TreeWalker walker(std::chrono::milliseconds(5)); // a client walks every 200 ms
     for (int round = 0; round < 5; ++round) {
-      PdfReaderScreen *screen = shown.open(service.api);
+      PdfReaderScreen *screen = reader.open();
       waitForWalks(walker, 1);
       QTRY_COMPARE_WITH_TIMEOUT(screen->documentView()->source().state(), ReaderDocument::State::Ready,
                                 patience);
-      PdfPageView *pages = screen->documentView()->pages();
+      PdfPageView *pages = reader.pages();
       QTRY_VERIFY_WITH_TIMEOUT(pages->isSharp(), patience);
       waitForWalks(walker, 2);
       // Wider than the view: the horizontal bar appears, then goes.
@@ -139,7 +138,7 @@ private slots:
       QVERIFY(!pages->horizontalScrollBar()->isVisible());
       waitForWalks(walker, 2);
       screen->titleBar()->backButton()->click();
-      QTRY_COMPARE_WITH_TIMEOUT(shown.stack->depth(), 0, patience);
+      QTRY_COMPARE_WITH_TIMEOUT(reader.shown.stack->depth(), 0, patience);
       waitForWalks(walker, 2);
     }
     QVERIFY2(walker.stray.isEmpty(), qPrintable(walker.stray.join(u'\n')));

@@ -38,14 +38,13 @@ private slots:
     before.sort();
     QVERIFY(before.contains(QStringLiteral("/home")));
     {
-      ReaderService service;
-      QCOMPARE(service.http.cache(), nullptr);
-      service.api.setToken(QStringLiteral("tok-footprint"));
-      service.serve(bookWithOutline().bytes());
-      ReaderWindow shown;
-      PdfReaderScreen *screen = shown.open(service.api);
-      QVERIFY(ReaderWindow::ready(screen));
-      PdfPageView *pages = screen->documentView()->pages();
+      ServedReader reader;
+      QCOMPARE(reader.service.http.cache(), nullptr);
+      reader.service.api.setToken(QStringLiteral("tok-footprint"));
+      reader.service.serve(bookWithOutline().bytes());
+      PdfReaderScreen *screen = reader.open();
+      QVERIFY(reader.ready());
+      PdfPageView *pages = reader.pages();
       QTRY_VERIFY(pages->renderedPages().contains(0));
       QTest::keyClick(pages, Qt::Key_End);
       QTRY_VERIFY(pages->renderedPages().contains(11));
@@ -55,7 +54,7 @@ private slots:
                    QStringLiteral("2 resultados"));
       screen->modeButton()->click();
       screen->titleBar()->backButton()->click();
-      QTRY_VERIFY(shown.stack->depth() == 0);
+      QTRY_VERIFY(reader.shown.stack->depth() == 0);
       QCoreApplication::processEvents();
     }
     QStringList left = filesUnder(freshRoot);

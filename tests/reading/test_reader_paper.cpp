@@ -114,12 +114,10 @@ private slots:
         QFETCH(int, presses);
         QFETCH(Paper, paper);
         QFETCH(QString, label);
-        ReaderService service;
-        service.serve(bookWithOutline().bytes());
-        ReaderWindow shown;
-        PdfReaderScreen *screen = shown.open(service.api);
-        QVERIFY(ReaderWindow::ready(screen));
-        PdfPageView *pages = screen->documentView()->pages();
+        ServedReader reader(bookWithOutline().bytes());
+        QVERIFY(reader.ready());
+        PdfReaderScreen *screen = reader.screen;
+        PdfPageView *pages = reader.pages();
         auto *button = child<PaperButton>(screen, "readerPaperButton");
         QVERIFY(button->isVisible());
         QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
@@ -163,12 +161,10 @@ private slots:
 
     void paperHoldsThroughFocusFlipsAndBooks()
     {
-        ReaderService service;
-        service.serve(illustrated::book(3));
-        ReaderWindow shown;
-        PdfReaderScreen *screen = shown.open(service.api);
-        QVERIFY(ReaderWindow::ready(screen));
-        PdfPageView *pages = screen->documentView()->pages();
+        ServedReader reader(illustrated::book(3));
+        QVERIFY(reader.ready());
+        PdfReaderScreen *screen = reader.screen;
+        PdfPageView *pages = reader.pages();
         QCOMPARE(pages->paper(), Paper::Original);
         QTest::keyClick(pages, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
         QTest::keyClick(pages, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
@@ -191,29 +187,27 @@ private slots:
         QTRY_VERIFY(pages->isSharp());
         // Neither fetched nor drawn again.
         QCOMPARE(heldImages(pages, 1), before);
-        QCOMPARE(service.server.receivedCount(), 1);
+        QCOMPARE(reader.service.server.receivedCount(), 1);
         QVERIFY(near(paperOnScreen(pages, 1), paperColours(Paper::Night).ground));
 
         // The next book of the run opens on the same paper.
-        shown.stack->remove(screen);
-        QTRY_COMPARE(shown.stack->depth(), 0);
-        PdfReaderScreen *next = shown.open(service.api);
-        QVERIFY(ReaderWindow::ready(next));
+        reader.shown.stack->remove(screen);
+        QTRY_COMPARE(reader.shown.stack->depth(), 0);
+        PdfReaderScreen *next = reader.open();
+        QVERIFY(reader.ready());
         QCOMPARE(next->documentView()->pages()->paper(), Paper::Night);
         QCOMPARE(child<PaperButton>(next, "readerPaperButton")->paper(), Paper::Night);
         QTRY_VERIFY(next->documentView()->pages()->isSharp());
         QVERIFY(near(paperOnScreen(next->documentView()->pages(), 0), paperColours(Paper::Night).ground));
-        QCOMPARE(service.server.receivedCount(), 2);
+        QCOMPARE(reader.service.server.receivedCount(), 2);
     }
 
     void thumbnailsOnlyForWhatIsInView()
     {
-        ReaderService service;
-        service.serve(TestPdf::numbered(1000).bytes());
-        ReaderWindow shown;
-        PdfReaderScreen *screen = shown.open(service.api);
-        QVERIFY(ReaderWindow::ready(screen));
-        PdfPageView *pages = screen->documentView()->pages();
+        ServedReader reader(TestPdf::numbered(1000).bytes());
+        QVERIFY(reader.ready());
+        PdfReaderScreen *screen = reader.screen;
+        PdfPageView *pages = reader.pages();
         ReaderPreferences::of(screen).setPaper(Paper::Night);
         auto *panel = child<ThumbnailPanel>(screen, "readerThumbnails");
         auto *toggle = child<QToolButton>(screen, "readerThumbnailsToggle");
@@ -263,12 +257,10 @@ private slots:
 
     void thumbnailsGoToPages()
     {
-        ReaderService service;
-        service.serve(TestPdf::numbered(60).bytes());
-        ReaderWindow shown;
-        PdfReaderScreen *screen = shown.open(service.api);
-        QVERIFY(ReaderWindow::ready(screen));
-        PdfPageView *pages = screen->documentView()->pages();
+        ServedReader reader(TestPdf::numbered(60).bytes());
+        QVERIFY(reader.ready());
+        PdfReaderScreen *screen = reader.screen;
+        PdfPageView *pages = reader.pages();
         child<QToolButton>(screen, "readerThumbnailsToggle")->click();
         auto *panel = child<ThumbnailPanel>(screen, "readerThumbnails");
         QVERIFY(panel->isVisible());

@@ -20,23 +20,20 @@ const QList<QStringList> bookPages{
     {},
     {u"Outro capítulo começa aqui."_qs}};
 
-struct ListeningReader {
-  ReaderService service;
-  ReaderWindow shown;
-  RecordingSpeaker *speaker = nullptr;
-  PdfReaderScreen *screen = nullptr;
+// The book above in the reader, its speaker told whether the platform has a
+// speech engine before the reader asks.
+struct ListeningReader : ServedReader {
+  RecordingSpeaker *speaker = shown.speaker;
 
-  explicit ListeningReader(QSize size = {1280, 800}, bool engine = true) : shown(size) {
+  explicit ListeningReader(QSize size = {1280, 800}, bool engine = true) : ServedReader(size) {
     SpokenBook book;
     book.pages = bookPages;
     service.serve(book.bytes());
-    speaker = shown.speaker;
     speaker->engine = engine;
-    screen = shown.open(service.api);
-    QVERIFY(ReaderWindow::ready(screen));
+    open();
+    QVERIFY(ready());
   }
 
-  PdfPageView *pages() const { return screen->documentView()->pages(); }
   QToolButton *play() const { return screen->findChild<QToolButton *>(u"readAloudPlay"_qs); }
   QToolButton *stop() const { return screen->findChild<QToolButton *>(u"readAloudStop"_qs); }
   ReadAloud *reading() const { return screen->findChild<ReadAloud *>(); }

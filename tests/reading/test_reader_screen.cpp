@@ -128,10 +128,8 @@ private slots:
   void titleLines() {
     QFETCH(QString, title);
     QFETCH(bool, cut);
-    ReaderService service;
-    service.serve(TestPdf::numbered(1).bytes());
-    ReaderWindow shown({400, 700});
-    PdfReaderScreen *screen = shown.open(service.api, {}, readableBook(title));
+    ServedReader reader(TestPdf::numbered(1).bytes(), readableBook(title), {400, 700});
+    PdfReaderScreen *screen = reader.screen;
     auto *line = child<QLabel>(screen, "readerTitle");
     QTRY_VERIFY(line->width() > 0);
     QCOMPARE(line->text().endsWith(u'…'), cut);
@@ -143,12 +141,10 @@ private slots:
   }
 
   void modesFlipWithoutRefetching() {
-    ReaderService service;
-    service.serve(bookWithOutline().bytes());
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api);
-    QVERIFY(ReaderWindow::ready(screen));
-    PdfPageView *pages = screen->documentView()->pages();
+    ServedReader reader(bookWithOutline().bytes());
+    QVERIFY(reader.ready());
+    PdfReaderScreen *screen = reader.screen;
+    PdfPageView *pages = reader.pages();
     QPdfDocument *document = screen->documentView()->source().document();
     pages->goToPage(3);
     QCOMPARE(pages->currentPage(), 3);
@@ -179,7 +175,7 @@ private slots:
       QCOMPARE(screen->documentView()->source().document(), document);
       QCOMPARE(pages->currentPage(), 3);
     }
-    QCOMPARE(service.server.receivedCount(), 1);
+    QCOMPARE(reader.service.server.receivedCount(), 1);
   }
 
   void failureKeepsThePageUsable_data() { failureRows(); }
@@ -187,11 +183,10 @@ private slots:
   void failureKeepsThePageUsable() {
     QFETCH(ScriptedReply, reply);
     QFETCH(QString, message);
-    ReaderService service;
-    service.server.scriptSequence("GET", readerPath,
-                                  {reply, ReaderService::pdfReply(TestPdf::numbered(3).bytes())});
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api, failureLimits());
+    ServedReader reader;
+    reader.service.server.scriptSequence("GET", readerPath,
+                                         {reply, ReaderService::pdfReply(TestPdf::numbered(3).bytes())});
+    PdfReaderScreen *screen = reader.open(failureLimits());
     QTRY_COMPARE(screen->documentView()->source().state(), ReaderDocument::State::Failed);
     auto *failure = child<QLabel>(screen, "readerFailureText");
     QVERIFY(failure->isVisible());
@@ -207,12 +202,12 @@ private slots:
     QVERIFY(retry->isVisible());
     QCOMPARE(retry->text(), QStringLiteral("Tentar novamente"));
     retry->click();
-    QVERIFY(ReaderWindow::ready(screen));
-    QCOMPARE(service.server.receivedCount(), 2);
+    QVERIFY(reader.ready());
+    QCOMPARE(reader.service.server.receivedCount(), 2);
     QCOMPARE(ReaderWindow::pageText(screen), QStringLiteral("Página 1 de 3"));
 
     screen->titleBar()->backButton()->click();
-    QCOMPARE(shown.stack->depth(), 0);
+    QCOMPARE(reader.shown.stack->depth(), 0);
   }
 
   void openReaderEndsAfterAFailure() {
@@ -236,10 +231,8 @@ private slots:
 
   void backAndEscapeFromAFailure() {
     QFETCH(int, how);
-    ReaderService service;
-    service.server.script("GET", readerPath, ScriptedReply::json(404, ""));
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api);
+    ServedReader reader(ScriptedReply::json(404, ""));
+    PdfReaderScreen *screen = reader.screen;
     QTRY_COMPARE(screen->documentView()->source().state(), ReaderDocument::State::Failed);
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(focus && screen->isAncestorOf(focus));
@@ -251,34 +244,30 @@ private slots:
         QTest::keyClick(focus, Qt::Key_Escape);
       }
     }
-    QCOMPARE(shown.stack->depth(), 0);
+    QCOMPARE(reader.shown.stack->depth(), 0);
   }
 
   void closingDuringTheDownloadAbortsIt() {
-    ReaderService service;
     const QByteArray pdf = TestPdf::numbered(30).bytes();
-    service.server.script("GET", readerPath, ReaderService::pdfReply(pdf).stalledAfter(pdf.size() / 3));
-    ReaderWindow shown;
-    QPointer<PdfReaderScreen> screen = shown.open(service.api);
+    ServedReader reader(ReaderService::pdfReply(pdf).stalledAfter(pdf.size() / 3));
+    QPointer<PdfReaderScreen> screen = reader.screen;
     auto *amount = child<QLabel>(screen, "readerAmount");
     QTRY_VERIFY(screen->documentView()->source().received() == pdf.size() / 3);
     QVERIFY(amount->isVisible());
     QCOMPARE(amount->text(), ReaderDocument::amountText(pdf.size() / 3, pdf.size()));
 
     screen->titleBar()->backButton()->click();
-    QCOMPARE(shown.stack->depth(), 0);
-    QVERIFY(service.server.waitForHangUps(1));
+    QCOMPARE(reader.shown.stack->depth(), 0);
+    QVERIFY(reader.service.server.waitForHangUps(1));
     QTRY_VERIFY(screen.isNull());
-    QCOMPARE(service.server.receivedCount(), 1);
+    QCOMPARE(reader.service.server.receivedCount(), 1);
   }
 
   void keyboardNavigation() {
-    ReaderService service;
-    service.serve(bookWithOutline().bytes());
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api);
-    QVERIFY(ReaderWindow::ready(screen));
-    PdfPageView *pages = screen->documentView()->pages();
+    ServedReader reader(bookWithOutline().bytes());
+    QVERIFY(reader.ready());
+    PdfReaderScreen *screen = reader.screen;
+    PdfPageView *pages = reader.pages();
     QCOMPARE(pages->currentPage(), 0);
     QCOMPARE(ReaderWindow::pageText(screen), QStringLiteral("Página 1 de 12"));
     QCOMPARE(pages->zoomMode(), PdfPageView::ZoomMode::FitWidth);
@@ -316,12 +305,10 @@ private slots:
   }
 
   void zoom() {
-    ReaderService service;
-    service.serve(bookWithOutline().bytes());
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api);
-    QVERIFY(ReaderWindow::ready(screen));
-    PdfPageView *pages = screen->documentView()->pages();
+    ServedReader reader(bookWithOutline().bytes());
+    QVERIFY(reader.ready());
+    PdfReaderScreen *screen = reader.screen;
+    PdfPageView *pages = reader.pages();
     const qreal fit = pages->zoom();
     QCOMPARE(pages->pageRectInView(0).width(), pages->viewport()->width() - 2 * PageLayout::margin);
 
@@ -356,11 +343,9 @@ private slots:
   }
 
   void outline() {
-    ReaderService service;
-    service.serve(bookWithOutline().bytes());
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api);
-    QVERIFY(ReaderWindow::ready(screen));
+    ServedReader reader(bookWithOutline().bytes());
+    QVERIFY(reader.ready());
+    PdfReaderScreen *screen = reader.screen;
     auto *toggle = child<QToolButton>(screen, "readerOutlineToggle");
     auto *tree = child<QTreeView>(screen, "readerOutline");
     QVERIFY(toggle->isVisible());
@@ -377,22 +362,18 @@ private slots:
   }
 
   void noOutlineNoPanel() {
-    ReaderService service;
-    service.serve(TestPdf::numbered(3).bytes());
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api);
-    QVERIFY(ReaderWindow::ready(screen));
+    ServedReader reader(TestPdf::numbered(3).bytes());
+    QVERIFY(reader.ready());
+    PdfReaderScreen *screen = reader.screen;
     QVERIFY(!child<QToolButton>(screen, "readerOutlineToggle")->isVisible());
     QVERIFY(!child<QTreeView>(screen, "readerOutline")->isVisible());
   }
 
   void search() {
-    ReaderService service;
-    service.serve(bookWithOutline().bytes());
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api);
-    QVERIFY(ReaderWindow::ready(screen));
-    PdfPageView *pages = screen->documentView()->pages();
+    ServedReader reader(bookWithOutline().bytes());
+    QVERIFY(reader.ready());
+    PdfReaderScreen *screen = reader.screen;
+    PdfPageView *pages = reader.pages();
     auto *field = child<QLineEdit>(screen, "readerSearchField");
     auto *count = child<QLabel>(screen, "readerSearchCount");
     BookSearch *search = screen->documentView()->search();
@@ -434,18 +415,15 @@ private slots:
     // Escape closes the search first, then the reader.
     QTest::keyClick(field, Qt::Key_Escape);
     QVERIFY(!field->isVisible());
-    QCOMPARE(shown.stack->depth(), 1);
+    QCOMPARE(reader.shown.stack->depth(), 1);
     QTest::keyClick(pages, Qt::Key_Escape);
-    QCOMPARE(shown.stack->depth(), 0);
+    QCOMPARE(reader.shown.stack->depth(), 0);
   }
 
   void renderingStaysNearTheView() {
-    ReaderService service;
-    service.serve(TestPdf::numbered(80).bytes());
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api);
-    QVERIFY(ReaderWindow::ready(screen));
-    PdfPageView *pages = screen->documentView()->pages();
+    ServedReader reader(TestPdf::numbered(80).bytes());
+    QVERIFY(reader.ready());
+    PdfPageView *pages = reader.pages();
     QTRY_VERIFY(pages->renderedPages().contains(0));
     for (int page = 0; page < 80; page += 7) {
       pages->goToPage(page);
@@ -458,12 +436,12 @@ private slots:
 
   // The screen asks for the book itself, with the session's headers.
   void asksWithTheSession() {
-    ReaderService service;
+    ServedReader reader;
+    ReaderService &service = reader.service;
     service.serve(TestPdf::numbered(2).bytes());
     service.api.setToken(QStringLiteral("tok-leitura"));
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api);
-    QVERIFY(ReaderWindow::ready(screen));
+    reader.open();
+    QVERIFY(reader.ready());
     const QList<ReceivedRequest> received = service.server.received();
     QCOMPARE(received.size(), 1);
     const ReceivedRequest &request = received.first();
