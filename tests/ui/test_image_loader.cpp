@@ -1,3 +1,4 @@
+#include "image_decoding.h"
 #include "image_loader.h"
 #include "scripted_server.h"
 #include "test_pictures.h"
@@ -91,7 +92,7 @@ void TestImageLoader::decodes()
     QFETCH(int, decodeWidth);
     QFETCH(QSize, expected);
 
-    const QImage image = ImageLoader::decode(bytes, decodeWidth, ImageLoaderOptions());
+    const QImage image = decodeImage(bytes, decodeWidth, ImageLoaderOptions());
     QCOMPARE(image.isNull(), !expected.isValid());
     if (expected.isValid())
         QCOMPARE(image.size(), expected);
