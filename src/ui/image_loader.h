@@ -54,7 +54,7 @@ public:
     QImage image() const { return m_image; }
     QUrl url() const { return m_url; }
 
-signals:
+Q_SIGNALS:
     void progress(qint64 received, qint64 total);
     void finished();
 
@@ -92,7 +92,7 @@ public:
     int activeCount() const { return int(m_jobs.size()); }
     const ImageLoaderOptions &options() const { return m_options; }
 
-signals:
+Q_SIGNALS:
     // Every download and decode has ended.
     void idle();
 

@@ -75,7 +75,7 @@ void MessageBar::showMessage(const QString &text)
     // Announced every time, also when the same words come again.
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
-    emit announced(text);
+    Q_EMIT announced(text);
 }
 
 void MessageBar::dismiss()
@@ -84,7 +84,7 @@ void MessageBar::dismiss()
     if (isHidden())
         return;
     hide();
-    emit dismissed();
+    Q_EMIT dismissed();
 }
 
 QString MessageBar::text() const

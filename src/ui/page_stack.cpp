@@ -33,9 +33,9 @@ public:
     void fire()
     {
         if (!std::exchange(m_fired, true))
-            emit closed();
+            Q_EMIT closed();
     }
-signals:
+Q_SIGNALS:
     void closed();
 
 private:
@@ -240,7 +240,7 @@ void PageStack::closeEntry(qsizetype index)
         entry.returnFocus->setFocus(Qt::OtherFocusReason);
     else if (QWidget *now = top(); now && !now->isAncestorOf(QApplication::focusWidget()))
         now->setFocus(Qt::OtherFocusReason);
-    emit pageClosed(entry.page);
+    Q_EMIT pageClosed(entry.page);
     entry.container->deleteLater();
 }
 
@@ -248,7 +248,7 @@ void PageStack::showTop()
 {
     m_layout->setCurrentWidget(m_entries.isEmpty() ? m_baseHolder : m_entries.last().container);
     m_backShortcut->setEnabled(!m_entries.isEmpty());
-    emit topChanged();
+    Q_EMIT topChanged();
 }
 
 QCoro::Task<> PageStack::waitClosed(QWidget *page)

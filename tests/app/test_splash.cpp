@@ -47,7 +47,7 @@ class TestSplash : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void sameLookWithAndWithoutTheTheme_data();
     void sameLookWithAndWithoutTheTheme();

@@ -68,7 +68,7 @@ class TestNetworkBookImage : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void fallsBackOnce_data();
     void fallsBackOnce();
     void spinsOnlyForTheFirstAddress_data();

@@ -15,7 +15,7 @@ Q_DECLARE_METATYPE(std::exception_ptr)
 class TestCommonElements : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void errorStateText_data();
     void errorStateText();
     void sectionTitleWithAction();

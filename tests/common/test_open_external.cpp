@@ -42,7 +42,7 @@ struct RecordingOpener
 class TestOpenExternal : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
     void schemesAndAnswers_data();

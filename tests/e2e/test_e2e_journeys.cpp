@@ -56,7 +56,7 @@ class TestE2eJourneys : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
 

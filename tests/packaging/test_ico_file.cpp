@@ -24,7 +24,7 @@ QImage picture(int side)
 class TestIcoFile : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void readsBack_data();
     void readsBack();
     void refuses_data();

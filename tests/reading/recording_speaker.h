@@ -25,12 +25,12 @@ public:
   double rate = 0;
   QString voice;
 
-  void finish() { emit finished(); }
+  void finish() { Q_EMIT finished(); }
   void start() {
     started = true;
-    emit ready();
+    Q_EMIT ready();
   }
-  void fail(const QString &detail) { emit failed(detail); }
+  void fail(const QString &detail) { Q_EMIT failed(detail); }
 
   bool isReady() const override { return started; }
   void prepare() override { calls.append(QStringLiteral("prepare")); }

@@ -67,7 +67,7 @@ class TestAssistantScreen : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { Theme().apply(*qApp); }
 
     void openingState()

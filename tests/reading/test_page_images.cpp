@@ -68,7 +68,7 @@ bool holdsAll(const PageImageCache &cache, const QList<PageImageKey> &keys) {
 class TestPageImages : public QObject {
   Q_OBJECT
 
-private slots:
+private Q_SLOTS:
   void budgetAtEveryZoom_data() {
     QTest::addColumn<qreal>("zoom");
     QTest::addColumn<bool>("tiled");

@@ -153,7 +153,7 @@ class TestPagePaper : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     // The detector on its own, from a thumbnail to a wide screen page.
     void findsThePictures_data()
     {

@@ -13,7 +13,7 @@ using namespace velira;
 class TestQtSpeaker : public QObject {
   Q_OBJECT
 
-private slots:
+private Q_SLOTS:
   void engineRate_data() {
     QTest::addColumn<double>("pace");
     QTest::addColumn<double>("rate");

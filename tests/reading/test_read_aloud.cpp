@@ -73,7 +73,7 @@ struct Reading {
 class TestReadAloud : public QObject {
   Q_OBJECT
 
-private slots:
+private Q_SLOTS:
   void theTestBookHasText() {
     Reading reading;
     QCOMPARE(reading.document.pageCount(), 4);

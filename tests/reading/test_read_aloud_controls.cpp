@@ -60,7 +60,7 @@ struct Controls {
 class TestReadAloudControls : public QObject {
   Q_OBJECT
 
-private slots:
+private Q_SLOTS:
   void followTheReading_data() {
     QTest::addColumn<int>("clicks");
     QTest::addColumn<QString>("tooltip");

@@ -101,7 +101,7 @@ void waitForWalks(const TreeWalker &walker, int more) {
 class TestReaderAccessibility : public QObject {
   Q_OBJECT
 
-private slots:
+private Q_SLOTS:
   void initTestCase() { installScrollAreaAccessible(); }
 
   void walkedWhileReading_data() {

@@ -36,7 +36,7 @@ bool settles(const ReaderDocument &document) {
 class TestReaderDocument : public QObject {
   Q_OBJECT
 
-private slots:
+private Q_SLOTS:
   void productionLimits() {
     const PdfFetchLimits limits;
     QCOMPARE(limits.silence, 30000ms);

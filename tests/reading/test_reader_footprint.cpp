@@ -31,7 +31,7 @@ QStringList filesUnder(const QString &root) {
 class TestReaderFootprint : public QObject {
   Q_OBJECT
 
-private slots:
+private Q_SLOTS:
   void nothingWritten() {
     // What the platform made at start-up (the runtime folder) is the baseline.
     QStringList before = filesUnder(freshRoot);

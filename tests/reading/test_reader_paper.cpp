@@ -96,7 +96,7 @@ class TestReaderPaper : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void choosingAPaper_data()
     {
         QTest::addColumn<int>("presses"); // of Ctrl+Shift+P; -1: from the menu

@@ -55,7 +55,7 @@ struct ListeningReader : ServedReader {
 class TestReaderReadAloud : public QObject {
   Q_OBJECT
 
-private slots:
+private Q_SLOTS:
   void acrossPageTurns() {
     ListeningReader book;
     QVERIFY(book.play());

@@ -58,7 +58,7 @@ double orangeness(const QImage &image, const QRect &area) {
 class TestReaderScreen : public QObject {
   Q_OBJECT
 
-private slots:
+private Q_SLOTS:
   void refusals_data() {
     QTest::addColumn<bool>("available");
     QTest::addColumn<bool>("pdfAvailable");

@@ -22,7 +22,7 @@ const QString markup = QStringLiteral("<b>Sessão</b> &amp; <i>leitura</i>");
 class TestReaderView : public QObject {
   Q_OBJECT
 
-private slots:
+private Q_SLOTS:
   // Shown as written: the tags and the entity stay visible.
   void plainText_data() {
     QTest::addColumn<QString>("label");

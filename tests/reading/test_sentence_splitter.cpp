@@ -20,7 +20,7 @@ QStringList pieces(const QString &text, const QList<SentenceRange> &ranges) {
 class TestSentenceSplitter : public QObject {
   Q_OBJECT
 
-private slots:
+private Q_SLOTS:
   void sentences_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("expected");

@@ -22,7 +22,7 @@ class TestDecoding : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void textForm_data()
     {
         QTest::addColumn<Json>("value");

@@ -60,7 +60,7 @@ class TestPremiumApi : public QObject
 
     QNetworkAccessManager m_http;
 
-private slots:
+private Q_SLOTS:
     void productionSettings()
     {
         const PremiumApiOptions built = PremiumApiOptions::built();

@@ -49,7 +49,7 @@ std::unique_ptr<ScriptedServer> makeServer(bool https) {
 class TestScriptedServer : public QObject {
   Q_OBJECT
 
-private slots:
+private Q_SLOTS:
   void recordsRequestsAsSent_data();
   void recordsRequestsAsSent();
   void answersAsScripted();

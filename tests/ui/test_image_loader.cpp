@@ -41,7 +41,7 @@ class TestImageLoader : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void productionOptions();
     void decodes_data();
     void decodes();

@@ -12,7 +12,7 @@ using namespace velira;
 class TestLook : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void iconsAreTinted();
     void unknownIconIsNull();

@@ -10,7 +10,7 @@ using namespace velira;
 class TestMessageBar : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void standardDurationIsFourSeconds();
     void newMessageReplacesAndHidesAfterDuration();
     void helperFindsWindowBar();

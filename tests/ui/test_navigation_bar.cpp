@@ -11,7 +11,7 @@ using namespace velira;
 class TestNavigationBar : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void choosingEmitsAndRestyles();
     void settingIndexDoesNotEmit();

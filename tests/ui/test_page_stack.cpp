@@ -13,7 +13,7 @@ using namespace velira;
 class TestPageStack : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
     void pushShowsPageAboveBase();
