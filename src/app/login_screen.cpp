@@ -4,9 +4,9 @@
 #include "buttons.h"
 #include "card.h"
 #include "icons.h"
+#include "make_label.h"
 #include "open_external.h"
 #include "page_stack.h"
-#include "text_label.h"
 #include "theme.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "brand.h"
 #include "buttons.h"
-#include "text_label.h"
+#include "make_label.h"
 #include "theme.h"
 
 #include <QHBoxLayout>

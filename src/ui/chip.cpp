@@ -1,8 +1,8 @@
 #include "chip.h"
 
 #include "icons.h"
+#include "make_label.h"
 #include "plain_text.h"
-#include "text_label.h"
 #include "theme.h"
 
 #include <QHBoxLayout>

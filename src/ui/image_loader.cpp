@@ -1,6 +1,6 @@
 #include "image_loader.h"
 
-#include "image_decoding.h"
+#include "decode_image.h"
 #include "image_download.h"
 
 #include <QThread>

@@ -1,5 +1,5 @@
 #include "message_bar.h"
-#include "text_label.h"
+#include "make_label.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

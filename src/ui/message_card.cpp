@@ -1,5 +1,5 @@
 #include "message_card.h"
-#include "text_label.h"
+#include "make_label.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "page_stack.h"
 
 #include "icons.h"
-#include "text_label.h"
+#include "make_label.h"
 #include "theme.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "cover_dialog.h"
 #include "image_loader.h"
 #include "image_loader_lookup.h"
+#include "make_label.h"
 #include "network_book_image.h"
 #include "scripted_server.h"
-#include "text_label.h"
 #include "theme.h"
 
 #include <QApplication>

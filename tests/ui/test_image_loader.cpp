@@ -1,4 +1,4 @@
-#include "image_decoding.h"
+#include "decode_image.h"
 #include "image_loader.h"
 #include "scripted_server.h"
 #include "test_pictures.h"

@@ -3,9 +3,9 @@
 #include "buttons.h"
 #include "colour_roles.h"
 #include "icons.h"
+#include "make_label.h"
 #include "open_external.h"
 #include "settings.h"
-#include "text_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

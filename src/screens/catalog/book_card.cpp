@@ -6,10 +6,10 @@
 #include "colour_roles.h"
 #include "fit_button.h"
 #include "icons.h"
+#include "make_label.h"
 #include "money.h"
 #include "open_external.h"
 #include "open_reader.h"
-#include "text_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

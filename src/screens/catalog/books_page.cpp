@@ -4,10 +4,10 @@
 #include "book_card.h"
 #include "error_state.h"
 #include "lazy_grid.h"
+#include "make_label.h"
 #include "page_introduction.h"
 #include "pull_to_refresh.h"
 #include "spinner.h"
-#include "text_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

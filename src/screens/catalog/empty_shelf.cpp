@@ -1,7 +1,7 @@
 #include "empty_shelf.h"
 
 #include "icon_badge.h"
-#include "text_label.h"
+#include "make_label.h"
 #include "theme.h"
 
 #include <QHBoxLayout>

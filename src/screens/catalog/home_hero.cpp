@@ -4,7 +4,7 @@
 #include "flow_layout.h"
 #include "home_rules.h"
 #include "icons.h"
-#include "text_label.h"
+#include "make_label.h"
 #include "theme.h"
 
 #include <QHBoxLayout>

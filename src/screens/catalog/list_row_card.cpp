@@ -2,7 +2,7 @@
 
 #include "icon_badge.h"
 #include "icons.h"
-#include "text_label.h"
+#include "make_label.h"
 #include "theme.h"
 
 #include <QHBoxLayout>

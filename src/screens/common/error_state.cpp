@@ -2,8 +2,8 @@
 
 #include "colour_roles.h"
 #include "icons.h"
+#include "make_label.h"
 #include "service_errors.h"
-#include "text_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

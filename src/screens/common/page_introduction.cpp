@@ -2,7 +2,7 @@
 
 #include "colour_roles.h"
 #include "icon_badge.h"
-#include "text_label.h"
+#include "make_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,10 +4,10 @@
 #include "clamped_label.h"
 #include "divider.h"
 #include "icons.h"
+#include "make_label.h"
 #include "reader_order_tile.h"
 #include "service_errors.h"
 #include "spinner.h"
-#include "text_label.h"
 #include "theme.h"
 
 #include <QHBoxLayout>

@@ -5,12 +5,12 @@
 #include "card.h"
 #include "chip.h"
 #include "divider.h"
+#include "make_label.h"
 #include "open_external.h"
 #include "orders_area.h"
 #include "section_title.h"
 #include "settings.h"
 #include "site_link_row.h"
-#include "text_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

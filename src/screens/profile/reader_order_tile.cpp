@@ -2,9 +2,9 @@
 
 #include "clamped_label.h"
 #include "icon_badge.h"
+#include "make_label.h"
 #include "money.h"
 #include "order_format.h"
-#include "text_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "buttons.h"
 #include "icons.h"
-#include "text_label.h"
+#include "make_label.h"
 #include "theme.h"
 
 #include <QClipboard>

@@ -6,9 +6,9 @@
 #include "assistant_message_list.h"
 #include "buttons.h"
 #include "chip.h"
+#include "make_label.h"
 #include "message_bar.h"
 #include "page_stack.h"
-#include "text_label.h"
 #include "theme.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "reader_search_bar.h"
 
 #include "book_search.h"
+#include "make_label.h"
 #include "reader_toolbar.h"
-#include "text_label.h"
 
 #include <QBoxLayout>
 #include <QGuiApplication>

@@ -2,10 +2,10 @@
 
 #include "buttons.h"
 #include "icons.h"
+#include "make_label.h"
 #include "reader_document.h"
 #include "reader_look.h"
 #include "spinner.h"
-#include "text_label.h"
 
 #include <QBoxLayout>
 #include <QLabel>

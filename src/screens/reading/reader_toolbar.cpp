@@ -1,9 +1,9 @@
 #include "reader_toolbar.h"
 
 #include "buttons.h"
+#include "make_label.h"
 #include "paper_button.h"
 #include "reader_look.h"
-#include "text_label.h"
 
 #include <QBoxLayout>
 #include <QLabel>

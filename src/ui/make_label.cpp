@@ -1,4 +1,4 @@
-#include "text_label.h"
+#include "make_label.h"
 
 #include <QLabel>
 
