@@ -9,10 +9,26 @@
 #include "recording_speaker.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QSpinBox>
 #include <QTest>
 
 namespace velira {
+
+// How orange `area` of `image` is on average, as red less blue: the search
+// marks are orange, the papers are not.
+inline double orangeness(const QImage &image, const QRect &area) {
+  double sum = 0;
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      sum += c.red() - c.blue();
+      ++count;
+    }
+  }
+  return count ? sum / count : 0;
+}
 
 inline PremiumBook readableBook(QString title = QStringLiteral("O Jardim das Horas")) {
   PremiumBook book;

@@ -27,20 +27,6 @@ template <typename T> T *child(QWidget *root, const char *name)
     return root->findChild<T *>(QString::fromLatin1(name));
 }
 
-double orangeness(const QImage &image, const QRect &area)
-{
-    double sum = 0;
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            sum += c.red() - c.blue();
-            ++count;
-        }
-    }
-    return count ? sum / count : 0;
-}
-
 bool near(QRgb a, QRgb b, int tolerance = 4)
 {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance

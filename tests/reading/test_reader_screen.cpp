@@ -40,19 +40,6 @@ struct OpenedReader {
   }
 };
 
-double orangeness(const QImage &image, const QRect &area) {
-  double sum = 0;
-  int count = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    for (int x = area.left(); x <= area.right(); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      sum += c.red() - c.blue();
-      ++count;
-    }
-  }
-  return count ? sum / count : 0;
-}
-
 } // namespace
 
 class TestReaderScreen : public QObject {

@@ -2,20 +2,24 @@
 
 namespace velira {
 
-ScriptedReply ScriptedReply::json(int status, QByteArray body) {
+namespace {
+
+ScriptedReply typed(int status, QByteArray contentType, QByteArray body) {
   ScriptedReply reply;
   reply.status = status;
-  reply.headers.append({QByteArray("Content-Type"), QByteArray("application/json")});
+  reply.headers.append({QByteArray("Content-Type"), std::move(contentType)});
   reply.body = std::move(body);
   return reply;
 }
 
+} // namespace
+
+ScriptedReply ScriptedReply::json(int status, QByteArray body) {
+  return typed(status, "application/json", std::move(body));
+}
+
 ScriptedReply ScriptedReply::text(int status, QByteArray body) {
-  ScriptedReply reply;
-  reply.status = status;
-  reply.headers.append({QByteArray("Content-Type"), QByteArray("text/plain; charset=utf-8")});
-  reply.body = std::move(body);
-  return reply;
+  return typed(status, "text/plain; charset=utf-8", std::move(body));
 }
 
 ScriptedReply ScriptedReply::redirect(int status, const QUrl &location) {
