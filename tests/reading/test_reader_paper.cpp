@@ -22,7 +22,7 @@ Q_DECLARE_METATYPE(velira::Paper)
 
 namespace {
 
-template <typename T> T *child(QWidget *root, const char *name)
+template<typename T> T *child(QWidget *root, const char *name)
 {
     return root->findChild<T *>(QString::fromLatin1(name));
 }
@@ -221,7 +221,8 @@ private Q_SLOTS:
         };
         check();
         QVERIFY(panel->model()->index(0, 0).data(PageThumbnailModel::CurrentRole).toBool());
-        QCOMPARE(panel->model()->index(41, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Página 42"));
+        QCOMPARE(panel->model()->index(41, 0).data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Página 42"));
         QAccessibleInterface *list = QAccessible::queryAccessibleInterface(panel);
         QVERIFY(list && list->childCount() > 0);
         QCOMPARE(list->child(0)->text(QAccessible::Name), QStringLiteral("Página 1"));
@@ -259,12 +260,13 @@ private Q_SLOTS:
         QCOMPARE(panel->thumbnails()->currentPage(), 2);
 
         // The keyboard: arrows move along the list, Enter and Space go.
-        const struct {
+        const struct
+        {
             Qt::Key key;
             int page; // where the reader is after the key
-            int row;  // the row the list is on
-        } steps[] = { { Qt::Key_Down, 2, 3 }, { Qt::Key_Down, 2, 4 }, { Qt::Key_Return, 4, 4 },
-                      { Qt::Key_Up, 4, 3 },   { Qt::Key_Space, 3, 3 }, { Qt::Key_End, 3, 59 },
+            int row; // the row the list is on
+        } steps[] = { { Qt::Key_Down, 2, 3 },   { Qt::Key_Down, 2, 4 },  { Qt::Key_Return, 4, 4 },
+                      { Qt::Key_Up, 4, 3 },     { Qt::Key_Space, 3, 3 }, { Qt::Key_End, 3, 59 },
                       { Qt::Key_Enter, 59, 59 } };
         panel->setFocus();
         for (const auto &step : steps) {

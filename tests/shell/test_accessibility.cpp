@@ -366,7 +366,7 @@ void TestAccessibility::messagesAreAnnouncedAlerts()
         tile->setFocus();
         QTest::keyClick(tile, Qt::Key_Space);
     }
-    QTRY_COMPARE(alertsUnder(window), QStringList{ message });
+    QTRY_COMPARE(alertsUnder(window), QStringList { message });
     QCOMPARE(announced.size(), 1);
     QCOMPARE(announced.first().first().toString(), message);
 
