@@ -3,7 +3,9 @@
 add_library(velira_common INTERFACE)
 target_compile_features(velira_common INTERFACE cxx_std_20)
 target_compile_definitions(velira_common INTERFACE
-    QT_NO_URL_CAST_FROM_STRING QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+    QT_NO_URL_CAST_FROM_STRING QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    # One spelling of Qt's keywords: Q_SIGNALS, Q_SLOTS, Q_EMIT.
+    QT_NO_KEYWORDS)
 
 option(VELIRA_WERROR "Treat warnings as errors" OFF)
 if(MSVC)

@@ -28,7 +28,7 @@ std::optional<QString> LoginFlow::checkAccessCode(const QString &accessCode)
 void LoginFlow::toggleObscureCode()
 {
     m_obscureCode = !m_obscureCode;
-    emit changed();
+    Q_EMIT changed();
 }
 
 QCoro::Task<LoginFlow::Outcome> LoginFlow::submit(QString email, QString accessCode)
@@ -40,13 +40,13 @@ QCoro::Task<LoginFlow::Outcome> LoginFlow::submit(QString email, QString accessC
     m_accessCodeMessage = checkAccessCode(accessCode);
     if (m_emailMessage || m_accessCodeMessage) {
         // An earlier login's message stays beside the field messages.
-        emit changed();
+        Q_EMIT changed();
         co_return Outcome::Invalid;
     }
 
     m_busy = true;
     m_errorText.reset();
-    emit changed();
+    Q_EMIT changed();
 
     // The flow may be destroyed while waiting (its screen closed): the
     // session is still handed over, but nothing is shown.
@@ -67,7 +67,7 @@ QCoro::Task<LoginFlow::Outcome> LoginFlow::submit(QString email, QString accessC
         co_return Outcome::LoggedIn;
     m_errorText = velira::errorText(failure);
     m_busy = false;
-    emit changed();
+    Q_EMIT changed();
     co_return Outcome::Failed;
 }
 

@@ -49,7 +49,7 @@ public:
     // screen is about to close.
     QCoro::Task<Outcome> submit(QString email, QString accessCode);
 
-signals:
+Q_SIGNALS:
     // Any of the state above changed.
     void changed();
 

@@ -4,6 +4,7 @@
 #include "buttons.h"
 #include "card.h"
 #include "icons.h"
+#include "make_label.h"
 #include "open_external.h"
 #include "page_stack.h"
 #include "theme.h"
@@ -26,20 +27,11 @@ namespace {
 
 constexpr int columnWidth = 420;
 
-QLabel *makeLabel(const QString &text, const char *role, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setProperty("textRole", QString::fromLatin1(role));
-    return label;
-}
-
+// The service's own words, shown as they come: never as markup.
 QLabel *makeMessage(const QString &objectName, QWidget *parent)
 {
-    auto *label = makeLabel(QString(), "error", parent);
-    // The service's own words, shown as they come: never as markup.
-    label->setTextFormat(Qt::PlainText);
+    auto *label = makeLabel(QString(), TextRole::Error, LabelOption::Wrap, parent);
     label->setObjectName(objectName);
-    label->setWordWrap(true);
     label->hide();
     return label;
 }
@@ -110,14 +102,12 @@ QWidget *PremiumLoginScreen::buildForm()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *name = makeLabel(QStringLiteral("VELIRA"), "wordmark", column);
-    auto *motto = makeLabel(QStringLiteral("O livro na palma da sua mão"), "lightGold", column);
+    auto *name = makeLabel(QStringLiteral("VELIRA"), TextRole::Wordmark, LabelOption::Centred, column);
+    auto *motto = makeLabel(QStringLiteral("O livro na palma da sua mão"), TextRole::LightGold,
+                            LabelOption::Centred, column);
     auto *about
         = makeLabel(QStringLiteral("Leia suas obras, descubra lançamentos e compre livros VELIRA e Amazon."),
-                    "muted", column);
-    about->setWordWrap(true);
-    for (QLabel *label : { name, motto, about })
-        label->setAlignment(Qt::AlignCenter);
+                    TextRole::Muted, LabelOption::Centred | LabelOption::Wrap, column);
 
     layout->addStretch(1);
     layout->addWidget(new Brand(116, column), 0, Qt::AlignHCenter);
@@ -133,17 +123,17 @@ QWidget *PremiumLoginScreen::buildForm()
     auto *form = new QVBoxLayout(card);
     form->setContentsMargins(22, 22, 22, 22);
     form->setSpacing(6);
-    form->addWidget(makeLabel(QStringLiteral("Acesse sua biblioteca"), "title", card));
+    form->addWidget(makeLabel(QStringLiteral("Acesse sua biblioteca"), TextRole::Title, {}, card));
     form->addSpacing(10);
 
-    auto *emailLabel = makeLabel(QStringLiteral("E-mail"), "mutedSmall", card);
+    auto *emailLabel = makeLabel(QStringLiteral("E-mail"), TextRole::MutedSmall, {}, card);
     m_email = makeField(QStringLiteral("emailField"), emailLabel->text(), u"mail_outline", card);
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase
                                  | Qt::ImhNoPredictiveText);
     emailLabel->setBuddy(m_email);
     m_emailMessage = makeMessage(QStringLiteral("emailMessage"), card);
 
-    auto *codeLabel = makeLabel(QStringLiteral("Senha ou código de acesso"), "mutedSmall", card);
+    auto *codeLabel = makeLabel(QStringLiteral("Senha ou código de acesso"), TextRole::MutedSmall, {}, card);
     m_accessCode = makeField(QStringLiteral("accessCodeField"), codeLabel->text(), u"key_outline", card);
     m_accessCode->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoAutoUppercase
                                       | Qt::ImhNoPredictiveText);

@@ -73,7 +73,7 @@ void SessionController::setRestoring(bool restoring)
     if (m_restoring == restoring)
         return;
     m_restoring = restoring;
-    emit restoringChanged(restoring);
+    Q_EMIT restoringChanged(restoring);
 }
 
 void SessionController::setSessionEmail(const QString &email)
@@ -81,7 +81,7 @@ void SessionController::setSessionEmail(const QString &email)
     if (m_sessionEmail == email)
         return;
     m_sessionEmail = email;
-    emit sessionEmailChanged(email);
+    Q_EMIT sessionEmailChanged(email);
 }
 
 // Each coroutine copies what it needs before its first wait: the controller

@@ -64,7 +64,7 @@ public:
     // Erases every stored entry; returns when done or time is up.
     QCoro::Task<> clearStoredSession();
 
-signals:
+Q_SIGNALS:
     void restoringChanged(bool restoring);
     void sessionEmailChanged(const QString &email);
 

@@ -25,7 +25,7 @@ public:
     {
         if (std::exchange(ended, true))
             return;
-        emit signal.settled();
+        Q_EMIT signal.settled();
     }
 
     bool ended = false;

@@ -13,16 +13,6 @@ namespace velira {
 
 namespace {
 
-// The application's serif at a size, as the theme's type would resolve it.
-QFont serif(int pixelSize, QFont::Weight weight)
-{
-    QFont font(QStringLiteral("serif"));
-    font.setStyleHint(QFont::Serif);
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
-}
-
 QLabel *line(const QString &text, const QString &name, const QFont &font, QRgb colour, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -46,15 +36,17 @@ Splash::Splash(QWidget *parent)
     setAccessibleName(QStringLiteral("VELIRA — O livro na palma da sua mão"));
 
     // The texts first, measured at once: their fonts load while the mark,
-    // asked for with Brand::prepare, may still be decoding elsewhere.
-    constexpr int letterSpacing = 10;
-    QFont wide = serif(40, QFont::Bold);
-    wide.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    // asked for with Brand::prepare, may still be decoding elsewhere. Each
+    // label gets the theme's type itself: the splash shows before the theme
+    // is applied.
+    const QFont serif = Theme().font();
+    const QFont wide = typeFont(serif, TypeRole::Wordmark);
     auto *name = line(QStringLiteral("VELIRA"), QStringLiteral("splashName"), wide, Theme::accentGold, this);
+    const int letterSpacing = qRound(wide.letterSpacing());
     name->setContentsMargins(letterSpacing, 0, 0, 0);   // balances the space after the last letter
 
     auto *motto = line(QStringLiteral("O livro na palma da sua mão"), QStringLiteral("splashMotto"),
-                       serif(16, QFont::Normal), Theme::dimmedWhite, this);
+                       typeFont(serif, TypeRole::Motto), Theme::dimmedWhite, this);
 
     name->adjustSize();
     motto->adjustSize();

@@ -142,7 +142,7 @@ void VeliraPremiumApp::showShell()
     m_setShellEmail = std::move(handle.setEmail);
     m_pages->setBase(handle.widget);
     m_splash = nullptr; // the stack deletes it
-    emit shellShown();
+    Q_EMIT shellShown();
 }
 
 } // namespace velira

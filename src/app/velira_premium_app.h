@@ -70,7 +70,7 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
+Q_SIGNALS:
     // The restore has ended and the shell is shown.
     void shellShown();
 

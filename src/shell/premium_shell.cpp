@@ -1,35 +1,25 @@
 #include "premium_shell.h"
 
-#include "benefits_page.h"
 #include "books_page.h"
-#include "guest_profile_page.h"
-#include "home_page.h"
 #include "message_bar.h"
 #include "navigation_bar.h"
-#include "next_emission.h"
 #include "operational_block.h"
 #include "page_stack.h"
 #include "premium_api.h"
-#include "profile_page.h"
 #include "pull_to_refresh.h"
 #include "reader_notice.h"
 #include "settings.h"
+#include "shell_destinations.h"
 #include "shell_top_bar.h"
-#include "subscriber_gate.h"
-
 
 #include <QGuiApplication>
-#include <QPointer>
 #include <QShortcut>
 #include <QStackedLayout>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace velira {
 
 namespace {
-
-enum Variant { ReaderVariant = 0, VisitorVariant = 1 };
 
 QList<NavigationDestination> destinations()
 {
@@ -44,21 +34,6 @@ QList<NavigationDestination> destinations()
     for (int i = 0; i < all.size(); ++i)
         all[i].shortcut = QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i));
     return all;
-}
-
-// The pull of a list: the shell's refresh with both options off, or, when
-// one is already running, that one, so the pull ends with the refresh that
-// actually runs.
-QCoro::Task<> refreshOrFollow(QPointer<ShellState> state)
-{
-    if (!state)
-        co_return;
-    if (!state->isRefreshing()) {
-        co_await state->refresh();
-        co_return;
-    }
-    while (state && state->isRefreshing())
-        co_await nextEmission(state.data(), &ShellState::refreshingChanged);
 }
 
 } // namespace
@@ -91,19 +66,11 @@ PremiumShell::PremiumShell(PremiumApi &api, QString email, LoginHandler onLogin,
     m_modes->addWidget(m_frame);
     m_modes->addWidget(m_block);
 
-    connect(m_state, &ShellState::destinationChanged, this, [this](int index) {
-        m_destinations->setCurrentIndex(index);
-        m_navigation->setCurrentIndex(index);
-    });
-    connect(m_state, &ShellState::emailChanged, this, &PremiumShell::showSessionPages);
-    connect(m_state, &ShellState::libraryChanged, this, &PremiumShell::showHome);
-    connect(m_state, &ShellState::catalogChanged, this, &PremiumShell::showHome);
-    connect(m_state, &ShellState::ordersChanged, this,
-            [this] { m_profile->setOrders(m_state->orders()); });
+    // The destinations follow the state themselves; the bar follows it here.
+    connect(m_state, &ShellState::destinationChanged, m_navigation, &NavigationBar::setCurrentIndex);
     connect(m_state, &ShellState::configChanged, this, &PremiumShell::applyConfig);
     connect(m_state, &ShellState::message, this, &PremiumShell::showMessage);
     connect(&m_pages, &PageStack::topChanged, this, &PremiumShell::updateMessageInset);
-    showSessionPages();
     applyConfig();
 }
 
@@ -147,95 +114,11 @@ QWidget *PremiumShell::buildFrame()
     column->setSpacing(0);
     column->addWidget(m_topBar);
     column->addWidget(m_notice);
-    column->addWidget(buildDestinations(), 1);
+    m_destinations = new ShellDestinations(m_api, *m_state, m_onLogout);
+    m_navigation->setCurrentIndex(m_state->destinationIndex());
+    column->addWidget(m_destinations, 1);
     column->addWidget(m_navigation);
     return frame;
-}
-
-QWidget *PremiumShell::buildDestinations()
-{
-    m_destinations = new QStackedWidget;
-    m_destinations->setObjectName(QStringLiteral("destinationArea"));
-
-    auto openLogin = [this] { m_state->openLogin(); };
-    auto openShowcase = [this] { m_state->openShowcase(); };
-
-    m_home = new HomePage(m_api, {.onOpenLogin = openLogin,
-                                  .onOpenLibrary = [this] { m_state->openLibrary(); },
-                                  .onOpenShowcase = openShowcase,
-                                  .onRefreshLibrary =
-                                      [this] {
-                                          m_state->refresh({.announceNewBooks = true,
-                                                            .showConfirmation = true});
-                                      }});
-    m_destinations->addWidget(m_home);
-
-    m_readSlot = new QStackedWidget;
-    m_library = buildBooksPage(false);
-    m_readSlot->addWidget(m_library);
-    m_readSlot->addWidget(new SubscriberGate(openLogin, openShowcase));
-    m_destinations->addWidget(m_readSlot);
-
-    m_showcase = buildBooksPage(true);
-    m_destinations->addWidget(m_showcase);
-
-    m_benefits = new BenefitsPage(m_state->config().purchasesEnabled);
-    m_destinations->addWidget(m_benefits);
-
-    m_profileSlot = new QStackedWidget;
-    m_profile = new ProfilePage(m_state->email(), m_state->orders(), [onLogout = m_onLogout] {
-        if (onLogout)
-            onLogout();
-    });
-    m_profileSlot->addWidget(m_profile);
-    m_profileSlot->addWidget(new GuestProfilePage(openLogin, openShowcase));
-    m_destinations->addWidget(m_profileSlot);
-
-    m_destinations->setCurrentIndex(m_state->destinationIndex());
-    m_navigation->setCurrentIndex(m_state->destinationIndex());
-    return m_destinations;
-}
-
-BooksPage *PremiumShell::buildBooksPage(bool showcaseMode)
-{
-    const auto books = [this, showcaseMode] {
-        return showcaseMode ? m_state->catalog() : m_state->library();
-    };
-    auto *page = new BooksPage(
-        m_api,
-        showcaseMode ? QStringLiteral("Vitrine VELIRA") : QStringLiteral("Minha biblioteca"),
-        showcaseMode ? QStringLiteral("Obras próprias, lançamentos e ofertas Amazon")
-                     : QStringLiteral("Suas obras digitais prontas para leitura"),
-        books(), showcaseMode, m_state->config().purchasesEnabled, m_state->favoriteIds(),
-        [this](const QString &id) { m_state->toggleFavorite(id); },
-        [state = QPointer<ShellState>(m_state)] { return refreshOrFollow(state); });
-    // The shell's own F5 serves every page.
-    page->pull()->setShortcutEnabled(false);
-    connect(m_state, showcaseMode ? &ShellState::catalogChanged : &ShellState::libraryChanged, page,
-            [page, books] { page->setBooks(books()); });
-    connect(m_state, &ShellState::configChanged, page,
-            [this, page] { page->setPurchasesEnabled(m_state->config().purchasesEnabled); });
-    connect(m_state, &ShellState::favoritesChanged, page,
-            [this, page] { page->setFavoriteIds(m_state->favoriteIds()); });
-    return page;
-}
-
-void PremiumShell::showSessionPages()
-{
-    const int variant = m_state->isLoggedIn() ? ReaderVariant : VisitorVariant;
-    m_readSlot->setCurrentIndex(variant);
-    m_profileSlot->setCurrentIndex(variant);
-    if (m_state->isLoggedIn())
-        m_profile->setEmail(m_state->email());
-    showHome();
-}
-
-void PremiumShell::showHome()
-{
-    m_home->setContent({.library = m_state->library(),
-                        .catalog = m_state->catalog(),
-                        .libraryBooks = m_state->libraryBooks(),
-                        .loggedIn = m_state->isLoggedIn()});
 }
 
 void PremiumShell::applyConfig()
@@ -244,7 +127,7 @@ void PremiumShell::applyConfig()
     const QString notice = ReaderNotice::textFor(config);
     m_notice->setText(notice);
     m_notice->setVisible(!notice.isEmpty());
-    m_benefits->setPurchasesEnabled(config.purchasesEnabled);
+    m_destinations->setPurchasesEnabled(config.purchasesEnabled);
     m_modes->setCurrentWidget(m_state->inMaintenance() ? static_cast<QWidget *>(m_block) : m_frame);
     updateMessageInset();
 }
@@ -256,15 +139,12 @@ bool PremiumShell::showsMaintenance() const
 
 QWidget *PremiumShell::page(int index) const
 {
-    QWidget *slot = m_destinations->widget(index);
-    if (auto *variants = qobject_cast<QStackedWidget *>(slot))
-        return variants->currentWidget();
-    return slot;
+    return m_destinations->page(index);
 }
 
 QWidget *PremiumShell::currentPage() const
 {
-    return page(m_destinations->currentIndex());
+    return m_destinations->currentPage();
 }
 
 void PremiumShell::showMessage(const QString &text)

@@ -11,19 +11,15 @@
 #include <functional>
 
 class QStackedLayout;
-class QStackedWidget;
 
 namespace velira {
 
-class BenefitsPage;
-class BooksPage;
-class HomePage;
 class NavigationBar;
 class OperationalBlock;
 class PageStack;
 class PremiumApi;
-class ProfilePage;
 class ReaderNotice;
+class ShellDestinations;
 class ShellTopBar;
 
 // Screens that the shell pushes above itself and that live elsewhere.
@@ -74,10 +70,6 @@ protected:
 
 private:
     QWidget *buildFrame();
-    QWidget *buildDestinations();
-    BooksPage *buildBooksPage(bool showcaseMode);
-    void showSessionPages();
-    void showHome();
     void applyConfig();
     void showMessage(const QString &text);
     void updateMessageInset();
@@ -95,18 +87,8 @@ private:
     OperationalBlock *m_block = nullptr;
     ShellTopBar *m_topBar = nullptr;
     ReaderNotice *m_notice = nullptr;
-    QStackedWidget *m_destinations = nullptr;
+    ShellDestinations *m_destinations = nullptr;
     NavigationBar *m_navigation = nullptr;
-
-    // Destinations whose page differs for a reader and a visitor hold both,
-    // reader first.
-    QStackedWidget *m_readSlot = nullptr;
-    QStackedWidget *m_profileSlot = nullptr;
-    BooksPage *m_library = nullptr;
-    BooksPage *m_showcase = nullptr;
-    HomePage *m_home = nullptr;
-    BenefitsPage *m_benefits = nullptr;
-    ProfilePage *m_profile = nullptr;
 };
 
 } // namespace velira

@@ -1,6 +1,7 @@
 #include "reader_notice.h"
 
 #include "icons.h"
+#include "make_label.h"
 #include "theme.h"
 
 #include <QHBoxLayout>
@@ -28,11 +29,8 @@ ReaderNotice::ReaderNotice(const QString &text, QWidget *parent)
                                     devicePixelRatioF()));
     megaphone->setFixedSize(22, 22);
 
-    m_text = new QLabel(this);
+    m_text = makeLabel(QString(), TextRole::BodyStrong, LabelOption::Wrap, this);
     m_text->setObjectName(QStringLiteral("noticeText"));
-    m_text->setProperty("textRole", QStringLiteral("bodyStrong"));
-    m_text->setWordWrap(true);
-    m_text->setTextFormat(Qt::PlainText);
     QPalette palette = m_text->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgba(cream));
     m_text->setPalette(palette);

@@ -11,8 +11,6 @@ namespace velira {
 
 namespace {
 
-constexpr auto resumeThrottle = std::chrono::seconds(2);
-
 template<typename T>
 PendingRequest<T> emptyList()
 {
@@ -21,20 +19,11 @@ PendingRequest<T> emptyList()
 
 } // namespace
 
-QSet<QString> bookIds(const BookList &books)
-{
-    QSet<QString> ids;
-    ids.reserve(books.size());
-    for (const PremiumBook &book : books)
-        ids.insert(book.id);
-    return ids;
-}
-
 ShellState::ShellState(PremiumApi &api, QString email, Clock clock, QObject *parent)
     : QObject(parent)
     , m_api(api)
     , m_email(std::move(email))
-    , m_clock(std::move(clock))
+    , m_resume(std::move(clock))
 {
     reload();
 }
@@ -50,13 +39,8 @@ void ShellState::watchApplicationState(QGuiApplication *app)
 
 void ShellState::applicationStateChanged(Qt::ApplicationState state)
 {
-    if (state != Qt::ApplicationActive) {
-        m_leftApplication = true;
-        return;
-    }
-    if (!std::exchange(m_leftApplication, false))
-        return;
-    applicationBecameActive();
+    if (m_resume.isReturn(state))
+        applicationBecameActive();
 }
 
 void ShellState::setLoginOpener(LoginOpener opener)
@@ -192,31 +176,12 @@ QCoro::Task<> ShellState::refresh(RefreshOptions options)
         const QSet<QString> current = bookIds(books);
         m_knownLibraryIds = current;
         m_libraryIdsKnown = true;
-        announce(previous, previousKnown, current, options);
+        if (const std::optional<QString> text
+            = refreshMessage(previous, previousKnown, current, options, isLoggedIn()))
+            Q_EMIT message(*text);
     }
     m_refreshing = false;
     Q_EMIT refreshingChanged(false);
-}
-
-void ShellState::announce(const QSet<QString> &previous, bool previousKnown,
-                          const QSet<QString> &current, RefreshOptions options)
-{
-    if (options.announceNewBooks && previousKnown) {
-        const qsizetype added = (current - previous).size();
-        if (added == 1) {
-            Q_EMIT message(QStringLiteral("Nova obra adicionada à sua Biblioteca VELIRA."));
-            return;
-        }
-        if (added > 1) {
-            Q_EMIT message(QString::number(added)
-                           + QStringLiteral(" novas obras adicionadas à sua Biblioteca VELIRA."));
-            return;
-        }
-    }
-    if (options.showConfirmation) {
-        Q_EMIT message(isLoggedIn() ? QStringLiteral("Sua Biblioteca VELIRA já está atualizada.")
-                                    : QStringLiteral("Vitrine VELIRA atualizada."));
-    }
 }
 
 void ShellState::toggleFavorite(const QString &id)
@@ -274,12 +239,8 @@ QCoro::Task<> ShellState::openLogin()
 
 void ShellState::applicationBecameActive()
 {
-    if (!isLoggedIn())
+    if (!isLoggedIn() || !m_resume.allowRefresh())
         return;
-    const auto now = m_clock();
-    if (m_lastResumeRefresh && now - *m_lastResumeRefresh < resumeThrottle)
-        return;
-    m_lastResumeRefresh = now;
     refresh({.announceNewBooks = true});
 }
 

@@ -3,6 +3,8 @@
 #include "catalog_payload.h"
 #include "pending_request.h"
 #include "reader_app_config.h"
+#include "refresh_message.h"
+#include "resume_watch.h"
 
 #include <QObject>
 #include <QSet>
@@ -20,12 +22,6 @@ namespace velira {
 
 class PremiumApi;
 
-struct RefreshOptions
-{
-    bool announceNewBooks = false;
-    bool showConfirmation = false;
-};
-
 // The data the shell's pages share and the operations on it: the three
 // pending requests, the remote configuration, the favourites, the selected
 // destination, refreshing and the announcement of new library books. No
@@ -38,7 +34,7 @@ public:
     enum Destination { Home = 0, Read = 1, Shop = 2, Club = 3, Profile = 4 };
     static constexpr int destinationCount = 5;
 
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    using Clock = ResumeWatch::Clock;
     // Opens the login screen and completes when it has closed.
     using LoginOpener = std::function<QCoro::Task<>()>;
 
@@ -114,11 +110,8 @@ Q_SIGNALS:
 
 private:
     template<typename T>
-    void watch(const PendingRequest<T> &request,
-               const PendingRequest<T> &(ShellState::*current)() const,
+    void watch(const PendingRequest<T> &request, const PendingRequest<T> &(ShellState::*current)() const,
                void (ShellState::*changed)());
-    void announce(const QSet<QString> &previous, bool previousKnown, const QSet<QString> &current,
-                  RefreshOptions options);
     void applyConfig(const ReaderAppConfig &config);
     // Follows the current library request into libraryBooks(), then
     // emits libraryChanged().
@@ -126,7 +119,7 @@ private:
 
     PremiumApi &m_api;
     QString m_email;
-    Clock m_clock;
+    ResumeWatch m_resume;
     LoginOpener m_loginOpener;
 
     int m_destinationIndex = Home;
@@ -140,8 +133,6 @@ private:
     QSet<QString> m_knownLibraryIds;
     bool m_libraryIdsKnown = false;
     bool m_refreshing = false;
-    std::optional<std::chrono::steady_clock::time_point> m_lastResumeRefresh;
-    bool m_leftApplication = false;
     bool m_loginOpen = false;
     // Bumped at every library load: only the current one may set the baseline.
     quint64 m_libraryLoad = 0;
@@ -150,7 +141,5 @@ private:
     quint64 m_session = 0;
     quint64 m_refreshSession = 0;
 };
-
-QSet<QString> bookIds(const BookList &books);
 
 } // namespace velira

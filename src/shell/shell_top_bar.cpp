@@ -2,6 +2,7 @@
 
 #include "brand.h"
 #include "buttons.h"
+#include "make_label.h"
 #include "theme.h"
 
 #include <QHBoxLayout>
@@ -17,12 +18,10 @@ ShellTopBar::ShellTopBar(QWidget *parent)
     setObjectName(QStringLiteral("topBar"));
     setProperty("titleBar", true);
 
-    auto *title = new QLabel(QStringLiteral("VELIRA"), this);
+    QLabel *title = makeLabel(QStringLiteral("VELIRA"), TextRole::BarTitle, {}, this);
     title->setObjectName(QStringLiteral("shellTitle"));
-    title->setProperty("textRole", QStringLiteral("barTitle"));
-    auto *subtitle = new QLabel(QStringLiteral("O livro na palma da sua mão"), this);
+    QLabel *subtitle = makeLabel(QStringLiteral("O livro na palma da sua mão"), TextRole::Caption, {}, this);
     subtitle->setObjectName(QStringLiteral("shellSubtitle"));
-    subtitle->setProperty("textRole", QStringLiteral("caption"));
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);

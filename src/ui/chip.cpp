@@ -1,6 +1,7 @@
 #include "chip.h"
 
 #include "icons.h"
+#include "make_label.h"
 #include "plain_text.h"
 #include "theme.h"
 
@@ -41,8 +42,7 @@ ChipLabel::ChipLabel(const QString &text, const QString &iconName, QWidget *pare
         glyph->setFixedSize(16, 16);
         row->addWidget(glyph, 0, Qt::AlignVCenter);
     }
-    m_text = new QLabel(text, this);
-    m_text->setTextFormat(Qt::PlainText);
+    m_text = makeLabel(text, TextRole::Body, {}, this);
     row->addWidget(m_text, 0, Qt::AlignVCenter);
 }
 

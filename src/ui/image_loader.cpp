@@ -1,19 +1,15 @@
 #include "image_loader.h"
 
-#include "tls_trust.h"
+#include "decode_image.h"
+#include "image_download.h"
 
-#include <QBuffer>
-#include <QImageReader>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QThread>
-#include <QTimer>
+
+#include <utility>
 
 namespace velira {
 
 namespace {
-
-constexpr int maximumRedirects = 5;
 
 QString cacheKey(const QUrl &url, int decodeWidth)
 {
@@ -26,24 +22,14 @@ bool isWebAddress(const QUrl &url)
     return url.isValid() && !url.host().isEmpty() && (scheme == u"https" || scheme == u"http");
 }
 
-// Aborted on the next turn of the event loop, so a reply is never aborted
-// from inside one of its own signals.
-void abortSoon(QNetworkReply *reply)
-{
-    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-}
-
 } // namespace
 
 struct ImageLoader::Job
 {
     quint64 id = 0;
     QString key;
-    QUrl url;
     int decodeWidth = 0;
-    QPointer<QNetworkReply> reply;
-    QByteArray bytes;
-    bool refused = false; // over the size limit, too slow or redirected off https
+    QPointer<ImageDownload> download;
     bool decoding = false;
     QList<QPointer<ImageReply>> waiting;
 };
@@ -79,10 +65,8 @@ ImageLoader::~ImageLoader()
     m_decoders.clear();
     m_decoders.waitForDone();
     for (const auto &job : std::as_const(m_jobs)) {
-        if (job->reply) {
-            QObject::disconnect(job->reply, nullptr, this, nullptr);
-            job->reply->abort();
-        }
+        if (job->download)
+            job->download->abort();
     }
 }
 
@@ -105,98 +89,42 @@ ImageReply *ImageLoader::load(const QUrl &url, int decodeWidth, QObject *request
         job = std::make_shared<Job>();
         job->id = m_nextJobId++;
         job->key = key;
-        job->url = url;
         job->decodeWidth = decodeWidth;
         m_jobs.insert(key, job);
-        startDownload(job);
+        startDownload(job, url);
     }
     job->waiting.append(reply);
     connect(reply, &QObject::destroyed, this, [this, id = job->id] { release(id); });
     return reply;
 }
 
-void ImageLoader::startDownload(const std::shared_ptr<Job> &job)
+void ImageLoader::startDownload(const std::shared_ptr<Job> &job, const QUrl &url)
 {
-    QNetworkRequest request(job->url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(maximumRedirects);
-    request.setRawHeader("Accept", "image/png, image/jpeg, image/*;q=0.8");
-    trustAlso(request, m_options.trustedCertificates);
-
-    QNetworkReply *reply = m_http.get(request);
-    job->reply = reply;
-
-    connect(reply, &QNetworkReply::redirected, this, [job, reply](const QUrl &target) {
-        if (target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
-            emit reply->redirectAllowed();
-        } else {
-            job->refused = true;
-            abortSoon(reply);
-        }
-    });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, job, reply] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > m_options.maximumBytes) {
-            job->refused = true;
-            abortSoon(reply);
-        }
-    });
-    connect(reply, &QNetworkReply::readyRead, this, [this, job, reply] {
-        const QByteArray chunk = reply->readAll();
-        if (job->refused)
-            return;
-        job->bytes += chunk;
-        if (job->bytes.size() > m_options.maximumBytes) {
-            job->refused = true;
-            job->bytes.clear();
-            abortSoon(reply);
-        }
-    });
-    connect(reply, &QNetworkReply::downloadProgress, this, [job](qint64 received, qint64 total) {
+    auto *download = new ImageDownload(m_http, url, m_options, this);
+    job->download = download;
+    connect(download, &ImageDownload::progress, this, [job](qint64 received, qint64 total) {
         const auto waiting = job->waiting;
         for (const QPointer<ImageReply> &requester : waiting) {
             if (requester)
-                emit requester->progress(received, total);
+                Q_EMIT requester->progress(received, total);
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [this, job] { downloadEnded(job, true); });
-
-    // Lives with the reply; covers the whole exchange, redirects included.
-    auto *timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, reply, [job, reply] {
-        job->refused = true;
-        reply->abort();
-    });
-    timer->start(m_options.timeLimit);
+    connect(download, &ImageDownload::finished, this,
+            [this, job](const QByteArray &bytes) { downloadEnded(job, bytes); });
 }
 
-void ImageLoader::downloadEnded(const std::shared_ptr<Job> &job, bool)
+void ImageLoader::downloadEnded(const std::shared_ptr<Job> &job, const QByteArray &bytes)
 {
-    QNetworkReply *reply = job->reply;
-    job->reply = nullptr;
-    if (!reply)
-        return;
-    reply->deleteLater();
-    QObject::disconnect(reply, nullptr, this, nullptr);
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (!job->refused && reply->error() == QNetworkReply::NoError) {
-        job->bytes += reply->readAll();
-        if (job->bytes.size() > m_options.maximumBytes)
-            job->refused = true;
-    }
-    if (job->refused || reply->error() != QNetworkReply::NoError || status < 200 || status > 299
-        || job->bytes.isEmpty()) {
+    if (ImageDownload *download = std::exchange(job->download, nullptr))
+        download->deleteLater();
+    if (bytes.isEmpty()) {
         finish(job, {});
         return;
     }
 
     job->decoding = true;
-    const QByteArray bytes = std::exchange(job->bytes, {});
     m_decoders.start([this, id = job->id, bytes, width = job->decodeWidth, limits = m_options] {
-        const QImage image = decode(bytes, width, limits);
+        const QImage image = decodeImage(bytes, width, limits);
         QMetaObject::invokeMethod(
             this, [this, id, image] { decoded(id, image); }, Qt::QueuedConnection);
     });
@@ -232,10 +160,10 @@ void ImageLoader::finish(const std::shared_ptr<Job> &job, const QImage &image)
             continue;
         reply->m_image = image;
         reply->m_finished = true;
-        emit reply->finished();
+        Q_EMIT reply->finished();
     }
     if (m_jobs.isEmpty())
-        emit idle();
+        Q_EMIT idle();
 }
 
 void ImageLoader::release(quint64 jobId)
@@ -250,43 +178,12 @@ void ImageLoader::release(quint64 jobId)
     // Nobody waits any more: stop the download. A decode under way still
     // ends in the memory cache.
     m_jobs.remove(job->key);
-    if (QNetworkReply *reply = job->reply) {
-        job->reply = nullptr;
-        QObject::disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
-        reply->deleteLater();
+    if (ImageDownload *download = std::exchange(job->download, nullptr)) {
+        download->abort();
+        download->deleteLater();
     }
     if (m_jobs.isEmpty())
-        emit idle();
-}
-
-QImage ImageLoader::decode(const QByteArray &bytes, int decodeWidth, const ImageLoaderOptions &limits)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    // The header alone tells the size: a picture too large to hold is
-    // refused before a single pixel is allocated.
-    const QSize stored = reader.size();
-    if (!stored.isValid() || stored.width() > limits.maximumSide || stored.height() > limits.maximumSide
-        || qint64(stored.width()) * stored.height() > limits.maximumPixels)
-        return {};
-
-    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    const QSize shown = turned ? stored.transposed() : stored;
-    if (decodeWidth > 0 && shown.width() > decodeWidth) {
-        const int height = qMax(1, qRound(qreal(shown.height()) * decodeWidth / shown.width()));
-        const QSize target(decodeWidth, height);
-        reader.setScaledSize(turned ? target.transposed() : target);
-    }
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                         : QImage::Format_RGB32);
+        Q_EMIT idle();
 }
 
 } // namespace velira

@@ -54,7 +54,7 @@ public:
     QImage image() const { return m_image; }
     QUrl url() const { return m_url; }
 
-signals:
+Q_SIGNALS:
     void progress(qint64 received, qint64 total);
     void finished();
 
@@ -69,12 +69,11 @@ private:
 
 // Loads public pictures from web addresses, decoded to a given width off the
 // user-interface thread. One loader serves the whole run: requests for the
-// same address and width share one download and one decode, decoded
-// pictures stay in a memory cache bounded in bytes for the run (a picture
-// at an address is taken not to change while it lasts). Requests carry no
-// headers but Accept; redirects are
-// followed only to https; a body over the size limit, a picture too large
-// to decode, a time-out or an answer other than 2xx is a failure.
+// same address and width share one download (ImageDownload, with its
+// limits) and one decode (decodeImage), decoded pictures stay in a memory
+// cache bounded in bytes for the run (a picture at an address is taken not
+// to change while it lasts). A failed download or a picture too large to
+// decode ends with a null image.
 class ImageLoader : public QObject
 {
     Q_OBJECT
@@ -93,19 +92,15 @@ public:
     int activeCount() const { return int(m_jobs.size()); }
     const ImageLoaderOptions &options() const { return m_options; }
 
-    // Decodes `bytes` at `decodeWidth` within the size limits; null when
-    // the bytes are no picture or too large a one. Thread-safe.
-    static QImage decode(const QByteArray &bytes, int decodeWidth, const ImageLoaderOptions &limits);
-
-signals:
+Q_SIGNALS:
     // Every download and decode has ended.
     void idle();
 
 private:
     struct Job;
 
-    void startDownload(const std::shared_ptr<Job> &job);
-    void downloadEnded(const std::shared_ptr<Job> &job, bool ok);
+    void startDownload(const std::shared_ptr<Job> &job, const QUrl &url);
+    void downloadEnded(const std::shared_ptr<Job> &job, const QByteArray &bytes);
     void decoded(quint64 jobId, const QImage &image);
     void finish(const std::shared_ptr<Job> &job, const QImage &image);
     void release(quint64 jobId);

@@ -1,4 +1,5 @@
 #include "message_bar.h"
+#include "make_label.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -52,10 +53,8 @@ MessageBar::MessageBar(QWidget *window, std::chrono::milliseconds duration)
     setProperty("messageBar", true);
     setAttribute(Qt::WA_StyledBackground);
 
-    m_label = new QLabel(this);
-    m_label->setTextFormat(Qt::PlainText); // messages may quote the service
+    m_label = makeLabel(QString(), TextRole::Body, LabelOption::Wrap, this);
     m_label->setObjectName(QStringLiteral("messageBarText"));
-    m_label->setWordWrap(true);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(18, 12, 18, 12);
     row->addWidget(m_label);
@@ -76,7 +75,7 @@ void MessageBar::showMessage(const QString &text)
     // Announced every time, also when the same words come again.
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
-    emit announced(text);
+    Q_EMIT announced(text);
 }
 
 void MessageBar::dismiss()
@@ -85,7 +84,7 @@ void MessageBar::dismiss()
     if (isHidden())
         return;
     hide();
-    emit dismissed();
+    Q_EMIT dismissed();
 }
 
 QString MessageBar::text() const

@@ -36,7 +36,7 @@ public:
     // The bar of `context`'s window, or nullptr.
     static MessageBar *of(const QWidget *context);
 
-signals:
+Q_SIGNALS:
     void dismissed();
     // A message was shown and announced to assistive technology as an alert.
     void announced(const QString &text);

@@ -1,4 +1,5 @@
 #include "message_card.h"
+#include "make_label.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,17 +18,12 @@ MessageCard::MessageCard(const QString &title, const QString &text, Alignment al
     m_content->setContentsMargins(centred ? QMargins(24, 28, 24, 24) : QMargins(20, 20, 20, 20));
     m_content->setSpacing(centred ? 12 : 10);
 
-    const Qt::Alignment textAlignment = centred ? Qt::AlignCenter : Qt::AlignLeading | Qt::AlignVCenter;
-    m_title = new QLabel(title, this);
-    m_title->setProperty("textRole", QStringLiteral("title"));
-    m_title->setAlignment(textAlignment);
-    m_title->setWordWrap(true);
+    const LabelOptions options
+        = centred ? LabelOption::Wrap | LabelOption::Centred : LabelOptions(LabelOption::Wrap);
+    m_title = makeLabel(title, TextRole::Title, options, this);
     m_content->addWidget(m_title);
 
-    m_text = new QLabel(text, this);
-    m_text->setProperty("textRole", QStringLiteral("muted"));
-    m_text->setAlignment(textAlignment);
-    m_text->setWordWrap(true);
+    m_text = makeLabel(text, TextRole::Muted, options, this);
     m_content->addWidget(m_text);
 }
 

@@ -56,7 +56,7 @@ void NavigationBar::setCurrentIndex(int index)
 void NavigationBar::choose(int index)
 {
     setCurrentIndex(index);
-    emit destinationChosen(index);
+    Q_EMIT destinationChosen(index);
 }
 
 bool NavigationBar::eventFilter(QObject *watched, QEvent *event)

@@ -36,7 +36,7 @@ public:
     // The button of destination `index` (object name "destination<index>").
     QToolButton *button(int index) const;
 
-signals:
+Q_SIGNALS:
     // The user chose `index`; emitted also when it was already selected.
     void destinationChosen(int index);
 

@@ -1,6 +1,7 @@
 #include "page_stack.h"
 
 #include "icons.h"
+#include "make_label.h"
 #include "next_emission.h"
 #include "theme.h"
 
@@ -33,9 +34,9 @@ public:
     void fire()
     {
         if (!std::exchange(m_fired, true))
-            emit closed();
+            Q_EMIT closed();
     }
-signals:
+Q_SIGNALS:
     void closed();
 
 private:
@@ -61,9 +62,8 @@ TitleBar::TitleBar(const QString &title, QWidget *parent)
     connect(back, &QToolButton::clicked, this, &TitleBar::backRequested);
     m_back = back;
 
-    m_title = new QLabel(title, this);
+    m_title = makeLabel(title, TextRole::BarTitle, {}, this);
     m_title->setObjectName(QStringLiteral("titleBarTitle"));
-    m_title->setProperty("textRole", QStringLiteral("barTitle"));
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_titleWidget = m_title;
 
@@ -241,7 +241,7 @@ void PageStack::closeEntry(qsizetype index)
         entry.returnFocus->setFocus(Qt::OtherFocusReason);
     else if (QWidget *now = top(); now && !now->isAncestorOf(QApplication::focusWidget()))
         now->setFocus(Qt::OtherFocusReason);
-    emit pageClosed(entry.page);
+    Q_EMIT pageClosed(entry.page);
     entry.container->deleteLater();
 }
 
@@ -249,7 +249,7 @@ void PageStack::showTop()
 {
     m_layout->setCurrentWidget(m_entries.isEmpty() ? m_baseHolder : m_entries.last().container);
     m_backShortcut->setEnabled(!m_entries.isEmpty());
-    emit topChanged();
+    Q_EMIT topChanged();
 }
 
 QCoro::Task<> PageStack::waitClosed(QWidget *page)

@@ -33,7 +33,7 @@ public:
     // Adds a widget (typically an icon button) at the end of the bar.
     void addTrailingWidget(QWidget *widget);
 
-signals:
+Q_SIGNALS:
     void backRequested();
 
 private:
@@ -90,7 +90,7 @@ public:
     // The text that names the back keys in tooltips.
     static QString backShortcutText();
 
-signals:
+Q_SIGNALS:
     // `page` has just left the stack; it is hidden and will be deleted later.
     void pageClosed(QWidget *page);
     // A page was pushed or closed: top() may be another page now.

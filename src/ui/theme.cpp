@@ -7,6 +7,7 @@
 #include <QStyleFactory>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 
 namespace velira {
@@ -124,13 +125,89 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: no
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 )qss";
 
+// The name the style sheet matches; none for the plain body type.
+const char *textRoleName(TextRole role)
+{
+    switch (role) {
+    case TextRole::Body:
+        return nullptr;
+    case TextRole::BarTitle:
+        return "barTitle";
+    case TextRole::Title:
+        return "title";
+    case TextRole::Headline:
+        return "headline";
+    case TextRole::Wordmark:
+        return "wordmark";
+    case TextRole::Subtitle:
+        return "subtitle";
+    case TextRole::Muted:
+        return "muted";
+    case TextRole::MutedSmall:
+        return "mutedSmall";
+    case TextRole::Caption:
+        return "caption";
+    case TextRole::Gold:
+        return "gold";
+    case TextRole::GoldSmall:
+        return "goldSmall";
+    case TextRole::LightGold:
+        return "lightGold";
+    case TextRole::Error:
+        return "error";
+    case TextRole::BodyStrong:
+        return "bodyStrong";
+    }
+    return nullptr;
+}
+
+struct TypeSpec
+{
+    int pixels;
+    std::optional<QFont::Weight> weight;
+    qreal letterSpacing = 0; // absolute, in pixels
+};
+
+TypeSpec typeSpec(TypeRole role)
+{
+    switch (role) {
+    case TypeRole::Body:
+        return { 15, {} };
+    case TypeRole::Wordmark:
+        return { 40, QFont::Bold, 10 };
+    case TypeRole::Motto:
+        return { 16, QFont::Normal };
+    case TypeRole::CardTitle:
+        return { 19, QFont::Bold };
+    case TypeRole::Lead:
+        return { 17, QFont::Bold };
+    case TypeRole::CardButton:
+        return { 15, {} };
+    case TypeRole::CardButtonNarrow:
+        return { 13, {} };
+    case TypeRole::Small:
+        return { 13, {} };
+    case TypeRole::ShelfTitle:
+        return { 13, QFont::Bold };
+    case TypeRole::Overline:
+        return { 12, QFont::Bold, 2.4 };
+    case TypeRole::Hint:
+        return { 12, {} };
+    case TypeRole::Fine:
+        return { 11, {} };
+    case TypeRole::Pill:
+        return { 10, QFont::Bold, 0.6 };
+    }
+    return { 15, {} };
+}
+
 } // namespace
 
 Theme::Theme()
     : m_font(QStringLiteral("serif"))
 {
     m_font.setStyleHint(QFont::Serif);
-    m_font.setPixelSize(15);
+    m_font = typeFont(m_font, TypeRole::Body);
 }
 
 QPalette Theme::palette() const
@@ -209,6 +286,33 @@ void setStyleProperty(QWidget *widget, const char *name, const QVariant &value)
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();
+}
+
+void setTextRole(QWidget *widget, TextRole role)
+{
+    if (const char *name = textRoleName(role))
+        widget->setProperty("textRole", QString::fromLatin1(name));
+}
+
+int typeSize(TypeRole role)
+{
+    return typeSpec(role).pixels;
+}
+
+QFont typeFont(QFont font, TypeRole role)
+{
+    const TypeSpec spec = typeSpec(role);
+    font.setPixelSize(spec.pixels);
+    if (spec.weight)
+        font.setWeight(*spec.weight);
+    if (spec.letterSpacing > 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spec.letterSpacing);
+    return font;
+}
+
+void setTypeRole(QWidget *widget, TypeRole role)
+{
+    widget->setFont(typeFont(widget->font(), role));
 }
 
 } // namespace velira

@@ -10,6 +10,25 @@ class QWidget;
 
 namespace velira {
 
+// What a label's text is, for the style sheet's colour, size and weight.
+// Body is the application's plain type, with no look of its own.
+enum class TextRole {
+    Body,
+    BarTitle,
+    Title,
+    Headline,
+    Wordmark,
+    Subtitle,
+    Muted,
+    MutedSmall,
+    Caption,
+    Gold,
+    GoldSmall,
+    LightGold,
+    Error,
+    BodyStrong,
+};
+
 // The application's one look: dark, a single gold accent, serif type.
 // Colours live here as named roles; widgets pick a look by setting dynamic
 // properties that the style sheet matches, never by styling themselves.
@@ -22,8 +41,9 @@ namespace velira {
 //                destinations use selected = true|false
 //   QFrame       card = true [tone = panel], titleBar = true
 //   QPushButton  chip = true
-//   QLabel       textRole = title | headline | wordmark | subtitle | muted |
+//   QLabel       textRole = barTitle | title | headline | wordmark | subtitle | muted |
 //                mutedSmall | caption | gold | goldSmall | lightGold | error | bodyStrong
+//                (set with setTextRole)
 //   QWidget      surface = page | black  (needs WA_StyledBackground)
 class Theme
 {
@@ -61,5 +81,35 @@ private:
 // Sets a dynamic style property and re-applies the style sheet to `widget`
 // so that a change after the widget was shown takes effect.
 void setStyleProperty(QWidget *widget, const char *name, const QVariant &value);
+
+// Gives a widget not yet shown the style sheet's look for `role`.
+void setTextRole(QWidget *widget, TextRole role);
+
+// Type set on a widget's own font, where no style sheet role reaches: text
+// a widget paints itself, buttons that fit their label, the splash (shown
+// before the theme is applied), and labels a size apart from their role.
+enum class TypeRole {
+    Body, // 15 px: the application's font
+    Wordmark, // 40 px bold, widely spaced: the splash's name
+    Motto, // 16 px regular: the splash's motto
+    CardTitle, // 19 px bold: a book card's title
+    Lead, // 17 px bold: a card's heading or price, the reader's title
+    CardButton, // 15 px: a book card's purchase buttons at their largest
+    CardButtonNarrow, // 13 px: the same on a narrow card
+    Small, // 13 px: a card's category, the home's closing note
+    ShelfTitle, // 13 px bold: a title under a cover on a shelf
+    Overline, // 12 px bold, spaced: the caption above the home's headline
+    Hint, // 12 px: the reader's hint strip and subtitle
+    Fine, // 11 px: the assistant's disclosure
+    Pill, // 10 px bold, spaced: the status pill on a cover
+};
+
+// The pixel size of `role`.
+int typeSize(TypeRole role);
+// `font` at the size of `role`, with its weight and letter spacing where the
+// role sets them.
+QFont typeFont(QFont font, TypeRole role);
+// Gives `widget` its own font in `role`.
+void setTypeRole(QWidget *widget, TypeRole role);
 
 } // namespace velira

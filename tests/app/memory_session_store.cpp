@@ -22,7 +22,7 @@ bool MemorySessionStore::releaseNext()
     const auto gate = m_held.front();
     m_held.pop_front();
     gate->open = true;
-    emit gate->signal.settled();
+    Q_EMIT gate->signal.settled();
     return true;
 }
 

@@ -17,18 +17,20 @@ int main(int argc, char **argv)
     const bool themedFirst = argc > 2 && qstrcmp(argv[2], "themed") == 0;
     if (themedFirst)
         Theme().apply(app);
-    for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+    for (const QSize size : { QSize(1280, 800), QSize(400, 700) }) {
         const QString name = QStringLiteral("splash-%1x%2").arg(size.width()).arg(size.height());
         Splash splash;
         splash.resize(size);
-        splash.grab().save(out.filePath(name + (themedFirst ? QStringLiteral("-themed") : QString()) + ".png"));
+        splash.grab().save(
+            out.filePath(name + (themedFirst ? QStringLiteral("-themed") : QString()) + ".png"));
     }
     if (!themedFirst) {
         Theme().apply(app);
-        for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+        for (const QSize size : { QSize(1280, 800), QSize(400, 700) }) {
             Splash splash;
             splash.resize(size);
-            splash.grab().save(out.filePath(QStringLiteral("splash-%1x%2-themed.png").arg(size.width()).arg(size.height())));
+            splash.grab().save(
+                out.filePath(QStringLiteral("splash-%1x%2-themed.png").arg(size.width()).arg(size.height())));
         }
     }
     return 0;

@@ -125,7 +125,7 @@ class TestLoginScreen : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void opensIdle();
     void emptyFormShowsBothMessagesAndSendsNothing();

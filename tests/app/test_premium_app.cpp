@@ -54,7 +54,7 @@ class TestPremiumApp : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void productionRestoreTimeout();
     void versionFallback_data();
     void versionFallback();

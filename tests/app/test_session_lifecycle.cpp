@@ -42,7 +42,7 @@ class TestSessionLifecycle : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void loginAdoptsAndStores_data();
     void loginAdoptsAndStores();
     void loginReturnsBeforeTheStore();

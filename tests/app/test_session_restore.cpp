@@ -33,7 +33,7 @@ class TestSessionRestore : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void productionLimits();
     void restore_data();
     void restore();

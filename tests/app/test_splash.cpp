@@ -47,7 +47,7 @@ class TestSplash : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void sameLookWithAndWithoutTheTheme_data();
     void sameLookWithAndWithoutTheTheme();
@@ -84,7 +84,12 @@ void TestSplash::themeComesAfterTheFirstPaint()
     ServiceFixture service;
     auto store = std::make_shared<MemorySessionStore>();
     store->setBehaviour(MemorySessionStore::Kind::Read, MemorySessionStore::Behaviour::Hold);
-    VeliraPremiumApp root(service.api, 60s, [](const ShellInputs &) { return ShellHandle { new QLabel, {} }; }, store);
+    VeliraPremiumApp root(
+        service.api, 60s,
+        [](const ShellInputs &) {
+            return ShellHandle { new QLabel, {} };
+        },
+        store);
     QVERIFY(qApp->styleSheet().isEmpty());
 
     FirstPaint watch;

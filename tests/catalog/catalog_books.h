@@ -44,7 +44,8 @@ inline BookList manyBooks(int count)
 {
     static const QStringList titles = {
         QStringLiteral("O Jardim das Horas"),
-        QStringLiteral("Contos do Cerrado: histórias de quem vive entre veredas, buritis e estradas de terra"),
+        QStringLiteral(
+            "Contos do Cerrado: histórias de quem vive entre veredas, buritis e estradas de terra"),
         QStringLiteral("A Cartógrafa do Silêncio"),
         QStringLiteral("Manual do Leitor Noturno"),
     };

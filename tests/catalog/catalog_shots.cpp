@@ -38,7 +38,7 @@ void shootPage(PremiumApi &api, const QString &name, QSize size, bool showcase, 
         api, showcase ? QStringLiteral("Vitrine VELIRA") : QStringLiteral("Minha biblioteca"),
         showcase ? QStringLiteral("Obras próprias, lançamentos e ofertas Amazon")
                  : QStringLiteral("Suas obras digitais prontas para leitura"),
-        std::move(books), showcase, purchases, {QStringLiteral("livro-1")}, [](const QString &) {},
+        std::move(books), showcase, purchases, { QStringLiteral("livro-1") }, [](const QString &) {},
         []() -> QCoro::Task<> { co_return; });
     layout->addWidget(page);
     window.show();
@@ -55,7 +55,8 @@ void shootCard(PremiumApi &api, const QString &name, int width, const BookShape 
     window.setProperty("surface", QStringLiteral("page"));
     window.setAttribute(Qt::WA_StyledBackground);
     window.resize(width, 246 + 36);
-    auto *card = new BookCard(api, makeBook(metrics), showcase, purchases, favorite, [] {}, &window);
+    auto *card = new BookCard(
+        api, makeBook(metrics), showcase, purchases, favorite, [] {}, &window);
     card->setGeometry(18, 18, width - 36, 246);
     window.show();
     save(&window, name);
@@ -74,11 +75,13 @@ int main(int argc, char **argv)
     PremiumApi api(http, QStringLiteral("0.7.1"), QStringLiteral("13"));
 
     const BookList some = manyBooks(14);
-    for (const QSize size : {QSize(1280, 800), QSize(400, 700)}) {
+    for (const QSize size : { QSize(1280, 800), QSize(400, 700) }) {
         const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
         shootPage(api, "showcase" + suffix, size, true, true, PendingRequest<BookList>::completed(some));
-        shootPage(api, "showcase-scrolled" + suffix, size, true, true, PendingRequest<BookList>::completed(some), 900);
-        shootPage(api, "showcase-paused" + suffix, size, true, false, PendingRequest<BookList>::completed(some));
+        shootPage(api, "showcase-scrolled" + suffix, size, true, true,
+                  PendingRequest<BookList>::completed(some), 900);
+        shootPage(api, "showcase-paused" + suffix, size, true, false,
+                  PendingRequest<BookList>::completed(some));
         shootPage(api, "library" + suffix, size, false, true, PendingRequest<BookList>::completed(some));
         shootPage(api, "showcase-empty" + suffix, size, true, true, PendingRequest<BookList>::completed({}));
         shootPage(api, "library-empty" + suffix, size, false, true, PendingRequest<BookList>::completed({}));
@@ -88,18 +91,37 @@ int main(int argc, char **argv)
         shootPage(api, "library-loading" + suffix, size, false, true,
                   PendingRequest<BookList>::run([]() -> QCoro::Task<BookList> {
                       co_await QCoro::Task<>([]() -> QCoro::Task<> { co_return; }());
-                      co_return BookList{};
+                      co_return BookList {};
                   }()));
     }
 
-    struct CardShot { QString name; BookShape metrics; bool showcase; bool purchases; bool favorite; };
+    struct CardShot
+    {
+        QString name;
+        BookShape metrics;
+        bool showcase;
+        bool purchases;
+        bool favorite;
+    };
     const QList<CardShot> cards = {
-        {"card-read", {.available = true, .checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9}, true, true, true},
-        {"card-buy-both", {.checkoutUrl = checkout, .amazonAlt = amazonAltUrl, .price = 39.9}, true, true, false},
-        {"card-buy-here", {.checkoutUrl = checkout, .price = 24.5}, true, true, false},
-        {"card-buy-amazon", {.amazon = amazonUrl, .price = 54}, true, true, false},
-        {"card-paused", {.checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9}, true, false, false},
-        {"card-nothing", {.checkoutUrl = checkout, .price = 0}, false, true, false},
+        { "card-read",
+          { .available = true, .checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9 },
+          true,
+          true,
+          true },
+        { "card-buy-both",
+          { .checkoutUrl = checkout, .amazonAlt = amazonAltUrl, .price = 39.9 },
+          true,
+          true,
+          false },
+        { "card-buy-here", { .checkoutUrl = checkout, .price = 24.5 }, true, true, false },
+        { "card-buy-amazon", { .amazon = amazonUrl, .price = 54 }, true, true, false },
+        { "card-paused",
+          { .checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9 },
+          true,
+          false,
+          false },
+        { "card-nothing", { .checkoutUrl = checkout, .price = 0 }, false, true, false },
     };
     for (const CardShot &c : cards) {
         shootCard(api, c.name + "-wide", 620, c.metrics, c.showcase, c.purchases, c.favorite);

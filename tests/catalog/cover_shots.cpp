@@ -4,6 +4,7 @@
 #include "cover_dialog.h"
 #include "image_loader.h"
 #include "image_loader_lookup.h"
+#include "make_label.h"
 #include "network_book_image.h"
 #include "scripted_server.h"
 #include "theme.h"
@@ -42,8 +43,7 @@ QWidget *column(BookCover *cover, const QString &caption, QSize size)
     auto *layout = new QVBoxLayout(box);
     cover->setFixedSize(size);
     layout->addWidget(cover, 0, Qt::AlignHCenter);
-    auto *label = new QLabel(caption);
-    label->setProperty("textRole", QStringLiteral("muted"));
+    QLabel *label = makeLabel(caption, TextRole::Muted);
     label->setAlignment(Qt::AlignHCenter);
     layout->addWidget(label);
     return box;

@@ -24,15 +24,17 @@ struct BookSet
     {
         QJsonArray books;
         for (int i = 1; i <= count; ++i) {
-            QJsonObject book{{QStringLiteral("id"), prefix + QString::number(i)},
-                             {QStringLiteral("title"), QStringLiteral("Obra ") + prefix + QString::number(i)},
-                             {QStringLiteral("available"), available},
-                             {QStringLiteral("pdf_available"), pdfAvailable}};
+            QJsonObject book { { QStringLiteral("id"), prefix + QString::number(i) },
+                               { QStringLiteral("title"),
+                                 QStringLiteral("Obra ") + prefix + QString::number(i) },
+                               { QStringLiteral("available"), available },
+                               { QStringLiteral("pdf_available"), pdfAvailable } };
             if (!cover.isEmpty())
                 book.insert(QStringLiteral("cover"), cover);
             books.append(book);
         }
-        return QJsonDocument(QJsonObject{{QStringLiteral("books"), books}}).toJson(QJsonDocument::Compact);
+        return QJsonDocument(QJsonObject { { QStringLiteral("books"), books } })
+            .toJson(QJsonDocument::Compact);
     }
 
     ScriptedReply reply() const { return ScriptedReply::json(status, body()); }
@@ -40,10 +42,10 @@ struct BookSet
 
 // The shell with separate answers for the showcase and the library.
 inline std::unique_ptr<ShellWindow> homeWindow(const QString &email, const BookSet &catalog,
-                                               const BookSet &library, QSize size = {1280, 800})
+                                               const BookSet &library, QSize size = { 1280, 800 })
 {
     return std::make_unique<ShellWindow>(
-        email, ServiceAnswer{}, size, std::chrono::steady_clock::now, [&](ShellService &service) {
+        email, ServiceAnswer {}, size, std::chrono::steady_clock::now, [&](ShellService &service) {
             service.server.script("GET", "/api/premium-mobile.php?action=catalog", catalog.reply());
             service.server.script("GET", "/api/premium-mobile.php?action=library", library.reply());
         });

@@ -26,15 +26,15 @@ int main(int argc, char **argv)
     };
     const QString reader = QStringLiteral("leitora@velira.test");
     const QList<Shot> shots = {
-        {"visitor-wide", {}, {1280, 800}, 0, 12},
-        {"visitor-narrow", {}, {400, 700}, 0, 12},
-        {"reader-wide", reader, {1280, 800}, 12, 20},
-        {"reader-narrow", reader, {400, 700}, 12, 20},
-        {"reader-empty-wide", reader, {1280, 800}, 0, 0},
+        { "visitor-wide", {}, { 1280, 800 }, 0, 12 },
+        { "visitor-narrow", {}, { 400, 700 }, 0, 12 },
+        { "reader-wide", reader, { 1280, 800 }, 12, 20 },
+        { "reader-narrow", reader, { 400, 700 }, 12, 20 },
+        { "reader-empty-wide", reader, { 1280, 800 }, 0, 0 },
     };
     for (const Shot &shot : shots) {
-        auto window = homeWindow(shot.email, {.prefix = QStringLiteral("v"), .count = shot.catalog},
-                                 {.prefix = QStringLiteral("b"), .count = shot.library}, shot.size);
+        auto window = homeWindow(shot.email, { .prefix = QStringLiteral("v"), .count = shot.catalog },
+                                 { .prefix = QStringLiteral("b"), .count = shot.library }, shot.size);
         settled(window->state());
         QTest::qWait(100);
         window->stack.grab().save(folder + QStringLiteral("/%1.png").arg(shot.name));

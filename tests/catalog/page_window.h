@@ -33,7 +33,7 @@ struct RefreshProbe
 // One BooksPage filling a window of its own.
 struct PageWindow
 {
-    PageWindow(PendingRequest<BookList> books, bool showcase, bool purchases, QSize size = {1280, 800})
+    PageWindow(PendingRequest<BookList> books, bool showcase, bool purchases, QSize size = { 1280, 800 })
     {
         window.resize(size);
         auto *layout = new QVBoxLayout(&window);
@@ -42,15 +42,15 @@ struct PageWindow
             api, showcase ? QStringLiteral("Vitrine VELIRA") : QStringLiteral("Minha biblioteca"),
             showcase ? QStringLiteral("Obras próprias, lançamentos e ofertas Amazon")
                      : QStringLiteral("Suas obras digitais prontas para leitura"),
-            std::move(books), showcase, purchases, {},
-            [this](const QString &id) { toggled << id; }, refresh.action());
+            std::move(books), showcase, purchases, {}, [this](const QString &id) { toggled << id; },
+            refresh.action());
         layout->addWidget(page);
         window.show();
         exposed = QTest::qWaitForWindowExposed(&window);
     }
 
     QNetworkAccessManager http;
-    PremiumApi api{http, QStringLiteral("0.7.1"), QStringLiteral("13")};
+    PremiumApi api { http, QStringLiteral("0.7.1"), QStringLiteral("13") };
     RefreshProbe refresh;
     QStringList toggled;
     QWidget window;

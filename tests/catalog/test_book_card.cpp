@@ -89,8 +89,8 @@ BookCard *TestBookCard::show(const PremiumBook &book, bool showcase, bool purcha
                              bool favorite)
 {
     m_window->resize(windowWidth, 300);
-    auto *card = new BookCard(*m_api, book, showcase, purchases, favorite, [this] { ++m_toggles; },
-                              m_window.get());
+    auto *card = new BookCard(
+        *m_api, book, showcase, purchases, favorite, [this] { ++m_toggles; }, m_window.get());
     card->setGeometry(18, 18, qMin(windowWidth - 36, 560), 246);
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
@@ -112,23 +112,31 @@ void TestBookCard::rowsOfTheCard_data()
     const QString here = QStringLiteral("Comprar VELIRA");
     const QString amazon = QStringLiteral("Comprar na Amazon");
     QTest::newRow("released with both addresses: only read")
-        << BookShape{.available = true, .checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9} << true
-        << true << "LIBERADO" << "R$ 39,90" << QStringList{read} << false;
-    QTest::newRow("both addresses") << BookShape{.checkoutUrl = checkout, .amazonAlt = amazonAltUrl, .price = 39.9}
-                                    << true << true << "VITRINE" << "R$ 39,90" << QStringList{here, amazon}
-                                    << false;
-    QTest::newRow("checkout only") << BookShape{.checkoutUrl = checkout, .price = 24.5} << true << true
-                                   << "VITRINE" << "R$ 24,50" << QStringList{here} << false;
-    QTest::newRow("amazon only, no price") << BookShape{.amazon = amazonUrl} << true << true << "VITRINE" << ""
-                                           << QStringList{amazon} << false;
-    QTest::newRow("purchases off") << BookShape{.checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9}
-                                   << true << false << "VITRINE" << "R$ 39,90" << QStringList{} << true;
-    QTest::newRow("library book not released") << BookShape{.checkoutUrl = checkout, .amazon = amazonUrl}
-                                               << false << true << "VITRINE" << "" << QStringList{} << false;
-    QTest::newRow("library book released") << BookShape{.available = true} << false << false << "LIBERADO" << ""
-                                           << QStringList{read} << false;
-    QTest::newRow("showcase book without address") << BookShape{.price = 10} << true << true << "VITRINE"
-                                                   << "R$ 10,00" << QStringList{} << false;
+        << BookShape { .available = true, .checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9 }
+        << true << true << "LIBERADO"
+        << "R$ 39,90" << QStringList { read } << false;
+    QTest::newRow("both addresses") << BookShape { .checkoutUrl = checkout,
+                                                   .amazonAlt = amazonAltUrl,
+                                                   .price = 39.9 }
+                                    << true << true << "VITRINE"
+                                    << "R$ 39,90" << QStringList { here, amazon } << false;
+    QTest::newRow("checkout only") << BookShape { .checkoutUrl = checkout, .price = 24.5 } << true << true
+                                   << "VITRINE"
+                                   << "R$ 24,50" << QStringList { here } << false;
+    QTest::newRow("amazon only, no price") << BookShape { .amazon = amazonUrl } << true << true << "VITRINE"
+                                           << "" << QStringList { amazon } << false;
+    QTest::newRow("purchases off") << BookShape { .checkoutUrl = checkout,
+                                                  .amazon = amazonUrl,
+                                                  .price = 39.9 }
+                                   << true << false << "VITRINE"
+                                   << "R$ 39,90" << QStringList {} << true;
+    QTest::newRow("library book not released")
+        << BookShape { .checkoutUrl = checkout, .amazon = amazonUrl } << false << true << "VITRINE"
+        << "" << QStringList {} << false;
+    QTest::newRow("library book released") << BookShape { .available = true } << false << false << "LIBERADO"
+                                           << "" << QStringList { read } << false;
+    QTest::newRow("showcase book without address") << BookShape { .price = 10 } << true << true << "VITRINE"
+                                                   << "R$ 10,00" << QStringList {} << false;
 }
 
 void TestBookCard::rowsOfTheCard()
@@ -211,13 +219,15 @@ void TestBookCard::purchaseButtonsOpenTheirAddresses_data()
     QTest::addColumn<BookShape>("metrics");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("address");
-    QTest::newRow("Comprar VELIRA") << BookShape{.checkoutUrl = checkout, .amazon = amazonUrl} << "buyHereButton"
-                                    << checkout;
-    QTest::newRow("Comprar na Amazon") << BookShape{.checkoutUrl = checkout, .amazon = amazonUrl}
-                                       << "buyAmazonButton" << amazonUrl;
+    QTest::newRow("Comprar VELIRA") << BookShape { .checkoutUrl = checkout, .amazon = amazonUrl }
+                                    << "buyHereButton" << checkout;
+    QTest::newRow("Comprar na Amazon")
+        << BookShape { .checkoutUrl = checkout, .amazon = amazonUrl } << "buyAmazonButton" << amazonUrl;
     QTest::newRow("Comprar na Amazon with amazonAlt only")
-        << BookShape{.checkoutUrl = checkout, .amazonAlt = amazonAltUrl} << "buyAmazonButton" << amazonAltUrl;
-    QTest::newRow("Amazon alone") << BookShape{.amazonAlt = amazonAltUrl} << "buyAmazonButton" << amazonAltUrl;
+        << BookShape { .checkoutUrl = checkout, .amazonAlt = amazonAltUrl } << "buyAmazonButton"
+        << amazonAltUrl;
+    QTest::newRow("Amazon alone") << BookShape { .amazonAlt = amazonAltUrl } << "buyAmazonButton"
+                                  << amazonAltUrl;
 }
 
 void TestBookCard::purchaseButtonsOpenTheirAddresses()
@@ -231,7 +241,7 @@ void TestBookCard::purchaseButtonsOpenTheirAddresses()
     QVERIFY(pressed);
     QTest::mouseClick(pressed, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return !m_opened.isEmpty(); }, 5000));
-    QCOMPARE(m_opened, QList<QUrl>{QUrl(address)});
+    QCOMPARE(m_opened, QList<QUrl> { QUrl(address) });
 }
 
 void TestBookCard::readNowHandsOverToOpenReader_data()
@@ -245,7 +255,7 @@ void TestBookCard::readNowHandsOverToOpenReader()
 {
     QFETCH(bool, pdfAvailable);
     QFETCH(QString, message);
-    PremiumBook book = makeBook({.available = true});
+    PremiumBook book = makeBook({ .available = true });
     book.pdfAvailable = pdfAvailable;
     BookCard *card = show(book, false, true);
     QVERIFY(card);
@@ -272,7 +282,7 @@ void TestBookCard::narrowFollowsTheWindow()
     QFETCH(int, windowWidth);
     QFETCH(int, coverWidth);
     QFETCH(int, largestType);
-    BookCard *card = show(makeBook({.checkoutUrl = checkout, .amazon = amazonUrl}), true, true, 1000);
+    BookCard *card = show(makeBook({ .checkoutUrl = checkout, .amazon = amazonUrl }), true, true, 1000);
     QVERIFY(card);
     QWidget *cover = card->findChild<QWidget *>(QStringLiteral("coverColumn"));
     QVERIFY(cover);
@@ -303,15 +313,16 @@ void TestBookCard::labelsStayOnOneLine()
 {
     QFETCH(int, windowWidth);
     QFETCH(int, cardWidth);
-    BookCard *card = show(makeBook({.checkoutUrl = checkout, .amazon = amazonUrl}), true, true, windowWidth);
+    BookCard *card
+        = show(makeBook({ .checkoutUrl = checkout, .amazon = amazonUrl }), true, true, windowWidth);
     QVERIFY(card);
     card->resize(cardWidth, 246);
     QCoreApplication::sendPostedEvents(); // the layout's last turn
-    for (const QString &name : {QStringLiteral("buyHereButton"), QStringLiteral("buyAmazonButton")}) {
+    for (const QString &name : { QStringLiteral("buyHereButton"), QStringLiteral("buyAmazonButton") }) {
         auto *button = card->findChild<FitButton *>(name);
         QVERIFY(button);
         QVERIFY(QTest::qWaitFor([&] { return button->width() > 0; }));
-        QCOMPARE(button->shownLines(), QStringList{button->text()});
+        QCOMPARE(button->shownLines(), QStringList { button->text() });
         QCOMPARE(button->accessibleName(), button->text());
     }
     auto *here = card->findChild<FitButton *>(QStringLiteral("buyHereButton"));
@@ -325,7 +336,7 @@ void TestBookCard::labelsStayOnOneLine()
 
 void TestBookCard::keyboardReachesEveryControl()
 {
-    BookCard *card = show(makeBook({.checkoutUrl = checkout, .amazon = amazonUrl}), true, true);
+    BookCard *card = show(makeBook({ .checkoutUrl = checkout, .amazon = amazonUrl }), true, true);
     QVERIFY(card);
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -336,13 +347,14 @@ void TestBookCard::keyboardReachesEveryControl()
         QWidget *focused = QApplication::focusWidget();
         return focused ? focused->accessibleName() : QStringLiteral("<nothing>");
     };
-    QStringList reached{focusedName()};
+    QStringList reached { focusedName() };
     for (int i = 0; i < 2 && QApplication::focusWidget(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached << focusedName();
     }
-    QCOMPARE(reached, (QStringList{QStringLiteral("Adicionar aos favoritos"), QStringLiteral("Comprar VELIRA"),
-                                   QStringLiteral("Comprar na Amazon")}));
+    QCOMPARE(reached,
+             (QStringList { QStringLiteral("Adicionar aos favoritos"), QStringLiteral("Comprar VELIRA"),
+                            QStringLiteral("Comprar na Amazon") }));
     // Space on the focused heart presses it.
     heart->setFocus(Qt::TabFocusReason);
     QTest::keyClick(heart, Qt::Key_Space);
@@ -361,7 +373,7 @@ void TestBookCard::heartNeedsAnIdentifier()
 {
     QFETCH(QString, id);
     QFETCH(bool, heart);
-    BookCard *card = show(makeBook({.id = id, .checkoutUrl = checkout}), true, true);
+    BookCard *card = show(makeBook({ .id = id, .checkoutUrl = checkout }), true, true);
     QVERIFY(card);
     auto *button = card->findChild<QToolButton *>(QStringLiteral("favoriteButton"));
     QVERIFY(button);
@@ -379,9 +391,9 @@ void TestBookCard::purchaseLabelsReadableAtEveryWidth_data()
     QTest::addColumn<bool>("narrow");
     // Two columns of a 611 to 770 window give 280 to 360; one column of a
     // narrow window gives up to 394.
-    for (int width : {280, 300, 320, 340, 360, 394})
+    for (int width : { 280, 300, 320, 340, 360, 394 })
         QTest::addRow("%d in a wide window", width) << 1280 << width << true;
-    for (int width : {395, 405, 440, 480, 520, 560, 600})
+    for (int width : { 395, 405, 440, 480, 520, 560, 600 })
         QTest::addRow("%d in a wide window", width) << 1280 << width << false;
     QTest::newRow("364 in a narrow window") << 400 << 364 << true;
     QTest::newRow("394 in the widest narrow window") << 430 << 394 << true;
@@ -393,8 +405,8 @@ void TestBookCard::purchaseLabelsReadableAtEveryWidth()
     QFETCH(int, windowWidth);
     QFETCH(int, cardWidth);
     QFETCH(bool, narrow);
-    BookCard *card = show(makeBook({.checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9}), true, true,
-                          windowWidth);
+    BookCard *card = show(makeBook({ .checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9 }), true,
+                          true, windowWidth);
     QVERIFY(card);
     card->resize(cardWidth, 246);
     QCOMPARE(card->isNarrow(), narrow);
@@ -410,8 +422,8 @@ void TestBookCard::purchaseLabelsReadableAtEveryWidth()
         QCOMPARE(here->y(), amazon->y());
     else
         QVERIFY(amazon->y() >= here->y() + here->height());
-    for (FitButton *button : {here, amazon}) {
-        QCOMPARE(button->shownLines(), QStringList{button->text()});
+    for (FitButton *button : { here, amazon }) {
+        QCOMPARE(button->shownLines(), QStringList { button->text() });
         QVERIFY2(button->shownPixelSize() >= (card->purchasesStacked() ? 11 : 12),
                  qPrintable(QString::number(button->shownPixelSize())));
     }
@@ -427,10 +439,10 @@ void TestBookCard::narrowTypeForWhichButtons_data()
     QTest::addColumn<BookShape>("metrics");
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("narrowType");
-    QTest::newRow("the two side by side") << BookShape{.checkoutUrl = checkout, .amazon = amazonUrl}
-                                          << "buyAmazonButton" << 13;
-    QTest::newRow("Comprar na Amazon alone") << BookShape{.amazon = amazonUrl} << "buyAmazonButton" << 13;
-    QTest::newRow("Comprar VELIRA alone") << BookShape{.checkoutUrl = checkout} << "buyHereButton" << 15;
+    QTest::newRow("the two side by side")
+        << BookShape { .checkoutUrl = checkout, .amazon = amazonUrl } << "buyAmazonButton" << 13;
+    QTest::newRow("Comprar na Amazon alone") << BookShape { .amazon = amazonUrl } << "buyAmazonButton" << 13;
+    QTest::newRow("Comprar VELIRA alone") << BookShape { .checkoutUrl = checkout } << "buyHereButton" << 15;
 }
 
 void TestBookCard::narrowTypeForWhichButtons()

@@ -67,7 +67,7 @@ class TestBookCover : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void pressOpensOnlyWithPicture_data();
     void pressOpensOnlyWithPicture();
     void announcedToScreenReaders_data();

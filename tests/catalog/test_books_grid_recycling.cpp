@@ -73,8 +73,9 @@ BookList coveredBooks(const ScriptedServer &server)
         if (i % 7 == 3)
             book.cover.clear();
         else
-            book.cover = server.url((i < quickCovers ? "/capa.png?livro=" : "/lenta.png?livro=")
-                                    + QByteArray::number(i))
+            book.cover = server
+                             .url((i < quickCovers ? "/capa.png?livro=" : "/lenta.png?livro=")
+                                  + QByteArray::number(i))
                              .toString();
     }
     return books;
@@ -103,15 +104,15 @@ QStringList expectedActions(BookAction action)
 {
     switch (action) {
     case BookAction::Read:
-        return {QStringLiteral("Ler agora")};
+        return { QStringLiteral("Ler agora") };
     case BookAction::BuyBoth:
-        return {QStringLiteral("Comprar VELIRA"), QStringLiteral("Comprar na Amazon")};
+        return { QStringLiteral("Comprar VELIRA"), QStringLiteral("Comprar na Amazon") };
     case BookAction::BuyHere:
-        return {QStringLiteral("Comprar VELIRA")};
+        return { QStringLiteral("Comprar VELIRA") };
     case BookAction::BuyAmazon:
-        return {QStringLiteral("Comprar na Amazon")};
+        return { QStringLiteral("Comprar na Amazon") };
     case BookAction::PausedNote:
-        return {QStringLiteral("Compras temporariamente indisponíveis")};
+        return { QStringLiteral("Compras temporariamente indisponíveis") };
     case BookAction::Nothing:
         break;
     }
@@ -140,16 +141,17 @@ void TestBooksGridRecycling::everyCardShowsItsOwnBook_data()
 void TestBooksGridRecycling::everyCardShowsItsOwnBook()
 {
     QFETCH(QSize, size);
-    ScriptedServer server{testCertificates().server};
-    server.script("GET", "/capa.png", ScriptedReply{200, {}, solidPng({120, 180}, Qt::darkCyan)});
-    server.script("GET", "/lenta.png", ScriptedReply{200, {}, solidPng({120, 180}, Qt::red)}.stalledAfter(16));
+    ScriptedServer server { testCertificates().server };
+    server.script("GET", "/capa.png", ScriptedReply { 200, {}, solidPng({ 120, 180 }, Qt::darkCyan) });
+    server.script("GET", "/lenta.png",
+                  ScriptedReply { 200, {}, solidPng({ 120, 180 }, Qt::red) }.stalledAfter(16));
     ImageLoaderOptions options;
     options.trustedCertificates = testCertificates().caCertificates();
     ImageLoader loader(options);
 
     const BookList books = coveredBooks(server);
-    const QSet<QString> favorites{QStringLiteral("livro-1"), QStringLiteral("livro-6"),
-                                   QStringLiteral("livro-5001"), QStringLiteral("livro-5003")};
+    const QSet<QString> favorites { QStringLiteral("livro-1"), QStringLiteral("livro-6"),
+                                    QStringLiteral("livro-5001"), QStringLiteral("livro-5003") };
     PageWindow w(PendingRequest<BookList>::completed({}), true, true, size);
     attachImageLoader(&w.window, &loader);
     QVERIFY(w.exposed);
@@ -179,8 +181,8 @@ void TestBooksGridRecycling::everyCardShowsItsOwnBook()
 
             auto *cover = card->findChild<BookCover *>();
             QCOMPARE(cover->hasPicture(), !book.cover.isEmpty());
-            QCOMPARE(cover->accessibleName(), QStringLiteral("Capa de ") + book.title
-                                                  + QStringLiteral(". Toque para ampliar."));
+            QCOMPARE(cover->accessibleName(),
+                     QStringLiteral("Capa de ") + book.title + QStringLiteral(". Toque para ampliar."));
             if (book.cover.isEmpty()) {
                 QVERIFY2(!cover->image(), at);
                 QVERIFY2(!cover->findChild<NetworkBookImage *>()->isVisible(), at);
@@ -276,11 +278,11 @@ void TestBooksGridRecycling::heartOfARecycledCardRedrawsInPlace()
     QVERIFY(id.mid(6).toInt() > 1000);
     auto *heart = target->findChild<QToolButton *>(QStringLiteral("favoriteButton"));
     QTest::mouseClick(heart, Qt::LeftButton);
-    QCOMPARE(w.toggled, QStringList{id});
+    QCOMPARE(w.toggled, QStringList { id });
 
     const QList<BookCard *> before = w.page->liveCards();
     const QList<QWidget *> children = target->findChildren<QWidget *>();
-    w.page->setFavoriteIds({id});
+    w.page->setFavoriteIds({ id });
     QCOMPARE(w.page->liveCards(), before);
     QCOMPARE(target->findChildren<QWidget *>(), children);
     QCOMPARE(target->book().id, id);
@@ -295,7 +297,8 @@ void TestBooksGridRecycling::heartOfARecycledCardRedrawsInPlace()
     bar->setValue(0);
     for (BookCard *card : w.page->liveCards()) {
         QVERIFY(!card->isFavorite());
-        QCOMPARE(card->findChild<QToolButton *>(QStringLiteral("favoriteButton"))->toolTip(), heartTip(false));
+        QCOMPARE(card->findChild<QToolButton *>(QStringLiteral("favoriteButton"))->toolTip(),
+                 heartTip(false));
     }
 }
 

@@ -4,8 +4,8 @@
 #include "amazon_showcase.h"
 #include "book_card.h"
 #include "books_page.h"
-#include "message_bar.h"
 #include "lazy_grid.h"
+#include "message_bar.h"
 #include "pull_to_refresh.h"
 #include "shell_window.h"
 #include "theme.h"
@@ -26,7 +26,7 @@ ServiceAnswer answer(int count, bool purchases = true)
     ServiceAnswer a;
     for (int i = 0; i < count; ++i)
         a.books << QStringLiteral("livro-%1").arg(i);
-    a.config = {{QStringLiteral("purchases_enabled"), purchases}};
+    a.config = { { QStringLiteral("purchases_enabled"), purchases } };
     return a;
 }
 
@@ -113,8 +113,8 @@ void TestBooksInShell::favoritesAreSharedByBothLists()
     QVERIFY(!cardFor(library, QStringLiteral("livro-1"))->isFavorite());
 
     // Unmarked in the library, unmarked in the showcase.
-    QTest::mouseClick(cardFor(library, QStringLiteral("livro-2"))->findChild<QToolButton *>(
-                          QStringLiteral("favoriteButton")),
+    QTest::mouseClick(cardFor(library, QStringLiteral("livro-2"))
+                          ->findChild<QToolButton *>(QStringLiteral("favoriteButton")),
                       Qt::LeftButton);
     QVERIFY(!window.state().isFavorite(QStringLiteral("livro-2")));
     // The showcase's live card for the book, if it has one, follows at once
@@ -138,7 +138,7 @@ void TestBooksInShell::scrollIsKeptAcrossDestinations()
     const QList<int> live = showcase->grid()->liveIndexes();
     QVERIFY(!live.contains(0));
 
-    for (int elsewhere : {int(ShellState::Home), int(ShellState::Club), int(ShellState::Read)}) {
+    for (int elsewhere : { int(ShellState::Home), int(ShellState::Club), int(ShellState::Read) }) {
         window.choose(elsewhere);
         QVERIFY(!showcase->isVisible());
         window.choose(ShellState::Shop);
@@ -216,7 +216,7 @@ void TestBooksInShell::pullFollowsARunningRefresh()
         return slow;
     }());
     const qsizetype before = window.service.server.received().size();
-    window.state().refresh({.announceNewBooks = true, .showConfirmation = true});
+    window.state().refresh({ .announceNewBooks = true, .showConfirmation = true });
     QTest::keyClick(&window.stack, Qt::Key_F5);
     QVERIFY(pull->isRefreshing());
     QVERIFY(window.state().isRefreshing());

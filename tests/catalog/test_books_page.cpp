@@ -121,17 +121,20 @@ void TestBooksPage::statesUnderThePanels_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("text");
 
-    for (const bool showcase : {true, false}) {
-        for (const bool purchases : {true, false}) {
+    for (const bool showcase : { true, false }) {
+        for (const bool purchases : { true, false }) {
             const QString prefix = QStringLiteral("%1, purchases %2, ")
                                        .arg(showcase ? "showcase" : "library", purchases ? "on" : "off");
-            QTest::newRow(qPrintable(prefix + "loading")) << Books::Loading << showcase << purchases
-                                                          << "booksLoading" << "";
-            QTest::newRow(qPrintable(prefix + "failed")) << Books::Failed << showcase << purchases
-                                                         << "errorState" << "Sem conexão com a VELIRA.";
+            QTest::newRow(qPrintable(prefix + "loading"))
+                << Books::Loading << showcase << purchases << "booksLoading"
+                << "";
+            QTest::newRow(qPrintable(prefix + "failed"))
+                << Books::Failed << showcase << purchases << "errorState"
+                << "Sem conexão com a VELIRA.";
             QTest::newRow(qPrintable(prefix + "empty"))
                 << Books::Empty << showcase << purchases << "emptyText"
-                << (showcase ? "A vitrine está sendo preparada." : "Nenhuma obra foi liberada para esta conta.");
+                << (showcase ? "A vitrine está sendo preparada."
+                             : "Nenhuma obra foi liberada para esta conta.");
             QTest::newRow(qPrintable(prefix + "books")) << Books::Some << showcase << purchases << "booksGrid"
                                                         << "";
         }
@@ -151,13 +154,15 @@ void TestBooksPage::statesUnderThePanels()
     QVERIFY(w.exposed);
     BooksPage *page = w.page;
 
-    const QStringList states{"booksLoading", "errorState", "emptyText", "booksGrid"};
+    const QStringList states { "booksLoading", "errorState", "emptyText", "booksGrid" };
     for (const QString &name : states)
         QCOMPARE(shown(page, qPrintable(name)), name == state);
     if (books == Books::Loading)
-        QVERIFY(page->findChild<QWidget *>(QStringLiteral("booksLoading"))->findChild<Spinner *>()->isVisible());
+        QVERIFY(
+            page->findChild<QWidget *>(QStringLiteral("booksLoading"))->findChild<Spinner *>()->isVisible());
     if (books == Books::Failed) {
-        const auto labels = page->findChild<QWidget *>(QStringLiteral("errorState"))->findChildren<QLabel *>();
+        const auto labels
+            = page->findChild<QWidget *>(QStringLiteral("errorState"))->findChildren<QLabel *>();
         QStringList texts;
         for (QLabel *label : labels)
             texts << label->text();
@@ -171,7 +176,8 @@ void TestBooksPage::statesUnderThePanels()
 
     auto *intro = page->findChild<PageIntroduction *>();
     QVERIFY(intro->isVisible());
-    QCOMPARE(intro->titleLabel()->text(), showcase ? QStringLiteral("Vitrine VELIRA") : QStringLiteral("Minha biblioteca"));
+    QCOMPARE(intro->titleLabel()->text(),
+             showcase ? QStringLiteral("Vitrine VELIRA") : QStringLiteral("Minha biblioteca"));
     auto *amazon = page->findChild<AmazonShowcase *>();
     QCOMPARE(amazon->isVisible(), showcase && purchases);
 
@@ -273,7 +279,7 @@ void TestBooksPage::tenThousandBooksKeepFewWidgets()
     QScrollBar *bar = page->verticalScrollBar();
     QVERIFY(bar->maximum() > 100 * 246);
 
-    for (const double at : {0.0, 0.5, 1.0}) {
+    for (const double at : { 0.0, 0.5, 1.0 }) {
         bar->setValue(int(bar->maximum() * at));
         flushDeletions();
         const int columns = page->grid()->columns();
@@ -328,7 +334,7 @@ void TestBooksPage::pullRunsTheRefreshUntilItEnds()
     QFETCH(int, runs);
 
     PageWindow w(books == Books::Some ? PendingRequest<BookList>::completed(manyBooks(40)) : request(books),
-                 true, true, {900, 700});
+                 true, true, { 900, 700 });
     QVERIFY(w.exposed);
     w.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
@@ -341,18 +347,18 @@ void TestBooksPage::pullRunsTheRefreshUntilItEnds()
         switch (gesture) {
         case Gesture::Wheel:
             for (int i = 0; i < 3; ++i)
-                wheel(viewport, {0, 120});
+                wheel(viewport, { 0, 120 });
             break;
         case Gesture::Touchpad:
             for (int i = 0; i < 10; ++i)
-                wheel(viewport, {0, 30}, {0, 30});
+                wheel(viewport, { 0, 30 }, { 0, 30 });
             break;
         case Gesture::WheelDown:
             for (int i = 0; i < 3; ++i)
-                wheel(viewport, {0, -120});
+                wheel(viewport, { 0, -120 });
             break;
         case Gesture::OneNotch:
-            wheel(viewport, {0, 120});
+            wheel(viewport, { 0, 120 });
             break;
         case Gesture::Drag:
             drag(viewport, 200);
@@ -405,8 +411,9 @@ void TestBooksPage::onlyThePageOnScreenAnswersF5()
     QStackedWidget window;
     window.resize(900, 700);
     auto makePage = [&](bool showcaseMode, RefreshProbe &probe) {
-        return new BooksPage(api, QStringLiteral("t"), QStringLiteral("x"), request(Books::Some), showcaseMode,
-                             true, {}, [](const QString &) {}, probe.action());
+        return new BooksPage(
+            api, QStringLiteral("t"), QStringLiteral("x"), request(Books::Some), showcaseMode, true, {},
+            [](const QString &) {}, probe.action());
     };
     window.addWidget(makePage(true, showcase));
     window.addWidget(makePage(false, library));
@@ -420,7 +427,8 @@ void TestBooksPage::onlyThePageOnScreenAnswersF5()
     showcase.gate.open();
 
     window.setCurrentIndex(1);
-    QVERIFY(QTest::qWaitFor([&] { return !qobject_cast<BooksPage *>(window.widget(0))->pull()->isRefreshing(); }));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !qobject_cast<BooksPage *>(window.widget(0))->pull()->isRefreshing(); }));
     QTest::keyClick(&window, Qt::Key_F5);
     QCOMPARE(showcase.runs, 1);
     QCOMPARE(library.runs, 1);
@@ -449,9 +457,9 @@ void TestBooksPage::heartRedrawsInPlaceAndKeepsTheScroll()
     }
     QVERIFY(target);
     QTest::mouseClick(target->findChild<QToolButton *>(QStringLiteral("favoriteButton")), Qt::LeftButton);
-    QCOMPARE(w.toggled, QStringList{target->book().id});
+    QCOMPARE(w.toggled, QStringList { target->book().id });
 
-    w.page->setFavoriteIds({target->book().id});
+    w.page->setFavoriteIds({ target->book().id });
     flushDeletions();
     QCOMPARE(w.page->liveCards(), before);
     QVERIFY(target->isFavorite());

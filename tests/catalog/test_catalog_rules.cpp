@@ -35,13 +35,13 @@ void TestCatalogRules::actionTable_data()
     QTest::addColumn<bool>("purchases");
     QTest::addColumn<BookAction>("action");
 
-    const BookShape released{.available = true, .checkoutUrl = checkout, .amazon = amazonUrl};
-    const BookShape both{.checkoutUrl = checkout, .amazon = amazonUrl};
-    const BookShape bothByAlt{.checkoutUrl = checkout, .amazonAlt = amazonAltUrl};
-    const BookShape here{.checkoutUrl = checkout};
-    const BookShape amazonOnly{.amazon = amazonUrl};
-    const BookShape amazonAltOnly{.amazonAlt = amazonAltUrl};
-    const BookShape bare{};
+    const BookShape released { .available = true, .checkoutUrl = checkout, .amazon = amazonUrl };
+    const BookShape both { .checkoutUrl = checkout, .amazon = amazonUrl };
+    const BookShape bothByAlt { .checkoutUrl = checkout, .amazonAlt = amazonAltUrl };
+    const BookShape here { .checkoutUrl = checkout };
+    const BookShape amazonOnly { .amazon = amazonUrl };
+    const BookShape amazonAltOnly { .amazonAlt = amazonAltUrl };
+    const BookShape bare {};
 
     QTest::newRow("released, showcase, purchases on") << released << true << true << BookAction::Read;
     QTest::newRow("released, showcase, purchases off") << released << true << false << BookAction::Read;
@@ -84,7 +84,7 @@ void TestCatalogRules::amazonAddressPrefersAmazon()
     QFETCH(QString, amazon);
     QFETCH(QString, amazonAlt);
     QFETCH(QString, address);
-    QCOMPARE(amazonAddress(makeBook({.amazon = amazon, .amazonAlt = amazonAlt})), address);
+    QCOMPARE(amazonAddress(makeBook({ .amazon = amazon, .amazonAlt = amazonAlt })), address);
 }
 
 void TestCatalogRules::narrowWindow_data()
@@ -126,7 +126,7 @@ void TestCatalogRules::columns()
 {
     QFETCH(int, innerWidth);
     QFETCH(int, columns);
-    QCOMPARE(gridColumns(GridMetrics{}, innerWidth), columns);
+    QCOMPARE(gridColumns(GridMetrics {}, innerWidth), columns);
 }
 
 void TestCatalogRules::cellsShareTheWidth_data()
@@ -191,14 +191,14 @@ void TestCatalogRules::rowsInView()
     QFETCH(int, bottom);
     QFETCH(int, first);
     QFETCH(int, last);
-    const RowSpan span = gridRowsIn(GridMetrics{}, rows, top, bottom);
+    const RowSpan span = gridRowsIn(GridMetrics {}, rows, top, bottom);
     if (last < first) {
         QCOMPARE(span.size(), 0);
         return;
     }
     QCOMPARE(span.first, first);
     QCOMPARE(span.last, last);
-    QCOMPARE(gridHeight(GridMetrics{}, 3), 3 * 246 + 2 * 14);
+    QCOMPARE(gridHeight(GridMetrics {}, 3), 3 * 246 + 2 * 14);
 }
 
 QTEST_GUILESS_MAIN(TestCatalogRules)

@@ -15,7 +15,7 @@ class TestCoverAddresses : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void wwwForm_data();
     void wwwForm();
     void addresses_data();

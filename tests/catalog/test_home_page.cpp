@@ -2,10 +2,10 @@
 #include "error_state.h"
 #include "home_fixture.h"
 #include "home_hero.h"
-#include "icon_badge.h"
-#include "list_row_card.h"
 #include "horizontal_shelf.h"
+#include "icon_badge.h"
 #include "library_login_card.h"
+#include "list_row_card.h"
 #include "message_bar.h"
 #include "navigation_bar.h"
 #include "open_external.h"
@@ -32,8 +32,8 @@ const QString reader = QStringLiteral("leitora@velira.test");
 QStringList shownHeroButtons(const HomeHero *hero)
 {
     QStringList out;
-    for (QPushButton *button : {hero->readButton(), hero->loginButton(), hero->showcaseButton(),
-                                hero->refreshButton()}) {
+    for (QPushButton *button :
+         { hero->readButton(), hero->loginButton(), hero->showcaseButton(), hero->refreshButton() }) {
         if (button->isVisible())
             out << button->text();
     }
@@ -66,8 +66,7 @@ QString messageShown(const ShellWindow &window)
 
 bool homeSettled(const ShellWindow &window)
 {
-    return settled(window.state())
-           && QTest::qWaitFor([&] { return !window.state().isRefreshing(); }, 10000);
+    return settled(window.state()) && QTest::qWaitFor([&] { return !window.state().isRefreshing(); }, 10000);
 }
 
 } // namespace
@@ -112,23 +111,22 @@ void TestHomePage::heroAndShelves_data()
     QTest::addColumn<int>("band");
     QTest::addColumn<int>("tiles");
 
-    const QStringList readerButtons{QStringLiteral("Começar a ler"), QStringLiteral("Ver vitrine"),
-                                    QStringLiteral("Atualizar biblioteca")};
+    const QStringList readerButtons { QStringLiteral("Começar a ler"), QStringLiteral("Ver vitrine"),
+                                      QStringLiteral("Atualizar biblioteca") };
     QTest::newRow("visitor")
         << QString() << 0
         << QStringLiteral("Explore a vitrine livremente. Entre somente quando quiser acessar suas obras.")
-        << QStringList{QStringLiteral("Entrar na minha biblioteca"), QStringLiteral("Ver vitrine")}
+        << QStringList { QStringLiteral("Entrar na minha biblioteca"), QStringLiteral("Ver vitrine") }
         << false << QStringLiteral("Entrar") << int(ShelfBand::Login) << 0;
     QTest::newRow("reader, empty library")
-        << reader << 0
-        << QStringLiteral("Sua conta está ativa. As obras liberadas aparecerão na biblioteca.")
+        << reader << 0 << QStringLiteral("Sua conta está ativa. As obras liberadas aparecerão na biblioteca.")
         << readerButtons << true << QString() << int(ShelfBand::Empty) << 0;
     QTest::newRow("reader, one book")
-        << reader << 1 << QStringLiteral("1 obra disponível para você ler agora.") << readerButtons
-        << true << QStringLiteral("Abrir") << int(ShelfBand::Books) << 1;
+        << reader << 1 << QStringLiteral("1 obra disponível para você ler agora.") << readerButtons << true
+        << QStringLiteral("Abrir") << int(ShelfBand::Books) << 1;
     QTest::newRow("reader, twelve books")
-        << reader << 12 << QStringLiteral("12 obras disponíveis para você ler agora.")
-        << readerButtons << true << QStringLiteral("Abrir") << int(ShelfBand::Books) << 8;
+        << reader << 12 << QStringLiteral("12 obras disponíveis para você ler agora.") << readerButtons
+        << true << QStringLiteral("Abrir") << int(ShelfBand::Books) << 8;
 }
 
 void TestHomePage::heroAndShelves()
@@ -142,8 +140,8 @@ void TestHomePage::heroAndShelves()
     QFETCH(int, band);
     QFETCH(int, tiles);
 
-    auto window = homeWindow(email, {.prefix = QStringLiteral("v"), .count = 3},
-                             {.prefix = QStringLiteral("b"), .count = libraryCount});
+    auto window = homeWindow(email, { .prefix = QStringLiteral("v"), .count = 3 },
+                             { .prefix = QStringLiteral("b"), .count = libraryCount });
     HomePage *home = homeOf(*window);
     QVERIFY(home);
     QVERIFY(home->isVisible());
@@ -175,7 +173,8 @@ void TestHomePage::controlsLeadWhereTheySay_data()
     QTest::newRow("visitor hero login") << QString() << 3 << "heroLoginButton" << 0 << 1 << QString();
     QTest::newRow("visitor hero showcase") << QString() << 3 << "heroShowcaseButton" << 2 << 0 << QString();
     QTest::newRow("visitor section Entrar") << QString() << 3 << "librarySection" << 0 << 1 << QString();
-    QTest::newRow("visitor login card arrow") << QString() << 3 << "libraryLoginButton" << 0 << 1 << QString();
+    QTest::newRow("visitor login card arrow")
+        << QString() << 3 << "libraryLoginButton" << 0 << 1 << QString();
     QTest::newRow("Ver todas") << QString() << 3 << "showcaseSection" << 2 << 0 << QString();
     QTest::newRow("shortcut Leia no app") << QString() << 3 << "shortcutRead" << 1 << 0 << QString();
     QTest::newRow("shortcut Ofertas") << reader << 3 << "shortcutOffers" << 2 << 0 << QString();
@@ -194,8 +193,8 @@ void TestHomePage::controlsLeadWhereTheySay()
     QFETCH(int, logins);
     QFETCH(QString, message);
 
-    auto window = homeWindow(email, {.prefix = QStringLiteral("v"), .count = catalogCount},
-                             {.prefix = QStringLiteral("b"), .count = 2});
+    auto window = homeWindow(email, { .prefix = QStringLiteral("v"), .count = catalogCount },
+                             { .prefix = QStringLiteral("b"), .count = 2 });
     HomePage *home = homeOf(*window);
     QVERIFY(homeSettled(*window));
     QCOMPARE(messageShown(*window), QString());
@@ -215,7 +214,7 @@ void TestHomePage::controlsLeadWhereTheySay()
 
 void TestHomePage::showcasePreviewShowsTheFirstEight()
 {
-    auto window = homeWindow(QString(), {.prefix = QStringLiteral("v"), .count = 20}, {});
+    auto window = homeWindow(QString(), { .prefix = QStringLiteral("v"), .count = 20 }, {});
     HomePage *home = homeOf(*window);
     QVERIFY(homeSettled(*window));
     HorizontalShelf *shelf = home->showcaseShelf();
@@ -254,9 +253,12 @@ void TestHomePage::libraryTileTaps()
     QFETCH(bool, onCover);
     QFETCH(QString, message);
 
-    auto window = homeWindow(reader, {.prefix = QStringLiteral("v"), .count = 2},
-                             {.prefix = QStringLiteral("b"), .count = 2, .available = available,
-                              .pdfAvailable = pdfAvailable, .cover = cover});
+    auto window = homeWindow(reader, { .prefix = QStringLiteral("v"), .count = 2 },
+                             { .prefix = QStringLiteral("b"),
+                               .count = 2,
+                               .available = available,
+                               .pdfAvailable = pdfAvailable,
+                               .cover = cover });
     HomePage *home = homeOf(*window);
     QVERIFY(homeSettled(*window));
     QVERIFY(home->libraryShelf());
@@ -273,15 +275,15 @@ void TestHomePage::libraryTileTaps()
 
 void TestHomePage::refreshShowsSpinnersAndKeepsTheCount()
 {
-    auto window = homeWindow(reader, {.prefix = QStringLiteral("v"), .count = 4},
-                             {.prefix = QStringLiteral("b"), .count = 3});
+    auto window = homeWindow(reader, { .prefix = QStringLiteral("v"), .count = 4 },
+                             { .prefix = QStringLiteral("b"), .count = 3 });
     HomePage *home = homeOf(*window);
     QVERIFY(homeSettled(*window));
     const QString three = QStringLiteral("3 obras disponíveis para você ler agora.");
     QCOMPARE(home->hero()->statusLabel()->text(), three);
 
     window->service.server.script("GET", "/api/premium-mobile.php?action=library",
-                                  BookSet{.prefix = QStringLiteral("b"), .count = 4}.reply());
+                                  BookSet { .prefix = QStringLiteral("b"), .count = 4 }.reply());
     QTest::mouseClick(home->hero()->refreshButton(), Qt::LeftButton);
     // The new requests are on their way: spinners below, the old count above.
     QCOMPARE(int(home->showcaseBandShown()), int(ShelfBand::Loading));
@@ -291,8 +293,7 @@ void TestHomePage::refreshShowsSpinnersAndKeepsTheCount()
     QCOMPARE(home->librarySection()->actionButton()->text(), QStringLiteral("Abrir"));
 
     QVERIFY(homeSettled(*window));
-    QCOMPARE(home->hero()->statusLabel()->text(),
-             QStringLiteral("4 obras disponíveis para você ler agora."));
+    QCOMPARE(home->hero()->statusLabel()->text(), QStringLiteral("4 obras disponíveis para você ler agora."));
     QCOMPARE(tileTitles(home->libraryShelf()), titles(QStringLiteral("b"), 4));
     QCOMPARE(messageShown(*window), QStringLiteral("Nova obra adicionada à sua Biblioteca VELIRA."));
 }
@@ -315,8 +316,8 @@ void TestHomePage::failuresShowNoText()
     QFETCH(int, showcaseBand);
     QFETCH(int, libraryBand);
 
-    auto window = homeWindow(reader, {.prefix = QStringLiteral("v"), .count = 2, .status = catalogStatus},
-                             {.prefix = QStringLiteral("b"), .count = 2, .status = libraryStatus});
+    auto window = homeWindow(reader, { .prefix = QStringLiteral("v"), .count = 2, .status = catalogStatus },
+                             { .prefix = QStringLiteral("b"), .count = 2, .status = libraryStatus });
     HomePage *home = homeOf(*window);
     QVERIFY(homeSettled(*window));
     QCOMPARE(window->state().library().isFailed(), libraryStatus != 200);
@@ -329,17 +330,22 @@ void TestHomePage::failuresShowNoText()
         QCOMPARE(home->hero()->statusLabel()->text(),
                  QStringLiteral("Sua conta está ativa. As obras liberadas aparecerão na biblioteca."));
     // Every text on the page is one of its own.
-    const QSet<QString> own{
-        QStringLiteral("SUA BIBLIOTECA DIGITAL"), QStringLiteral("O livro na palma\nda sua mão."),
-        home->hero()->statusLabel()->text(), home->hero()->closingNote()->text(),
-        QStringLiteral("Vitrine VELIRA"), QStringLiteral("Minha biblioteca"),
-        QStringLiteral("Descubra mais"), QStringLiteral("Conheça as obras VELIRA"),
-        QStringLiteral("A vitrine completa está disponível no menu Loja."),
-        QStringLiteral("Suas obras aparecerão aqui após a liberação do acesso."),
-        QStringLiteral("Leia no app"), QStringLiteral("Leitor protegido"), QStringLiteral("Ofertas"),
-        QStringLiteral("VELIRA + Amazon"),
-        QStringLiteral("Acesse também ") + QUrl(serviceSite()).host(),
-        QStringLiteral("Conteúdo, novidades, serviços e todas as obras VELIRA.")};
+    const QSet<QString> own { QStringLiteral("SUA BIBLIOTECA DIGITAL"),
+                              QStringLiteral("O livro na palma\nda sua mão."),
+                              home->hero()->statusLabel()->text(),
+                              home->hero()->closingNote()->text(),
+                              QStringLiteral("Vitrine VELIRA"),
+                              QStringLiteral("Minha biblioteca"),
+                              QStringLiteral("Descubra mais"),
+                              QStringLiteral("Conheça as obras VELIRA"),
+                              QStringLiteral("A vitrine completa está disponível no menu Loja."),
+                              QStringLiteral("Suas obras aparecerão aqui após a liberação do acesso."),
+                              QStringLiteral("Leia no app"),
+                              QStringLiteral("Leitor protegido"),
+                              QStringLiteral("Ofertas"),
+                              QStringLiteral("VELIRA + Amazon"),
+                              QStringLiteral("Acesse também ") + QUrl(serviceSite()).host(),
+                              QStringLiteral("Conteúdo, novidades, serviços e todas as obras VELIRA.") };
     for (const QLabel *label : home->findChildren<QLabel *>()) {
         if (label->isVisible() && !label->text().isEmpty())
             QVERIFY2(own.contains(label->text()), qPrintable(label->text()));
@@ -348,7 +354,7 @@ void TestHomePage::failuresShowNoText()
 
 void TestHomePage::siteCardOpensTheSite()
 {
-    auto window = homeWindow(QString(), {.prefix = QStringLiteral("v"), .count = 1}, {});
+    auto window = homeWindow(QString(), { .prefix = QStringLiteral("v"), .count = 1 }, {});
     QStringList opened;
     setUrlOpener(&window->stack, [&opened](QUrl url) -> QCoro::Task<bool> {
         opened << url.toString();
@@ -361,7 +367,7 @@ void TestHomePage::siteCardOpensTheSite()
     QCOMPARE(site->text(), QStringLiteral("Acesse também ") + QUrl(serviceSite()).host());
     QTest::mouseClick(site, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
-    QCOMPARE(opened, QStringList{serviceSite() + QStringLiteral("/")});
+    QCOMPARE(opened, QStringList { serviceSite() + QStringLiteral("/") });
     QCOMPARE(messageShown(*window), QString());
 }
 
@@ -377,7 +383,7 @@ void TestHomePage::rowIconsStandOnTheirCircles()
 {
     QFETCH(QString, card);
     QFETCH(QColor, disc);
-    auto window = homeWindow(QString(), {.prefix = QStringLiteral("v"), .count = 0}, {});
+    auto window = homeWindow(QString(), { .prefix = QStringLiteral("v"), .count = 0 }, {});
     HomePage *home = homeOf(*window);
     QVERIFY(homeSettled(*window));
     auto *row = home->findChild<ListRowCard *>(card);
@@ -401,8 +407,8 @@ void TestHomePage::heroButtonsWrap()
     QFETCH(QString, email);
     QFETCH(QSize, size);
     QFETCH(bool, wraps);
-    auto window = homeWindow(email, {.prefix = QStringLiteral("v"), .count = 2},
-                             {.prefix = QStringLiteral("b"), .count = 2}, size);
+    auto window = homeWindow(email, { .prefix = QStringLiteral("v"), .count = 2 },
+                             { .prefix = QStringLiteral("b"), .count = 2 }, size);
     HomePage *home = homeOf(*window);
     QVERIFY(homeSettled(*window));
     QVERIFY(QTest::qWaitForWindowExposed(&window->stack));
@@ -412,8 +418,8 @@ void TestHomePage::heroButtonsWrap()
 
     HomeHero *hero = home->hero();
     QList<QPushButton *> shown;
-    for (QPushButton *button : {hero->readButton(), hero->loginButton(), hero->showcaseButton(),
-                                hero->refreshButton()}) {
+    for (QPushButton *button :
+         { hero->readButton(), hero->loginButton(), hero->showcaseButton(), hero->refreshButton() }) {
         if (button->isVisible())
             shown << button;
     }
@@ -436,8 +442,8 @@ void TestHomePage::heroButtonsWrap()
 
 void TestHomePage::everyControlIsNamed()
 {
-    auto window = homeWindow(reader, {.prefix = QStringLiteral("v"), .count = 3},
-                             {.prefix = QStringLiteral("b"), .count = 3});
+    auto window = homeWindow(reader, { .prefix = QStringLiteral("v"), .count = 3 },
+                             { .prefix = QStringLiteral("b"), .count = 3 });
     HomePage *home = homeOf(*window);
     QVERIFY(homeSettled(*window));
     const auto buttons = home->findChildren<QAbstractButton *>();

@@ -21,7 +21,7 @@ BookList books(int count)
 QCoro::Task<BookList> waitFor(Gate *gate)
 {
     co_await qCoro(gate, &Gate::opened);
-    co_return BookList{};
+    co_return BookList {};
 }
 
 } // namespace
@@ -46,8 +46,8 @@ void TestHomeRules::statusLine_data()
     QTest::addColumn<bool>("loggedIn");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("line");
-    const QString visitor =
-        QStringLiteral("Explore a vitrine livremente. Entre somente quando quiser acessar suas obras.");
+    const QString visitor
+        = QStringLiteral("Explore a vitrine livremente. Entre somente quando quiser acessar suas obras.");
     QTest::newRow("visitor") << false << 0 << visitor;
     QTest::newRow("visitor ignores a count") << false << 3 << visitor;
     QTest::newRow("reader, none")
@@ -112,10 +112,14 @@ void TestHomeRules::bands_data()
     QTest::addColumn<int>("showcase");
     QTest::addColumn<int>("library");
     QTest::newRow("loading") << "loading" << true << 2 << int(ShelfBand::Loading) << int(ShelfBand::Loading);
-    QTest::newRow("finished, reader") << "finished" << true << 2 << int(ShelfBand::Books) << int(ShelfBand::Books);
-    QTest::newRow("finished, visitor") << "finished" << false << 0 << int(ShelfBand::Books) << int(ShelfBand::Login);
-    QTest::newRow("empty, reader") << "empty" << true << 0 << int(ShelfBand::Showcase) << int(ShelfBand::Empty);
-    QTest::newRow("failed, reader") << "failed" << true << 0 << int(ShelfBand::Showcase) << int(ShelfBand::Empty);
+    QTest::newRow("finished, reader")
+        << "finished" << true << 2 << int(ShelfBand::Books) << int(ShelfBand::Books);
+    QTest::newRow("finished, visitor")
+        << "finished" << false << 0 << int(ShelfBand::Books) << int(ShelfBand::Login);
+    QTest::newRow("empty, reader") << "empty" << true << 0 << int(ShelfBand::Showcase)
+                                   << int(ShelfBand::Empty);
+    QTest::newRow("failed, reader") << "failed" << true << 0 << int(ShelfBand::Showcase)
+                                    << int(ShelfBand::Empty);
 }
 
 void TestHomeRules::bands()

@@ -169,7 +169,7 @@ void TestHomeWidgets::keyboardMovesBetweenTiles()
     QCOMPARE(window.position(), 0);
     QTest::keyClick(items.first(), Qt::Key_Return);
     QTest::keyClick(items.first(), Qt::Key_Space);
-    QTRY_COMPARE(window.taps, (QList<int>{0, 0}));
+    QTRY_COMPARE(window.taps, (QList<int> { 0, 0 }));
 }
 
 void TestHomeWidgets::tileTaps_data()
@@ -195,7 +195,7 @@ void TestHomeWidgets::tileTaps()
     tile.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tile));
     QVERIFY(tile.cover()->geometry().bottom() < tile.titleRect().top());
-    QCOMPARE(tile.titleLines(), QStringList{QStringLiteral("Obra 1")});
+    QCOMPARE(tile.titleLines(), QStringList { QStringLiteral("Obra 1") });
 
     if (onCover)
         QTest::mouseClick(tile.cover(), Qt::LeftButton);

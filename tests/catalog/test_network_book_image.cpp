@@ -68,7 +68,7 @@ class TestNetworkBookImage : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void fallsBackOnce_data();
     void fallsBackOnce();
     void spinsOnlyForTheFirstAddress_data();
@@ -106,8 +106,8 @@ void TestNetworkBookImage::fallsBackOnce_data()
     QTest::newRow("fallback equal: one request")
         << missing << "same" << bluePicture << State::Broken << QColor() << displayOnly;
     QTest::newRow("absurd dimensions: broken")
-        << ScriptedReply { 200, {}, pngHeaderOnly({ 100000, 100000 }) } << "empty" << bluePicture << State::Broken
-        << QColor() << displayOnly;
+        << ScriptedReply { 200, {}, pngHeaderOnly({ 100000, 100000 }) } << "empty" << bluePicture
+        << State::Broken << QColor() << displayOnly;
     QTest::newRow("fallback empty: one request")
         << missing << "empty" << bluePicture << State::Broken << QColor() << displayOnly;
 }

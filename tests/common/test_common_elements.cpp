@@ -15,7 +15,7 @@ Q_DECLARE_METATYPE(std::exception_ptr)
 class TestCommonElements : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void errorStateText_data();
     void errorStateText();
     void sectionTitleWithAction();
@@ -28,9 +28,10 @@ void TestCommonElements::errorStateText_data()
     QTest::addColumn<QString>("shown");
 
     QTest::newRow("prefix removed") << std::make_exception_ptr(
-        std::runtime_error("Exception: Falha de conexão")) << "Falha de conexão";
-    QTest::newRow("plain text unchanged") << std::make_exception_ptr(
-        std::runtime_error("Tempo esgotado")) << "Tempo esgotado";
+        std::runtime_error("Exception: Falha de conexão"))
+                                    << "Falha de conexão";
+    QTest::newRow("plain text unchanged")
+        << std::make_exception_ptr(std::runtime_error("Tempo esgotado")) << "Tempo esgotado";
     QTest::newRow("only the first occurrence, wherever it stands")
         << std::make_exception_ptr(std::runtime_error("Erro Exception: a Exception: b"))
         << "Erro a Exception: b";
@@ -54,8 +55,7 @@ void TestCommonElements::errorStateText()
 void TestCommonElements::sectionTitleWithAction()
 {
     int calls = 0;
-    SectionTitle title(QStringLiteral("Vitrine VELIRA"), QStringLiteral("Ver todas"),
-                       [&calls] { ++calls; });
+    SectionTitle title(QStringLiteral("Vitrine VELIRA"), QStringLiteral("Ver todas"), [&calls] { ++calls; });
     title.resize(400, 60);
     title.show();
     QVERIFY(QTest::qWaitForWindowExposed(&title));

@@ -9,7 +9,7 @@ using namespace velira;
 class TestMoney : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void formats_data();
     void formats();
 };

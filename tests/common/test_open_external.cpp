@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <qcoro/qcorotask.h>
 #include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotask.h>
 
 #include <stdexcept>
 
@@ -42,7 +42,7 @@ struct RecordingOpener
 class TestOpenExternal : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
     void schemesAndAnswers_data();
@@ -94,23 +94,20 @@ void TestOpenExternal::schemesAndAnswers_data()
 
     QTest::newRow("https opens") << "https://velira.com.br/contato.html" << opened << true << "";
     QTest::newRow("http opens") << "http://velira.com.br/" << opened << true << "";
-    QTest::newRow("scheme in capitals opens") << "HTTPS://velira.com.br/assinatura.html" << opened
-                                              << true << "";
-    QTest::newRow("mixed-case scheme opens") << "hTtP://www.amazon.com.br/dp/123" << opened << true
-                                             << "";
+    QTest::newRow("scheme in capitals opens")
+        << "HTTPS://velira.com.br/assinatura.html" << opened << true << "";
+    QTest::newRow("mixed-case scheme opens") << "hTtP://www.amazon.com.br/dp/123" << opened << true << "";
     QTest::newRow("empty text") << "" << opened << false << invalid;
     QTest::newRow("mail link") << "mailto:contato@velira.com.br" << opened << false << invalid;
     QTest::newRow("relative path") << "/contato.html" << opened << false << invalid;
     QTest::newRow("file address") << "file:///home/leitor/livro.pdf" << opened << false << invalid;
     QTest::newRow("windows file path") << "C:\\Livros\\livro.pdf" << opened << false << invalid;
-    QTest::newRow("space in a shop address opens") << "https://loja.velira.com.br/busca?q=a b|c" << opened
-                                                   << true << "";
+    QTest::newRow("space in a shop address opens")
+        << "https://loja.velira.com.br/busca?q=a b|c" << opened << true << "";
     QTest::newRow("does not parse") << "https://[::1/livro" << opened << false << invalid;
     QTest::newRow("no host") << "https:contato.html" << opened << false << invalid;
-    QTest::newRow("platform refuses") << "https://velira.com.br/" << int(Answer::Refused) << true
-                                      << failed;
-    QTest::newRow("platform fails") << "https://velira.com.br/" << int(Answer::Throws) << true
-                                    << failed;
+    QTest::newRow("platform refuses") << "https://velira.com.br/" << int(Answer::Refused) << true << failed;
+    QTest::newRow("platform fails") << "https://velira.com.br/" << int(Answer::Throws) << true << failed;
 }
 
 void TestOpenExternal::schemesAndAnswers()
@@ -141,7 +138,7 @@ void TestOpenExternal::windowOpenerIsUsed()
 
     QCoro::waitFor(openExternal(m_context, QStringLiteral("https://velira.com.br/politica.html")));
 
-    QCOMPARE(recorder.asked, QList<QUrl>{QUrl(QStringLiteral("https://velira.com.br/politica.html"))});
+    QCOMPARE(recorder.asked, QList<QUrl> { QUrl(QStringLiteral("https://velira.com.br/politica.html")) });
     QCOMPARE(shownMessage(), QStringLiteral("Não foi possível abrir este endereço."));
 }
 
@@ -150,9 +147,12 @@ void TestOpenExternal::answerAfterContextLeft_data()
     QTest::addColumn<QString>("meanwhile");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("page still open") << "nothing" << "Não foi possível abrir este endereço.";
-    QTest::newRow("page closed and deleted") << "pop" << "";
-    QTest::newRow("page hidden") << "hide" << "";
+    QTest::newRow("page still open") << "nothing"
+                                     << "Não foi possível abrir este endereço.";
+    QTest::newRow("page closed and deleted") << "pop"
+                                             << "";
+    QTest::newRow("page hidden") << "hide"
+                                 << "";
 }
 
 void TestOpenExternal::answerAfterContextLeft()

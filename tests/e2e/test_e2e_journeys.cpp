@@ -11,10 +11,10 @@
 #include "image_loader_lookup.h"
 #include "page_stack.h"
 #include "pdf_document_view.h"
-#include "reader_document.h"
 #include "premium_api.h"
 #include "premium_shell.h"
 #include "premium_shell_factory.h"
+#include "reader_document.h"
 #include "session_store.h"
 #include "standin_launcher.h"
 #include "velira_premium_app.h"
@@ -56,7 +56,7 @@ class TestE2eJourneys : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
 
@@ -108,9 +108,12 @@ void TestE2eJourneys::initTestCase()
         QFAIL("needs a D-Bus session with an unlocked Secret Service (scripts/test.sh provides one)");
     QVERIFY(m_userFolders.isValid());
     const QList<std::pair<const char *, QString>> folders = {
-        { "HOME", QStringLiteral("home") },           { "XDG_CACHE_HOME", QStringLiteral("cache") },
-        { "XDG_CONFIG_HOME", QStringLiteral("config") }, { "XDG_DATA_HOME", QStringLiteral("data") },
-        { "XDG_STATE_HOME", QStringLiteral("state") },  { "TMPDIR", QStringLiteral("temp") },
+        { "HOME", QStringLiteral("home") },
+        { "XDG_CACHE_HOME", QStringLiteral("cache") },
+        { "XDG_CONFIG_HOME", QStringLiteral("config") },
+        { "XDG_DATA_HOME", QStringLiteral("data") },
+        { "XDG_STATE_HOME", QStringLiteral("state") },
+        { "TMPDIR", QStringLiteral("temp") },
     };
     for (const auto &[variable, folder] : folders) {
         const QString path = m_userFolders.filePath(folder);
@@ -353,9 +356,12 @@ void TestE2eJourneys::readingLeavesNoFile()
     QVERIFY(QTest::qWaitFor([&] { return shown(QStringLiteral("pdfReaderScreen")); }, patience));
     auto *view = shown<PdfDocumentView>(QStringLiteral("pdfDocumentView"));
     QVERIFY(view);
-    QVERIFY(QTest::qWaitFor([&] { return view->source().state() != ReaderDocument::State::Downloading
-                                         && view->source().state() != ReaderDocument::State::Idle; },
-                            patience));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return view->source().state() != ReaderDocument::State::Downloading
+                && view->source().state() != ReaderDocument::State::Idle;
+        },
+        patience));
     QCOMPARE(view->source().state(), ReaderDocument::State::Ready);
     QVERIFY(m_root->pages().pop());
     QVERIFY(QTest::qWaitFor([&] { return m_pictures->activeCount() == 0; }, patience));

@@ -24,7 +24,7 @@ QImage picture(int side)
 class TestIcoFile : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void readsBack_data();
     void readsBack();
     void refuses_data();
@@ -57,7 +57,8 @@ void TestIcoFile::readsBack()
         QVERIFY(reader.jumpToImage(i));
         const QImage read = reader.read();
         QCOMPARE(read.size(), QSize(sides[i], sides[i]));
-        QCOMPARE(read.pixelColor(sides[i] / 2, sides[i] / 2), pictures[i].pixelColor(sides[i] / 2, sides[i] / 2));
+        QCOMPARE(read.pixelColor(sides[i] / 2, sides[i] / 2),
+                 pictures[i].pixelColor(sides[i] / 2, sides[i] / 2));
         QCOMPARE(read.pixelColor(0, 0).alpha(), 0);
     }
 }

@@ -42,11 +42,11 @@ QCoro::Task<OrderList> ordersAfter(Gate *gate, OrderList orders)
 ReaderOrder order(QString title, QString status = {}, QString createdAt = {}, QString reference = {},
                   double amount = 0)
 {
-    return {.reference = std::move(reference),
-            .title = std::move(title),
-            .amount = amount,
-            .status = std::move(status),
-            .createdAt = std::move(createdAt)};
+    return { .reference = std::move(reference),
+             .title = std::move(title),
+             .amount = amount,
+             .status = std::move(status),
+             .createdAt = std::move(createdAt) };
 }
 
 OrderList orders(int count)
@@ -105,17 +105,19 @@ void TestProfilePages::ordersArea_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("tiles");
 
-    QTest::newRow("failed")
-        << PendingRequest<OrderList>::failed(std::make_exception_ptr(
-               ServiceFailure(QStringLiteral("Exception: Sessão expirada. Exception: entre de novo"))))
-        << int(OrdersArea::Shown::Failed) << "ordersFailed"
-        << "Sessão expirada. Exception: entre de novo" << 0;
+    QTest::newRow("failed") << PendingRequest<OrderList>::failed(std::make_exception_ptr(
+        ServiceFailure(QStringLiteral("Exception: Sessão expirada. Exception: entre de novo"))))
+                            << int(OrdersArea::Shown::Failed) << "ordersFailed"
+                            << "Sessão expirada. Exception: entre de novo" << 0;
     QTest::newRow("empty") << PendingRequest<OrderList>::completed({}) << int(OrdersArea::Shown::Empty)
-                           << "ordersEmpty" << "" << 0;
+                           << "ordersEmpty"
+                           << "" << 0;
     QTest::newRow("one order") << PendingRequest<OrderList>::completed(orders(1))
-                               << int(OrdersArea::Shown::List) << "ordersList" << "" << 1;
+                               << int(OrdersArea::Shown::List) << "ordersList"
+                               << "" << 1;
     QTest::newRow("three orders") << PendingRequest<OrderList>::completed(orders(3))
-                                  << int(OrdersArea::Shown::List) << "ordersList" << "" << 3;
+                                  << int(OrdersArea::Shown::List) << "ordersList"
+                                  << "" << 3;
 }
 
 void TestProfilePages::ordersArea()
@@ -209,7 +211,7 @@ void TestProfilePages::failureTextIsClampedToTwoLines()
     QVERIFY(lines.last().endsWith(QStringLiteral("…")));
     QCOMPARE(label->heightForWidth(260), 2 * label->fontMetrics().lineSpacing());
     // Wide enough, nothing is cut.
-    QCOMPARE(label->shownLines(100000), QStringList{longText});
+    QCOMPARE(label->shownLines(100000), QStringList { longText });
 }
 
 void TestProfilePages::orderTile_data()
@@ -219,8 +221,8 @@ void TestProfilePages::orderTile_data()
     QTest::addColumn<QString>("amount"); // empty: none shown
 
     QTest::newRow("paid, dated, with reference")
-        << order("Obra", " paid ", "2024-05-31T10:00:00", "PED-31", 39.9)
-        << "Aprovado • 31/05/2024\nPED-31" << "R$ 39,90";
+        << order("Obra", " paid ", "2024-05-31T10:00:00", "PED-31", 39.9) << "Aprovado • 31/05/2024\nPED-31"
+        << "R$ 39,90";
     QTest::newRow("no date") << order("Obra", "pending", "", "PED-1", 12) << "Pendente\nPED-1"
                              << "R$ 12,00";
     QTest::newRow("no reference") << order("Obra", "rejected", "20240531") << "Recusado • 31/05/2024"
@@ -277,8 +279,9 @@ void TestProfilePages::profilePage()
         QTest::mouseClick(row, Qt::LeftButton);
     }
     QTRY_COMPARE(opened.urls.size(), 3);
-    QCOMPARE(opened.urls, (QStringList{serviceSite() + "/", serviceSite() + "/contato.html",
-                                       serviceSite() + "/politica.html"}));
+    QCOMPARE(opened.urls,
+             (QStringList { serviceSite() + "/", serviceSite() + "/contato.html",
+                            serviceSite() + "/politica.html" }));
 
     QCOMPARE(page.logoutButton()->text(), QStringLiteral("Sair deste aparelho"));
     page.ensureWidgetVisible(page.logoutButton());
@@ -321,8 +324,8 @@ void TestProfilePages::benefitsPage()
 
     const QList<BenefitTile *> tiles = page.tiles();
     QCOMPARE(tiles.size(), 4);
-    const QStringList titles{"Biblioteca pessoal", "Sua estante", "Vitrine completa",
-                             "Leitura onde estiver"};
+    const QStringList titles { "Biblioteca pessoal", "Sua estante", "Vitrine completa",
+                               "Leitura onde estiver" };
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(tiles[i]->titleLabel()->text(), titles[i]);
         QVERIFY(tiles[i]->isVisible());
@@ -335,7 +338,7 @@ void TestProfilePages::benefitsPage()
     QCOMPARE(page.plansButton()->text(), QStringLiteral("Conhecer planos VELIRA"));
     page.ensureWidgetVisible(page.plansButton());
     QTest::mouseClick(page.plansButton(), Qt::LeftButton);
-    QTRY_COMPARE(opened.urls, QStringList{serviceSite() + "/assinatura.html"});
+    QTRY_COMPARE(opened.urls, QStringList { serviceSite() + "/assinatura.html" });
 }
 
 } // namespace velira

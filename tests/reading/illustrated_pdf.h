@@ -56,7 +56,8 @@ inline void drawPage(QPainter &p)
                             QColor(0xf2, 0xc1, 0x2e) };
     for (int i = 0; i < 4; ++i) {
         const qreal height = 60 + 35 * i;
-        p.fillRect(QRectF(chartBlock.left() + 20 + i * 55, chartBlock.bottom() - 10 - height, 40, height), bars[i]);
+        p.fillRect(QRectF(chartBlock.left() + 20 + i * 55, chartBlock.bottom() - 10 - height, 40, height),
+                   bars[i]);
     }
 
     // Line art: a house, a sun and a fence in thin black strokes.

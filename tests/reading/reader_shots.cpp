@@ -9,10 +9,10 @@
 #include <QDir>
 #include <QScrollBar>
 
-#include <cstdio>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <cstdio>
 
 using namespace velira;
 
@@ -20,139 +20,143 @@ namespace {
 
 QString folder;
 
-void save(ReaderWindow &shown, const QString &name) {
-  QTest::qWait(200); // the strip's transition
-  if (auto *pages = shown.window.findChild<PdfPageView *>()) {
-    (void)QTest::qWaitFor([pages] { return pages->isSharp(); });
-  }
-  const QString size = QStringLiteral("%1x%2").arg(shown.window.width()).arg(shown.window.height());
-  shown.window.grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, name, size));
+void save(ServedReader &reader, const QString &name)
+{
+    QWidget &window = reader.shown.window;
+    QTest::qWait(200); // the strip's transition
+    if (auto *pages = window.findChild<PdfPageView *>()) {
+        (void)QTest::qWaitFor([pages] { return pages->isSharp(); });
+    }
+    const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+    window.grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, name, size));
 }
 
-void shoot(QSize size) {
-  const QString longTitle = QStringLiteral("O Jardim das Horas — edição comentada com os cadernos inéditos da autora");
-  {
-    ReaderService service;
-    service.serve(bookWithOutline().bytes());
-    ReaderWindow shown(size);
-    PdfReaderScreen *screen = shown.open(service.api, {}, readableBook(longTitle));
-    (void)ReaderWindow::ready(screen);
-    save(shown, QStringLiteral("reader-ready"));
-    screen->modeButton()->click();
-    save(shown, QStringLiteral("reader-focus"));
-    screen->modeButton()->click();
-    if (auto *toggle = screen->findChild<QToolButton *>(QStringLiteral("readerOutlineToggle")); !toggle->isChecked())
-      toggle->click();
-    save(shown, QStringLiteral("reader-outline"));
-    screen->findChild<QToolButton *>(QStringLiteral("readerOutlineToggle"))->setChecked(false);
-    QTest::keyClick(screen->documentView()->pages(), Qt::Key_F, Qt::ControlModifier);
-    auto *field = screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
-    QTest::keyClicks(field, QStringLiteral("agulha"));
-    (void)QTest::qWaitFor([&] { return screen->findChild<QLabel *>(QStringLiteral("readerSearchCount"))->text().contains(u'2'); });
-    QTest::keyClick(field, Qt::Key_Return);
-    save(shown, QStringLiteral("reader-search"));
-  }
-  {
-    // The three papers on a page with text and pictures, then the thumbnails.
-    ReaderService service;
-    service.serve(illustrated::book(6));
-    ReaderWindow shown(size);
-    PdfReaderScreen *screen = shown.open(service.api, {}, readableBook());
-    (void)ReaderWindow::ready(screen);
-    ReaderPreferences &preferences = ReaderPreferences::of(screen);
-    const std::pair<Paper, QString> papers[] = { { Paper::Original, QStringLiteral("original") },
-                                                 { Paper::Sepia, QStringLiteral("sepia") },
-                                                 { Paper::Night, QStringLiteral("noite") } };
-    for (const auto &[paper, name] : papers) {
-      preferences.setPaper(paper);
-      save(shown, QStringLiteral("reader-paper-") + name);
+void shoot(QSize size)
+{
+    const QString longTitle
+        = QStringLiteral("O Jardim das Horas — edição comentada com os cadernos inéditos da autora");
+    {
+        ServedReader reader(bookWithOutline().bytes(), readableBook(longTitle), size);
+        (void)reader.ready();
+        PdfReaderScreen *screen = reader.screen;
+        save(reader, QStringLiteral("reader-ready"));
+        screen->modeButton()->click();
+        save(reader, QStringLiteral("reader-focus"));
+        screen->modeButton()->click();
+        if (auto *toggle = screen->findChild<QToolButton *>(QStringLiteral("readerOutlineToggle"));
+            !toggle->isChecked())
+            toggle->click();
+        save(reader, QStringLiteral("reader-outline"));
+        screen->findChild<QToolButton *>(QStringLiteral("readerOutlineToggle"))->setChecked(false);
+        QTest::keyClick(screen->documentView()->pages(), Qt::Key_F, Qt::ControlModifier);
+        auto *field = screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
+        QTest::keyClicks(field, QStringLiteral("agulha"));
+        (void)QTest::qWaitFor([&] {
+            return screen->findChild<QLabel *>(QStringLiteral("readerSearchCount"))->text().contains(u'2');
+        });
+        QTest::keyClick(field, Qt::Key_Return);
+        save(reader, QStringLiteral("reader-search"));
     }
-    screen->findChild<QToolButton *>(QStringLiteral("readerThumbnailsToggle"))->click();
-    screen->documentView()->pages()->goToPage(2);
-    QTest::qWait(300); // the thumbnails' images
-    save(shown, QStringLiteral("reader-thumbnails"));
-    preferences.setPaper(Paper::Original);
-  }
-  {
-    // Read aloud: the second sentence is being said.
-    ReaderService service;
-    SpokenBook book;
-    book.pages = {{QStringLiteral("Capítulo 1"), QString(), QStringLiteral("O Sr. Almeida abriu a porta devagar."),
-                   QStringLiteral("A sala estava escura e fria. — Quem"), QStringLiteral("está aí? — perguntou ele, sem"),
-                   QStringLiteral("resposta. Lá fora, a chuva caía sobre"), QStringLiteral("os telhados da cidade antiga."),
-                   QStringLiteral("Eram 1.200 casas, talvez mais.")},
-                  {QStringLiteral("A Dra. Lúcia chegou às três horas.")}};
-    service.serve(book.bytes());
-    ReaderWindow shown(size);
-    PdfReaderScreen *screen = shown.open(service.api, {}, readableBook(longTitle));
-    (void)ReaderWindow::ready(screen);
-    screen->findChild<QToolButton *>(QStringLiteral("readAloudPlay"))->click();
-    shown.speaker->finish();
-    save(shown, QStringLiteral("reader-read-aloud"));
-  }
-  {
-    // 800 %: the page is drawn in tiles of the part in view.
-    ReaderService service;
-    service.serve(bookWithOutline().bytes());
-    ReaderWindow shown(size);
-    PdfReaderScreen *screen = shown.open(service.api, {}, readableBook(longTitle));
-    (void)ReaderWindow::ready(screen);
-    PdfPageView *pages = screen->documentView()->pages();
-    pages->setZoom(8.0);
-    pages->horizontalScrollBar()->setValue(int(pages->pageRectInView(0).left() + 700));
-    pages->verticalScrollBar()->setValue(800);
-    save(shown, QStringLiteral("reader-800"));
-  }
-  {
-    // A search on its way through a long book.
-    ReaderService service;
-    TestPdf book = TestPdf::numbered(1000);
-    book.pages[700].append(QStringLiteral("Uma agulha no palheiro."));
-    book.pages[3].append(QStringLiteral("Uma agulha no palheiro."));
-    service.serve(book.bytes());
-    ReaderWindow shown(size);
-    PdfReaderScreen *screen = shown.open(service.api, {}, readableBook(longTitle));
-    (void)ReaderWindow::ready(screen);
-    QTest::keyClick(screen->documentView()->pages(), Qt::Key_F, Qt::ControlModifier);
-    QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField")), QStringLiteral("agulha"));
-    BookSearch *search = screen->documentView()->search();
-    (void)QTest::qWaitFor([&] { return search->hits().size() > 0; });
-    QTest::keyClick(screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField")), Qt::Key_Return);
-    if (auto *pagesView = screen->documentView()->pages()) {
-      (void)QTest::qWaitFor([pagesView] { return pagesView->isSharp(); });
+    {
+        // The three papers on a page with text and pictures, then the thumbnails.
+        ServedReader reader(illustrated::book(6), readableBook(), size);
+        (void)reader.ready();
+        PdfReaderScreen *screen = reader.screen;
+        ReaderPreferences &preferences = ReaderPreferences::of(screen);
+        const std::pair<Paper, QString> papers[] = { { Paper::Original, QStringLiteral("original") },
+                                                     { Paper::Sepia, QStringLiteral("sepia") },
+                                                     { Paper::Night, QStringLiteral("noite") } };
+        for (const auto &[paper, name] : papers) {
+            preferences.setPaper(paper);
+            save(reader, QStringLiteral("reader-paper-") + name);
+        }
+        screen->findChild<QToolButton *>(QStringLiteral("readerThumbnailsToggle"))->click();
+        screen->documentView()->pages()->goToPage(2);
+        QTest::qWait(300); // the thumbnails' images
+        save(reader, QStringLiteral("reader-thumbnails"));
+        preferences.setPaper(Paper::Original);
     }
-    const QString name = QStringLiteral("%1/reader-searching-%2x%3.png").arg(folder).arg(size.width()).arg(size.height());
-    shown.window.grab().save(name);
-    std::printf("searching: %d of %d pages read when grabbed\n", search->pagesSearched(), search->pageCount());
-  }
-  {
-    ReaderService service;
-    const QByteArray pdf = TestPdf::numbered(400).bytes();
-    service.server.script("GET", readerPath, ReaderService::pdfReply(pdf).stalledAfter(pdf.size() * 2 / 5));
-    ReaderWindow shown(size);
-    PdfReaderScreen *screen = shown.open(service.api, {}, readableBook(longTitle));
-    (void)QTest::qWaitFor([&] { return screen->documentView()->source().received() > 0; });
-    save(shown, QStringLiteral("reader-download"));
-  }
-  {
-    ReaderService service;
-    service.server.script("GET", readerPath,
-                          ScriptedReply::json(401, R"({"message":"Sua sessão expirou. Entre novamente para continuar a leitura."})"));
-    ReaderWindow shown(size);
-    PdfReaderScreen *screen = shown.open(service.api, {}, readableBook(longTitle));
-    (void)QTest::qWaitFor([&] { return screen->documentView()->source().state() == ReaderDocument::State::Failed; });
-    save(shown, QStringLiteral("reader-failure"));
-  }
+    {
+        // Read aloud: the second sentence is being said.
+        SpokenBook book;
+        book.pages = { { QStringLiteral("Capítulo 1"), QString(),
+                         QStringLiteral("O Sr. Almeida abriu a porta devagar."),
+                         QStringLiteral("A sala estava escura e fria. — Quem"),
+                         QStringLiteral("está aí? — perguntou ele, sem"),
+                         QStringLiteral("resposta. Lá fora, a chuva caía sobre"),
+                         QStringLiteral("os telhados da cidade antiga."),
+                         QStringLiteral("Eram 1.200 casas, talvez mais.") },
+                       { QStringLiteral("A Dra. Lúcia chegou às três horas.") } };
+        ServedReader reader(book.bytes(), readableBook(longTitle), size);
+        (void)reader.ready();
+        reader.screen->findChild<QToolButton *>(QStringLiteral("readAloudPlay"))->click();
+        reader.shown.speaker->finish();
+        save(reader, QStringLiteral("reader-read-aloud"));
+    }
+    {
+        // 800 %: the page is drawn in tiles of the part in view.
+        ServedReader reader(bookWithOutline().bytes(), readableBook(longTitle), size);
+        (void)reader.ready();
+        PdfPageView *pages = reader.pages();
+        pages->setZoom(8.0);
+        pages->horizontalScrollBar()->setValue(int(pages->pageRectInView(0).left() + 700));
+        pages->verticalScrollBar()->setValue(800);
+        save(reader, QStringLiteral("reader-800"));
+    }
+    {
+        // A search on its way through a long book.
+        TestPdf book = TestPdf::numbered(1000);
+        book.pages[700].append(QStringLiteral("Uma agulha no palheiro."));
+        book.pages[3].append(QStringLiteral("Uma agulha no palheiro."));
+        ServedReader reader(book.bytes(), readableBook(longTitle), size);
+        (void)reader.ready();
+        PdfReaderScreen *screen = reader.screen;
+        QTest::keyClick(screen->documentView()->pages(), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField")),
+                         QStringLiteral("agulha"));
+        BookSearch *search = screen->documentView()->search();
+        (void)QTest::qWaitFor([&] { return search->hits().size() > 0; });
+        QTest::keyClick(screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField")), Qt::Key_Return);
+        if (auto *pagesView = screen->documentView()->pages()) {
+            (void)QTest::qWaitFor([pagesView] { return pagesView->isSharp(); });
+        }
+        const QString name = QStringLiteral("%1/reader-searching-%2x%3.png")
+                                 .arg(folder)
+                                 .arg(size.width())
+                                 .arg(size.height());
+        reader.shown.window.grab().save(name);
+        std::printf("searching: %d of %d pages read when grabbed\n", search->pagesSearched(),
+                    search->pageCount());
+    }
+    {
+        const QByteArray pdf = TestPdf::numbered(400).bytes();
+        ServedReader reader(ReaderService::pdfReply(pdf).stalledAfter(pdf.size() * 2 / 5),
+                            readableBook(longTitle), size);
+        PdfReaderScreen *screen = reader.screen;
+        (void)QTest::qWaitFor([&] { return screen->documentView()->source().received() > 0; });
+        save(reader, QStringLiteral("reader-download"));
+    }
+    {
+        ServedReader reader(
+            ScriptedReply::json(
+                401, R"({"message":"Sua sessão expirou. Entre novamente para continuar a leitura."})"),
+            readableBook(longTitle), size);
+        PdfReaderScreen *screen = reader.screen;
+        (void)QTest::qWaitFor(
+            [&] { return screen->documentView()->source().state() == ReaderDocument::State::Failed; });
+        save(reader, QStringLiteral("reader-failure"));
+    }
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
-  QApplication app(argc, argv);
-  Theme().apply(app);
-  folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots");
-  QDir().mkpath(folder);
-  shoot({1280, 800});
-  shoot({400, 700});
-  return 0;
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Theme().apply(app);
+    folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots");
+    QDir().mkpath(folder);
+    shoot({ 1280, 800 });
+    shoot({ 400, 700 });
+    return 0;
 }

@@ -25,8 +25,9 @@ AssistantMessage message(int i)
     static const QString answer = QStringLiteral(
         "Para começar, recomendo Mar de Cartas: contos curtos sobre cartas que nunca chegaram ao destino. ");
     if (i % 2 == 0)
-        return {QStringLiteral("Pergunta número %1 sobre livros?").arg(i), true, {}};
-    return {answer.repeated(1 + i % 3), false, QStringLiteral("Pergunta número %1 sobre livros?").arg(i - 1)};
+        return { QStringLiteral("Pergunta número %1 sobre livros?").arg(i), true, {} };
+    return { answer.repeated(1 + i % 3), false,
+             QStringLiteral("Pergunta número %1 sobre livros?").arg(i - 1) };
 }
 
 void settle()
@@ -119,8 +120,8 @@ void TestAssistantMessageList::appendLeavesEarlierBubblesAlone()
     LayoutWatch watch;
     for (int i = 0; i < earlier; ++i)
         watch.watch(list->bubble(i));
-    const AssistantMessage last{QStringLiteral("A última resposta, com a pergunta que ela responde."), false,
-                                QStringLiteral("E a última pergunta?")};
+    const AssistantMessage last { QStringLiteral("A última resposta, com a pergunta que ela responde."),
+                                  false, QStringLiteral("E a última pergunta?") };
     list->append(last);
     toEnd();
     QCOMPARE(watch.documents, earlier);
@@ -134,9 +135,12 @@ void TestAssistantMessageList::appendLeavesEarlierBubblesAlone()
     QVERIFY(bubble->isVisible());
     // Whole in view at the end of the list.
     const QRect inViewport(bubble->mapTo(list->viewport(), QPoint(0, 0)), bubble->size());
-    QVERIFY2(list->viewport()->rect().contains(inViewport), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(
-                                                               inViewport.x()).arg(inViewport.y()).arg(
-                                                               inViewport.width()).arg(inViewport.height())));
+    QVERIFY2(list->viewport()->rect().contains(inViewport),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(inViewport.x())
+                            .arg(inViewport.y())
+                            .arg(inViewport.width())
+                            .arg(inViewport.height())));
     QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
 
     // Selectable and read out.

@@ -67,7 +67,7 @@ class TestAssistantScreen : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { Theme().apply(*qApp); }
 
     void openingState()
@@ -171,9 +171,9 @@ private slots:
         QTest::addColumn<bool>("purchases");
         QTest::addColumn<int>("status");
         QTest::addColumn<Updates>("updates");
-        QTest::newRow("answer") << true << 200 << Updates{{true, 2}, {true, 3}, {false, 3}};
-        QTest::newRow("failure") << true << 503 << Updates{{true, 2}, {true, 3}, {false, 3}};
-        QTest::newRow("purchases notice") << false << 200 << Updates{{true, 2}, {false, 3}};
+        QTest::newRow("answer") << true << 200 << Updates { { true, 2 }, { true, 3 }, { false, 3 } };
+        QTest::newRow("failure") << true << 503 << Updates { { true, 2 }, { true, 3 }, { false, 3 } };
+        QTest::newRow("purchases notice") << false << 200 << Updates { { true, 2 }, { false, 3 } };
     }
     void updatesPerQuestion()
     {
@@ -184,7 +184,7 @@ private slots:
         f.server.script("POST", askPath, ScriptedReply::json(status, R"({"reply":"Sim"})"));
         Updates seen;
         connect(&f.conversation(), &AssistantConversation::changed, this, [&] {
-            seen.append({f.conversation().busy(), int(f.conversation().messages().size())});
+            seen.append({ f.conversation().busy(), int(f.conversation().messages().size()) });
         });
         QVERIFY(f.ask(QStringLiteral("Quanto custa na Amazon?")));
         QCOMPARE(seen, updates);
@@ -238,7 +238,8 @@ private slots:
             QTest::addRow("PREÇO, %s", mode) << "QUAL O PREÇO?" << purchases << purchases;
             QTest::addRow("R$ 20, %s", mode) << "Custa R$ 20?" << purchases << purchases;
             QTest::addRow("compras, %s", mode) << "Minhas compras sumiram" << purchases << purchases;
-            QTest::addRow("preco without accent, %s", mode) << "E o preco do livro?" << purchases << purchases;
+            QTest::addRow("preco without accent, %s", mode)
+                << "E o preco do livro?" << purchases << purchases;
             QTest::addRow("Pagamento, %s", mode) << "Pagamento por Pix funciona?" << purchases << purchases;
             QTest::addRow("comprar, %s", mode) << "Onde comprar?" << purchases << purchases;
         }
@@ -472,7 +473,8 @@ private slots:
         AssistantFixture f;
         const auto hold = std::make_shared<ReplyHold>();
         const ScriptedReply late
-            = ScriptedReply::json(status, R"({"reply":"Tarde","session_id":"s-9","message":"x"})").heldBy(hold);
+            = ScriptedReply::json(status, R"({"reply":"Tarde","session_id":"s-9","message":"x"})")
+                  .heldBy(hold);
         if (flag) {
             f.server.script("POST", askPath, AssistantFixture::answer(reply("Leia Mar de Cartas.")));
             QVERIFY(f.ask(QStringLiteral("Primeira")));

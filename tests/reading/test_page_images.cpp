@@ -19,193 +19,206 @@ namespace {
 
 // Draws plain images of the size asked for, keeping a log of what it drew;
 // with `hold`, each drawing first waits for a release from the test.
-struct FakeDrawing {
-  std::shared_ptr<std::mutex> lock = std::make_shared<std::mutex>();
-  std::shared_ptr<QList<PageImageKey>> drawn = std::make_shared<QList<PageImageKey>>();
-  std::shared_ptr<QSemaphore> gate;
-  std::shared_ptr<QSemaphore> started = std::make_shared<QSemaphore>();
+struct FakeDrawing
+{
+    std::shared_ptr<std::mutex> lock = std::make_shared<std::mutex>();
+    std::shared_ptr<QList<PageImageKey>> drawn = std::make_shared<QList<PageImageKey>>();
+    std::shared_ptr<QSemaphore> gate;
+    std::shared_ptr<QSemaphore> started = std::make_shared<QSemaphore>();
 
-  PageRenderFunction function() const {
-    return [lock = lock, drawn = drawn, gate = gate, started = started](const PageImageKey &key) {
-      started->release();
-      if (gate) {
-        gate->acquire();
-      }
-      {
+    PageRenderFunction function() const
+    {
+        return [lock = lock, drawn = drawn, gate = gate, started = started](const PageImageKey &key) {
+            started->release();
+            if (gate) {
+                gate->acquire();
+            }
+            {
+                const std::scoped_lock hold(*lock);
+                drawn->append(key);
+            }
+            QImage image(key.area().size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            return image;
+        };
+    }
+
+    QList<PageImageKey> log() const
+    {
         const std::scoped_lock hold(*lock);
-        drawn->append(key);
-      }
-      QImage image(key.area().size(), QImage::Format_ARGB32_Premultiplied);
-      image.fill(Qt::white);
-      return image;
-    };
-  }
-
-  QList<PageImageKey> log() const {
-    const std::scoped_lock hold(*lock);
-    return *drawn;
-  }
+        return *drawn;
+    }
 };
 
-PageLayout bookLayout(int pages, qreal zoom, int viewWidth) {
-  PageLayout layout;
-  layout.setPageSizes(QList<QSizeF>(pages, QSizeF(595, 842))); // A4
-  layout.update(zoom, viewWidth);
-  return layout;
+PageLayout bookLayout(int pages, qreal zoom, int viewWidth)
+{
+    PageLayout layout;
+    layout.setPageSizes(QList<QSizeF>(pages, QSizeF(595, 842))); // A4
+    layout.update(zoom, viewWidth);
+    return layout;
 }
 
-bool holdsAll(const PageImageCache &cache, const QList<PageImageKey> &keys) {
-  for (const PageImageKey &key : keys) {
-    if (!cache.find(key)) {
-      return false;
+bool holdsAll(const PageImageCache &cache, const QList<PageImageKey> &keys)
+{
+    for (const PageImageKey &key : keys) {
+        if (!cache.find(key)) {
+            return false;
+        }
     }
-  }
-  return true;
+    return true;
 }
 
 } // namespace
 
-class TestPageImages : public QObject {
-  Q_OBJECT
+class TestPageImages : public QObject
+{
+    Q_OBJECT
 
-private slots:
-  void budgetAtEveryZoom_data() {
-    QTest::addColumn<qreal>("zoom");
-    QTest::addColumn<bool>("tiled");
-    QTest::newRow("100 %") << 1.0 << false;
-    QTest::newRow("400 %") << 4.0 << true;
-    QTest::newRow("800 %") << 8.0 << true;
-  }
-
-  // Reading down a long book at `zoom`: what is on screen is always held,
-  // and the images never pass the budget; a page too large for one image
-  // is asked for in tiles of the part in view only.
-  void budgetAtEveryZoom() {
-    QFETCH(qreal, zoom);
-    QFETCH(bool, tiled);
-    const QSize screen(1280, 800);
-    const PageLayout layout = bookLayout(300, zoom, screen.width());
-    FakeDrawing drawing;
-    PageImageCache cache;
-    cache.setRenderer(drawing.function());
-    qint64 peak = 0;
-    qint64 inView = 0;
-    for (qreal top = 0; top < layout.contentSize().height() / 10; top += screen.height() * 0.75) {
-      const QRectF view(QPointF(layout.contentSize().width() / 2 - screen.width() / 2, top), screen);
-      const QList<PageImageKey> wanted = pageImagesInView(layout, view, 1.0, 0);
-      QVERIFY(!wanted.isEmpty());
-      cache.want(wanted);
-      QTRY_VERIFY(holdsAll(cache, pageImagesOf(layout, layout.pageAt(view.center().y()), view, 1.0, 0)));
-      QVERIFY2(cache.bytes() <= cache.budget(), qPrintable(QString::number(cache.bytes())));
-      peak = std::max(peak, cache.bytes());
-      qint64 wantedBytes = 0;
-      for (const PageImageKey &key : wanted) {
-        wantedBytes += PageImageCache::bytesOf(key);
-      }
-      inView = std::max(inView, wantedBytes);
-      QCOMPARE(!wanted.first().clip.isNull(), tiled);
-      for (const PageImageKey &key : wanted) {
-        // A tile lies on its page and meets the view.
-        if (!key.clip.isNull()) {
-          QVERIFY(QRect(QPoint(), key.size).contains(key.clip));
-          QVERIFY(key.clip.width() <= pageTileSide && key.clip.height() <= pageTileSide);
-        }
-      }
-    }
-    // A whole A4 page at 800 % is over 200 MB; the tiles in view are a few.
-    QVERIFY(peak <= PageImageCache::defaultBudget);
-    if (tiled) {
-      QVERIFY(inView < PageImageCache::bytesOf({0, layout.pageRect(0).size().toSize(), {}, 0}));
-    }
-    qInfo("zoom %d %%: images in view %lld MB, held at most %lld MB", qRound(zoom * 100),
-          inView / (1024 * 1024), peak / (1024 * 1024));
-  }
-
-  // A drag through the book: requests for places passed while a page was
-  // being drawn are dropped before they start; the one drawing is dropped
-  // when it ends.
-  void supersededRequestsDropped() {
-    const PageLayout layout = bookLayout(300, 1.0, 1280);
-    FakeDrawing drawing;
-    drawing.gate = std::make_shared<QSemaphore>();
-    PageImageCache cache;
-    cache.setRenderer(drawing.function());
-    QSignalSpy ready(&cache, &PageImageCache::imageReady);
-    const auto viewAt = [&](int page) { return QRectF(0, layout.pageRect(page).top(), 1280, 800); };
-    cache.want(pageImagesInView(layout, viewAt(0), 1.0, 0));
-    drawing.started->acquire(); // the first page is being drawn
-    for (int page = 10; page <= 290; page += 20) {
-      cache.want(pageImagesInView(layout, viewAt(page), 1.0, 0));
-      QCoreApplication::processEvents();
-    }
-    const QList<PageImageKey> last = pageImagesInView(layout, viewAt(299), 1.0, 0);
-    cache.want(last);
-    QCOMPARE(cache.queued(), last);
-    drawing.gate->release(100);
-    QTRY_VERIFY(holdsAll(cache, last));
-    // Only the first (already started) and the last place were drawn.
-    const QList<PageImageKey> drawn = drawing.log();
-    QCOMPARE(drawn.first().page, 0);
-    QCOMPARE(drawn.mid(1), last);
-    QVERIFY(!cache.find(drawn.first())); // dropped: not wanted any more
-    for (const QList<QVariant> &signal : ready) {
-      QVERIFY(last.contains(signal.first().value<PageImageKey>()));
-    }
-  }
-
-  // Closing while a page is being drawn returns at once; the drawing's
-  // result is dropped, and what it held is let go of on this thread.
-  void closingWhileDrawing() {
-    auto gate = std::make_shared<QSemaphore>();
-    auto started = std::make_shared<QSemaphore>();
-    QThread *mainThread = QThread::currentThread();
-    auto releasedOn = std::make_shared<QThread *>(nullptr);
-    std::weak_ptr<int> watch;
+private Q_SLOTS:
+    void budgetAtEveryZoom_data()
     {
-      std::shared_ptr<int> book(new int(1), [releasedOn](int *value) {
-        *releasedOn = QThread::currentThread();
-        delete value;
-      });
-      watch = book;
-      auto cache = std::make_unique<PageImageCache>();
-      cache->setRenderer([book, gate, started](const PageImageKey &key) {
-        started->release();
-        gate->acquire();
-        return QImage(key.area().size(), QImage::Format_ARGB32_Premultiplied);
-      });
-      cache->want({{0, QSize(600, 800), {}, 0}});
-      started->acquire();
-      cache.reset(); // the drawing is still under way
+        QTest::addColumn<qreal>("zoom");
+        QTest::addColumn<bool>("tiled");
+        QTest::newRow("100 %") << 1.0 << false;
+        QTest::newRow("400 %") << 4.0 << true;
+        QTest::newRow("800 %") << 8.0 << true;
     }
-    QVERIFY(!watch.expired());
-    gate->release();
-    QTRY_VERIFY(watch.expired());
-    QCOMPARE(*releasedOn, mainThread);
-  }
 
-  // Marks sit on the words whatever the page's turn: the engine reports
-  // them in the unturned page's axes, from the shown page's top.
-  void marksOnTurnedPages_data() {
-    QTest::addColumn<int>("rotation");
-    QTest::addColumn<QRectF>("expected");
-    // A 600 x 800 page; a word at 100,50 (60 x 20) on the unturned page.
-    QTest::newRow("0") << 0 << QRectF(100, 50, 60, 20);
-    QTest::newRow("90") << 90 << QRectF(730, 100, 20, 60);
-    QTest::newRow("180") << 180 << QRectF(440, 730, 60, 20);
-    QTest::newRow("270") << 270 << QRectF(50, 440, 20, 60);
-  }
+    // Reading down a long book at `zoom`: what is on screen is always held,
+    // and the images never pass the budget; a page too large for one image
+    // is asked for in tiles of the part in view only.
+    void budgetAtEveryZoom()
+    {
+        QFETCH(qreal, zoom);
+        QFETCH(bool, tiled);
+        const QSize screen(1280, 800);
+        const PageLayout layout = bookLayout(300, zoom, screen.width());
+        FakeDrawing drawing;
+        PageImageCache cache;
+        cache.setRenderer(drawing.function());
+        qint64 peak = 0;
+        qint64 inView = 0;
+        for (qreal top = 0; top < layout.contentSize().height() / 10; top += screen.height() * 0.75) {
+            const QRectF view(QPointF(layout.contentSize().width() / 2 - screen.width() / 2, top), screen);
+            const QList<PageImageKey> wanted = pageImagesInView(layout, view, 1.0, 0);
+            QVERIFY(!wanted.isEmpty());
+            cache.want(wanted);
+            QTRY_VERIFY(
+                holdsAll(cache, pageImagesOf(layout, layout.pageAt(view.center().y()), view, 1.0, 0)));
+            QVERIFY2(cache.bytes() <= cache.budget(), qPrintable(QString::number(cache.bytes())));
+            peak = std::max(peak, cache.bytes());
+            qint64 wantedBytes = 0;
+            for (const PageImageKey &key : wanted) {
+                wantedBytes += PageImageCache::bytesOf(key);
+            }
+            inView = std::max(inView, wantedBytes);
+            QCOMPARE(!wanted.first().clip.isNull(), tiled);
+            for (const PageImageKey &key : wanted) {
+                // A tile lies on its page and meets the view.
+                if (!key.clip.isNull()) {
+                    QVERIFY(QRect(QPoint(), key.size).contains(key.clip));
+                    QVERIFY(key.clip.width() <= pageTileSide && key.clip.height() <= pageTileSide);
+                }
+            }
+        }
+        // A whole A4 page at 800 % is over 200 MB; the tiles in view are a few.
+        QVERIFY(peak <= PageImageCache::defaultBudget);
+        if (tiled) {
+            QVERIFY(inView < PageImageCache::bytesOf({ 0, layout.pageRect(0).size().toSize(), {}, 0 }));
+        }
+        qInfo("zoom %d %%: images in view %lld MB, held at most %lld MB", qRound(zoom * 100),
+              inView / (1024 * 1024), peak / (1024 * 1024));
+    }
 
-  void marksOnTurnedPages() {
-    QFETCH(int, rotation);
-    QFETCH(QRectF, expected);
-    const bool sideways = rotation % 180 != 0;
-    const QSizeF shown = sideways ? QSizeF(800, 600) : QSizeF(600, 800);
-    // The engine measures y from the shown height down.
-    const QRectF engine(100, shown.height() - (800 - 50), 60, 20);
-    QCOMPARE(markRectOnPage(engine, shown, rotation, 1.0), expected);
-    QCOMPARE(markRectOnPage(engine, shown, rotation, 2.0),
-             QRectF(expected.topLeft() * 2, expected.size() * 2));
-  }
+    // A drag through the book: requests for places passed while a page was
+    // being drawn are dropped before they start; the one drawing is dropped
+    // when it ends.
+    void supersededRequestsDropped()
+    {
+        const PageLayout layout = bookLayout(300, 1.0, 1280);
+        FakeDrawing drawing;
+        drawing.gate = std::make_shared<QSemaphore>();
+        PageImageCache cache;
+        cache.setRenderer(drawing.function());
+        QSignalSpy ready(&cache, &PageImageCache::imageReady);
+        const auto viewAt = [&](int page) { return QRectF(0, layout.pageRect(page).top(), 1280, 800); };
+        cache.want(pageImagesInView(layout, viewAt(0), 1.0, 0));
+        drawing.started->acquire(); // the first page is being drawn
+        for (int page = 10; page <= 290; page += 20) {
+            cache.want(pageImagesInView(layout, viewAt(page), 1.0, 0));
+            QCoreApplication::processEvents();
+        }
+        const QList<PageImageKey> last = pageImagesInView(layout, viewAt(299), 1.0, 0);
+        cache.want(last);
+        QCOMPARE(cache.queued(), last);
+        drawing.gate->release(100);
+        QTRY_VERIFY(holdsAll(cache, last));
+        // Only the first (already started) and the last place were drawn.
+        const QList<PageImageKey> drawn = drawing.log();
+        QCOMPARE(drawn.first().page, 0);
+        QCOMPARE(drawn.mid(1), last);
+        QVERIFY(!cache.find(drawn.first())); // dropped: not wanted any more
+        for (const QList<QVariant> &signal : ready) {
+            QVERIFY(last.contains(signal.first().value<PageImageKey>()));
+        }
+    }
+
+    // Closing while a page is being drawn returns at once; the drawing's
+    // result is dropped, and what it held is let go of on this thread.
+    void closingWhileDrawing()
+    {
+        auto gate = std::make_shared<QSemaphore>();
+        auto started = std::make_shared<QSemaphore>();
+        QThread *mainThread = QThread::currentThread();
+        auto releasedOn = std::make_shared<QThread *>(nullptr);
+        std::weak_ptr<int> watch;
+        {
+            std::shared_ptr<int> book(new int(1), [releasedOn](int *value) {
+                *releasedOn = QThread::currentThread();
+                delete value;
+            });
+            watch = book;
+            auto cache = std::make_unique<PageImageCache>();
+            cache->setRenderer([book, gate, started](const PageImageKey &key) {
+                started->release();
+                gate->acquire();
+                return QImage(key.area().size(), QImage::Format_ARGB32_Premultiplied);
+            });
+            cache->want({ { 0, QSize(600, 800), {}, 0 } });
+            started->acquire();
+            cache.reset(); // the drawing is still under way
+        }
+        QVERIFY(!watch.expired());
+        gate->release();
+        QTRY_VERIFY(watch.expired());
+        QCOMPARE(*releasedOn, mainThread);
+    }
+
+    // Marks sit on the words whatever the page's turn: the engine reports
+    // them in the unturned page's axes, from the shown page's top.
+    void marksOnTurnedPages_data()
+    {
+        QTest::addColumn<int>("rotation");
+        QTest::addColumn<QRectF>("expected");
+        // A 600 x 800 page; a word at 100,50 (60 x 20) on the unturned page.
+        QTest::newRow("0") << 0 << QRectF(100, 50, 60, 20);
+        QTest::newRow("90") << 90 << QRectF(730, 100, 20, 60);
+        QTest::newRow("180") << 180 << QRectF(440, 730, 60, 20);
+        QTest::newRow("270") << 270 << QRectF(50, 440, 20, 60);
+    }
+
+    void marksOnTurnedPages()
+    {
+        QFETCH(int, rotation);
+        QFETCH(QRectF, expected);
+        const bool sideways = rotation % 180 != 0;
+        const QSizeF shown = sideways ? QSizeF(800, 600) : QSizeF(600, 800);
+        // The engine measures y from the shown height down.
+        const QRectF engine(100, shown.height() - (800 - 50), 60, 20);
+        QCOMPARE(markRectOnPage(engine, shown, rotation, 1.0), expected);
+        QCOMPARE(markRectOnPage(engine, shown, rotation, 2.0),
+                 QRectF(expected.topLeft() * 2, expected.size() * 2));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPageImages)

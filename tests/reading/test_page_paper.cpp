@@ -25,7 +25,9 @@ struct Rendered
     qreal scale;
     QRect area(const QRectF &points, int inset = 0) const
     {
-        return QRectF(points.topLeft() * scale, points.size() * scale).toRect().adjusted(inset, inset, -inset, -inset);
+        return QRectF(points.topLeft() * scale, points.size() * scale)
+            .toRect()
+            .adjusted(inset, inset, -inset, -inset);
     }
 };
 
@@ -73,8 +75,9 @@ double contrast(const QColor &a, const QColor &b)
 std::array<double, 3> lab(const QColor &c)
 {
     const double r = channel(c.red()), g = channel(c.green()), b = channel(c.blue());
-    const double xyz[3] = { (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, 0.2126 * r + 0.7152 * g + 0.0722 * b,
-                            (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883 };
+    const double xyz[3]
+        = { (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, 0.2126 * r + 0.7152 * g + 0.0722 * b,
+            (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883 };
     double f[3];
     for (int i = 0; i < 3; ++i)
         f[i] = xyz[i] > 0.008856 ? std::cbrt(xyz[i]) : 7.787 * xyz[i] + 16.0 / 116.0;
@@ -153,7 +156,7 @@ class TestPagePaper : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     // The detector on its own, from a thumbnail to a wide screen page.
     void findsThePictures_data()
     {
@@ -212,10 +215,13 @@ private slots:
         const QRect text = page.area(textBlock);
         const QColor ground = meanWhere(page.image, after, text, 250, 255);
         const QColor ink = meanWhere(page.image, after, text, 0, 40);
-        QVERIFY2(luminance(ground) >= groundFrom && luminance(ground) <= groundTo,
-                 qPrintable(QStringLiteral("ground %1 luminance %2").arg(ground.name()).arg(luminance(ground))));
-        QVERIFY2(contrast(ground, ink) >= 7.0,
-                 qPrintable(QStringLiteral("%1 on %2: %3:1").arg(ink.name(), ground.name()).arg(contrast(ground, ink))));
+        QVERIFY2(
+            luminance(ground) >= groundFrom && luminance(ground) <= groundTo,
+            qPrintable(QStringLiteral("ground %1 luminance %2").arg(ground.name()).arg(luminance(ground))));
+        QVERIFY2(
+            contrast(ground, ink) >= 7.0,
+            qPrintable(
+                QStringLiteral("%1 on %2: %3:1").arg(ink.name(), ground.name()).arg(contrast(ground, ink))));
         QCOMPARE(warm(ground), warmPaper);
         QCOMPARE(warm(ink), warmPaper);
 

@@ -10,54 +10,60 @@
 
 using namespace velira;
 
-class TestQtSpeaker : public QObject {
-  Q_OBJECT
+class TestQtSpeaker : public QObject
+{
+    Q_OBJECT
 
-private slots:
-  void engineRate_data() {
-    QTest::addColumn<double>("pace");
-    QTest::addColumn<double>("rate");
-    QTest::newRow("normal") << 1.0 << 0.0;
-    QTest::newRow("twice as fast") << 2.0 << 1.0;
-    QTest::newRow("half as fast") << 0.5 << -1.0;
-    QTest::newRow("1.5x") << 1.5 << std::log2(1.5);
-    QTest::newRow("0.75x") << 0.75 << std::log2(0.75);
-    QTest::newRow("beyond the engine") << 4.0 << 1.0;
-    QTest::newRow("nonsense") << 0.0 << 0.0;
-  }
-
-  void engineRate() {
-    QFETCH(double, pace);
-    QFETCH(double, rate);
-    QCOMPARE(QtSpeaker::engineRate(pace), rate);
-  }
-
-  void createsAndListsWithoutCrashing() {
-    const QStringList engines = QTextToSpeech::availableEngines();
-    QtSpeaker speaker;
-    QCOMPARE(speaker.hasEngine(), !engines.isEmpty());
-    QVERIFY(!speaker.isReady());
-    QSignalSpy ready(&speaker, &Speaker::ready);
-    speaker.prepare();
-    // speech-dispatcher lists thousands of espeak-ng voices, byte by byte;
-    // a daemon left busy or hung by an earlier run may never answer.
-    if (!speaker.isReady() && !ready.wait(60000))
-      QSKIP("The speech engine was made but did not list its voices within 60 s (speech-dispatcher busy or "
-            "hung); only its creation was checked.");
-    QVERIFY(speaker.isReady());
-    if (engines.isEmpty() || !speaker.hasEngine()) {
-      QVERIFY(!speaker.hasEngine());
-      QVERIFY(speaker.voices(QLocale::Portuguese).isEmpty());
-      QSKIP("This platform offers no working text-to-speech engine (on Debian: qt6-speech-speechd-plugin and "
-            "speech-dispatcher); only the fallback was checked.");
+private Q_SLOTS:
+    void engineRate_data()
+    {
+        QTest::addColumn<double>("pace");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("normal") << 1.0 << 0.0;
+        QTest::newRow("twice as fast") << 2.0 << 1.0;
+        QTest::newRow("half as fast") << 0.5 << -1.0;
+        QTest::newRow("1.5x") << 1.5 << std::log2(1.5);
+        QTest::newRow("0.75x") << 0.75 << std::log2(0.75);
+        QTest::newRow("beyond the engine") << 4.0 << 1.0;
+        QTest::newRow("nonsense") << 0.0 << 0.0;
     }
-    QVERIFY2(engines.contains(speaker.engine()), qPrintable(speaker.engine()));
-    const QList<SpeakerVoice> voices = speaker.voices(QLocale::Portuguese);
-    for (const SpeakerVoice &voice : voices) {
-      QCOMPARE(voice.locale.language(), QLocale::Portuguese);
+
+    void engineRate()
+    {
+        QFETCH(double, pace);
+        QFETCH(double, rate);
+        QCOMPARE(QtSpeaker::engineRate(pace), rate);
     }
-    qInfo("engine %s, %d Portuguese voices", qPrintable(speaker.engine()), int(voices.size()));
-  }
+
+    void createsAndListsWithoutCrashing()
+    {
+        const QStringList engines = QTextToSpeech::availableEngines();
+        QtSpeaker speaker;
+        QCOMPARE(speaker.hasEngine(), !engines.isEmpty());
+        QVERIFY(!speaker.isReady());
+        QSignalSpy ready(&speaker, &Speaker::ready);
+        speaker.prepare();
+        // speech-dispatcher lists thousands of espeak-ng voices, byte by byte;
+        // a daemon left busy or hung by an earlier run may never answer.
+        if (!speaker.isReady() && !ready.wait(60000))
+            QSKIP("The speech engine was made but did not list its voices within 60 s (speech-dispatcher "
+                  "busy or "
+                  "hung); only its creation was checked.");
+        QVERIFY(speaker.isReady());
+        if (engines.isEmpty() || !speaker.hasEngine()) {
+            QVERIFY(!speaker.hasEngine());
+            QVERIFY(speaker.voices(QLocale::Portuguese).isEmpty());
+            QSKIP("This platform offers no working text-to-speech engine (on Debian: "
+                  "qt6-speech-speechd-plugin and "
+                  "speech-dispatcher); only the fallback was checked.");
+        }
+        QVERIFY2(engines.contains(speaker.engine()), qPrintable(speaker.engine()));
+        const QList<SpeakerVoice> voices = speaker.voices(QLocale::Portuguese);
+        for (const SpeakerVoice &voice : voices) {
+            QCOMPARE(voice.locale.language(), QLocale::Portuguese);
+        }
+        qInfo("engine %s, %d Portuguese voices", qPrintable(speaker.engine()), int(voices.size()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestQtSpeaker)

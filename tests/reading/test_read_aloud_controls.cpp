@@ -7,9 +7,9 @@
 #include "recording_speaker.h"
 #include "spoken_book.h"
 
-#include <QRegularExpression>
 #include <QMenu>
 #include <QPdfDocument>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -19,203 +19,223 @@ using namespace velira;
 
 namespace {
 
-struct Controls {
-  QByteArray bytes;
-  QBuffer buffer;
-  QPdfDocument document;
-  RecordingSpeaker speaker;
-  ReaderPreferences preferences;
-  QWidget window;
-  ReadAloudControls *controls = nullptr;
-  std::unique_ptr<ReadAloud> reading;
+struct Controls
+{
+    QByteArray bytes;
+    QBuffer buffer;
+    QPdfDocument document;
+    RecordingSpeaker speaker;
+    ReaderPreferences preferences;
+    QWidget window;
+    ReadAloudControls *controls = nullptr;
+    std::unique_ptr<ReadAloud> reading;
 
-  explicit Controls(bool engine = true) {
-    SpokenBook book;
-    book.pages = {{u"Primeira frase do livro. Segunda frase."_qs}, {u"Outra página."_qs}};
-    bytes = book.bytes();
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    document.load(&buffer);
-    speaker.engine = engine;
-    controls = new ReadAloudControls(preferences, &window);
-    controls->addShortcuts(&window);
-    reading = std::make_unique<ReadAloud>(speaker, preferences);
-    reading->setDocument(&document);
-    controls->setReading(reading.get(), [] { return std::pair<int, qreal>(1, 0); });
-    window.show();
-  }
-
-  QAction *action(QMenu *menu, const QString &text) const {
-    for (QAction *each : menu->actions()) {
-      if (each->text() == text) {
-        return each;
-      }
+    explicit Controls(bool engine = true)
+    {
+        SpokenBook book;
+        book.pages = { { u"Primeira frase do livro. Segunda frase."_qs }, { u"Outra página."_qs } };
+        bytes = book.bytes();
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        document.load(&buffer);
+        speaker.engine = engine;
+        controls = new ReadAloudControls(preferences, &window);
+        controls->addShortcuts(&window);
+        reading = std::make_unique<ReadAloud>(speaker, preferences);
+        reading->setDocument(&document);
+        controls->setReading(reading.get(), [] { return std::pair<int, qreal>(1, 0); });
+        window.show();
     }
-    return nullptr;
-  }
+
+    QAction *action(QMenu *menu, const QString &text) const
+    {
+        for (QAction *each : menu->actions()) {
+            if (each->text() == text) {
+                return each;
+            }
+        }
+        return nullptr;
+    }
 };
 
 } // namespace
 
-class TestReadAloudControls : public QObject {
-  Q_OBJECT
+class TestReadAloudControls : public QObject
+{
+    Q_OBJECT
 
-private slots:
-  void followTheReading_data() {
-    QTest::addColumn<int>("clicks");
-    QTest::addColumn<QString>("tooltip");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("stopShown");
-    QTest::newRow("stopped") << 0 << u"Ler em voz alta (Ctrl+Shift+U)"_qs << u"Ler em voz alta"_qs << false;
-    QTest::newRow("speaking") << 1 << u"Pausar a leitura (Ctrl+Shift+U)"_qs << u"Pausar a leitura"_qs << true;
-    QTest::newRow("paused") << 2 << u"Continuar a leitura (Ctrl+Shift+U)"_qs << u"Continuar a leitura"_qs
-                            << true;
-  }
-
-  void followTheReading() {
-    QFETCH(int, clicks);
-    QFETCH(QString, tooltip);
-    QFETCH(QString, name);
-    QFETCH(bool, stopShown);
-    Controls controls;
-    QToolButton *play = controls.controls->playButton();
-    for (int i = 0; i < clicks; ++i) {
-      QTest::mouseClick(play, Qt::LeftButton);
+private Q_SLOTS:
+    void followTheReading_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("stopShown");
+        QTest::newRow("stopped") << 0 << u"Ler em voz alta (Ctrl+Shift+U)"_qs << u"Ler em voz alta"_qs
+                                 << false;
+        QTest::newRow("speaking") << 1 << u"Pausar a leitura (Ctrl+Shift+U)"_qs << u"Pausar a leitura"_qs
+                                  << true;
+        QTest::newRow("paused") << 2 << u"Continuar a leitura (Ctrl+Shift+U)"_qs << u"Continuar a leitura"_qs
+                                << true;
     }
-    QVERIFY(play->isEnabled());
-    QCOMPARE(play->toolTip(), tooltip);
-    QCOMPARE(play->accessibleName(), name);
-    QCOMPARE(controls.controls->stopButton()->isVisible(), stopShown);
-    QCOMPARE(controls.controls->stopButton()->toolTip(), u"Parar a leitura (Ctrl+Shift+S)"_qs);
-    QCOMPARE(controls.controls->stopButton()->accessibleName(), u"Parar a leitura"_qs);
-    if (clicks > 0) {
-      // From the place the view gives: the second page.
-      QCOMPARE(controls.speaker.said, QStringList{u"Outra página."_qs});
+
+    void followTheReading()
+    {
+        QFETCH(int, clicks);
+        QFETCH(QString, tooltip);
+        QFETCH(QString, name);
+        QFETCH(bool, stopShown);
+        Controls controls;
+        QToolButton *play = controls.controls->playButton();
+        for (int i = 0; i < clicks; ++i) {
+            QTest::mouseClick(play, Qt::LeftButton);
+        }
+        QVERIFY(play->isEnabled());
+        QCOMPARE(play->toolTip(), tooltip);
+        QCOMPARE(play->accessibleName(), name);
+        QCOMPARE(controls.controls->stopButton()->isVisible(), stopShown);
+        QCOMPARE(controls.controls->stopButton()->toolTip(), u"Parar a leitura (Ctrl+Shift+S)"_qs);
+        QCOMPARE(controls.controls->stopButton()->accessibleName(), u"Parar a leitura"_qs);
+        if (clicks > 0) {
+            // From the place the view gives: the second page.
+            QCOMPARE(controls.speaker.said, QStringList { u"Outra página."_qs });
+        }
     }
-  }
 
-  void keys() {
-    Controls controls;
-    controls.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&controls.window));
-    QTest::keyClick(&controls.window, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(controls.reading->state(), ReadAloud::State::Speaking);
-    QTest::keyClick(&controls.window, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(controls.reading->state(), ReadAloud::State::Paused);
-    QTest::keyClick(&controls.window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(controls.reading->state(), ReadAloud::State::Stopped);
-    QCOMPARE(controls.speaker.calls.filter(QRegularExpression(u"^(say|pause|stop)"_qs)),
-             (QStringList{u"say:Outra página."_qs, "pause", "stop"}));
-  }
-
-  void stopButton() {
-    Controls controls;
-    QTest::mouseClick(controls.controls->playButton(), Qt::LeftButton);
-    QTest::mouseClick(controls.controls->stopButton(), Qt::LeftButton);
-    QCOMPARE(controls.reading->state(), ReadAloud::State::Stopped);
-    QVERIFY(!controls.controls->stopButton()->isVisible());
-  }
-
-  void unavailableSaysWhy_data() {
-    QTest::addColumn<bool>("engine");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("no engine") << false
-                               << u"Leitura em voz alta indisponível: nenhum mecanismo de voz foi encontrado "
-                                  "neste computador."_qs;
-    QTest::newRow("engine without Portuguese")
-        << true << u"Leitura em voz alta indisponível: nenhuma voz em português está instalada neste computador."_qs;
-  }
-
-  void unavailableSaysWhy() {
-    QFETCH(bool, engine);
-    QFETCH(QString, reason);
-    Controls controls(engine);
-    if (engine) {
-      controls.speaker.installed = {{u"English"_qs, QLocale(QLocale::English)}};
-      controls.reading = std::make_unique<ReadAloud>(controls.speaker, controls.preferences);
-      controls.controls->setReading(controls.reading.get(), {});
+    void keys()
+    {
+        Controls controls;
+        controls.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&controls.window));
+        QTest::keyClick(&controls.window, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(controls.reading->state(), ReadAloud::State::Speaking);
+        QTest::keyClick(&controls.window, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(controls.reading->state(), ReadAloud::State::Paused);
+        QTest::keyClick(&controls.window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(controls.reading->state(), ReadAloud::State::Stopped);
+        QCOMPARE(controls.speaker.calls.filter(QRegularExpression(u"^(say|pause|stop)"_qs)),
+                 (QStringList { u"say:Outra página."_qs, "pause", "stop" }));
     }
-    QToolButton *play = controls.controls->playButton();
-    QVERIFY(!play->isEnabled());
-    QCOMPARE(play->toolTip(), reason);
-    QCOMPARE(play->accessibleDescription(), reason);
-    QVERIFY(!controls.controls->optionsButton()->isEnabled());
-    QCOMPARE(controls.controls->optionsButton()->toolTip(), reason);
-    QTest::keyClick(&controls.window, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(controls.speaker.said.isEmpty());
-  }
 
-  void whileTheEngineStarts() {
-    Controls controls;
-    controls.speaker.started = false;
-    controls.reading = std::make_unique<ReadAloud>(controls.speaker, controls.preferences);
-    controls.reading->setDocument(&controls.document);
-    controls.controls->setReading(controls.reading.get(), [] { return std::pair<int, qreal>(0, 0); });
-    QToolButton *play = controls.controls->playButton();
-    QVERIFY(play->isEnabled());
-    QTest::mouseClick(play, Qt::LeftButton);
-    QVERIFY(!play->isEnabled());
-    QVERIFY(isButtonBusy(play));
-    QCOMPARE(play->toolTip(), u"Preparando as vozes do computador…"_qs);
-    controls.speaker.start();
-    QVERIFY(play->isEnabled());
-    QVERIFY(!isButtonBusy(play));
-    QCOMPARE(play->toolTip(), u"Pausar a leitura (Ctrl+Shift+U)"_qs);
-    QCOMPARE(controls.speaker.said, QStringList{u"Primeira frase do livro."_qs});
-  }
-
-  void noBookYet() {
-    RecordingSpeaker speaker;
-    ReaderPreferences preferences;
-    ReadAloudControls controls(preferences);
-    QVERIFY(!controls.playButton()->isEnabled());
-    QCOMPARE(controls.playButton()->toolTip(), u"Leitura em voz alta indisponível até o livro abrir."_qs);
-  }
-
-  void speedMenu_data() {
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<double>("rate");
-    QTest::newRow("slower") << u"0,75×"_qs << 0.75;
-    QTest::newRow("faster") << u"1,25×"_qs << 1.25;
-    QTest::newRow("fastest") << u"1,5×"_qs << 1.5;
-  }
-
-  void speedMenu() {
-    QFETCH(QString, entry);
-    QFETCH(double, rate);
-    Controls controls;
-    QMenu *menu = controls.controls->optionsMenu();
-    QVERIFY(controls.action(menu, u"1×"_qs)->isChecked());
-    controls.action(menu, entry)->trigger();
-    QCOMPARE(controls.preferences.speechRate(), rate);
-    QCOMPARE(controls.speaker.rate, rate);
-    QVERIFY(controls.action(menu, entry)->isChecked());
-    QVERIFY(!controls.action(menu, u"1×"_qs)->isChecked());
-  }
-
-  void optionsButtonOpensTheMenu() {
-    Controls controls;
-    QTest::mouseClick(controls.controls->optionsButton(), Qt::LeftButton);
-    QVERIFY(controls.controls->optionsMenu()->isVisible());
-    controls.controls->optionsMenu()->close();
-  }
-
-  void voiceMenu() {
-    Controls controls;
-    auto *voices = controls.controls->optionsMenu()->findChild<QMenu *>(u"readAloudVoices"_qs);
-    QVERIFY(voices);
-    QStringList names;
-    for (QAction *action : voices->actions()) {
-      names.append(action->text());
+    void stopButton()
+    {
+        Controls controls;
+        QTest::mouseClick(controls.controls->playButton(), Qt::LeftButton);
+        QTest::mouseClick(controls.controls->stopButton(), Qt::LeftButton);
+        QCOMPARE(controls.reading->state(), ReadAloud::State::Stopped);
+        QVERIFY(!controls.controls->stopButton()->isVisible());
     }
-    QCOMPARE(names, (QStringList{"Brasil", "Portugal"}));
-    QVERIFY(controls.action(voices, u"Brasil"_qs)->isChecked());
-    controls.action(voices, u"Portugal"_qs)->trigger();
-    QCOMPARE(controls.preferences.voiceName(), u"Portugal"_qs);
-    QCOMPARE(controls.speaker.voice, u"Portugal"_qs);
-    QVERIFY(controls.action(voices, u"Portugal"_qs)->isChecked());
-    QVERIFY(!controls.action(voices, u"Brasil"_qs)->isChecked());
-  }
+
+    void unavailableSaysWhy_data()
+    {
+        QTest::addColumn<bool>("engine");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no engine")
+            << false
+            << u"Leitura em voz alta indisponível: nenhum mecanismo de voz foi encontrado "
+               "neste computador."_qs;
+        QTest::newRow("engine without Portuguese")
+            << true
+            << u"Leitura em voz alta indisponível: nenhuma voz em português está instalada neste computador."_qs;
+    }
+
+    void unavailableSaysWhy()
+    {
+        QFETCH(bool, engine);
+        QFETCH(QString, reason);
+        Controls controls(engine);
+        if (engine) {
+            controls.speaker.installed = { { u"English"_qs, QLocale(QLocale::English) } };
+            controls.reading = std::make_unique<ReadAloud>(controls.speaker, controls.preferences);
+            controls.controls->setReading(controls.reading.get(), {});
+        }
+        QToolButton *play = controls.controls->playButton();
+        QVERIFY(!play->isEnabled());
+        QCOMPARE(play->toolTip(), reason);
+        QCOMPARE(play->accessibleDescription(), reason);
+        QVERIFY(!controls.controls->optionsButton()->isEnabled());
+        QCOMPARE(controls.controls->optionsButton()->toolTip(), reason);
+        QTest::keyClick(&controls.window, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(controls.speaker.said.isEmpty());
+    }
+
+    void whileTheEngineStarts()
+    {
+        Controls controls;
+        controls.speaker.started = false;
+        controls.reading = std::make_unique<ReadAloud>(controls.speaker, controls.preferences);
+        controls.reading->setDocument(&controls.document);
+        controls.controls->setReading(controls.reading.get(), [] { return std::pair<int, qreal>(0, 0); });
+        QToolButton *play = controls.controls->playButton();
+        QVERIFY(play->isEnabled());
+        QTest::mouseClick(play, Qt::LeftButton);
+        QVERIFY(!play->isEnabled());
+        QVERIFY(isButtonBusy(play));
+        QCOMPARE(play->toolTip(), u"Preparando as vozes do computador…"_qs);
+        controls.speaker.start();
+        QVERIFY(play->isEnabled());
+        QVERIFY(!isButtonBusy(play));
+        QCOMPARE(play->toolTip(), u"Pausar a leitura (Ctrl+Shift+U)"_qs);
+        QCOMPARE(controls.speaker.said, QStringList { u"Primeira frase do livro."_qs });
+    }
+
+    void noBookYet()
+    {
+        RecordingSpeaker speaker;
+        ReaderPreferences preferences;
+        ReadAloudControls controls(preferences);
+        QVERIFY(!controls.playButton()->isEnabled());
+        QCOMPARE(controls.playButton()->toolTip(), u"Leitura em voz alta indisponível até o livro abrir."_qs);
+    }
+
+    void speedMenu_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("slower") << u"0,75×"_qs << 0.75;
+        QTest::newRow("faster") << u"1,25×"_qs << 1.25;
+        QTest::newRow("fastest") << u"1,5×"_qs << 1.5;
+    }
+
+    void speedMenu()
+    {
+        QFETCH(QString, entry);
+        QFETCH(double, rate);
+        Controls controls;
+        QMenu *menu = controls.controls->optionsMenu();
+        QVERIFY(controls.action(menu, u"1×"_qs)->isChecked());
+        controls.action(menu, entry)->trigger();
+        QCOMPARE(controls.preferences.speechRate(), rate);
+        QCOMPARE(controls.speaker.rate, rate);
+        QVERIFY(controls.action(menu, entry)->isChecked());
+        QVERIFY(!controls.action(menu, u"1×"_qs)->isChecked());
+    }
+
+    void optionsButtonOpensTheMenu()
+    {
+        Controls controls;
+        QTest::mouseClick(controls.controls->optionsButton(), Qt::LeftButton);
+        QVERIFY(controls.controls->optionsMenu()->isVisible());
+        controls.controls->optionsMenu()->close();
+    }
+
+    void voiceMenu()
+    {
+        Controls controls;
+        auto *voices = controls.controls->optionsMenu()->findChild<QMenu *>(u"readAloudVoices"_qs);
+        QVERIFY(voices);
+        QStringList names;
+        for (QAction *action : voices->actions()) {
+            names.append(action->text());
+        }
+        QCOMPARE(names, (QStringList { "Brasil", "Portugal" }));
+        QVERIFY(controls.action(voices, u"Brasil"_qs)->isChecked());
+        controls.action(voices, u"Portugal"_qs)->trigger();
+        QCOMPARE(controls.preferences.voiceName(), u"Portugal"_qs);
+        QCOMPARE(controls.speaker.voice, u"Portugal"_qs);
+        QVERIFY(controls.action(voices, u"Portugal"_qs)->isChecked());
+        QVERIFY(!controls.action(voices, u"Brasil"_qs)->isChecked());
+    }
 };
 
 QTEST_MAIN(TestReadAloudControls)

@@ -22,23 +22,9 @@ Q_DECLARE_METATYPE(velira::Paper)
 
 namespace {
 
-template <typename T> T *child(QWidget *root, const char *name)
+template<typename T> T *child(QWidget *root, const char *name)
 {
     return root->findChild<T *>(QString::fromLatin1(name));
-}
-
-double orangeness(const QImage &image, const QRect &area)
-{
-    double sum = 0;
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            sum += c.red() - c.blue();
-            ++count;
-        }
-    }
-    return count ? sum / count : 0;
 }
 
 bool near(QRgb a, QRgb b, int tolerance = 4)
@@ -96,7 +82,7 @@ class TestReaderPaper : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void choosingAPaper_data()
     {
         QTest::addColumn<int>("presses"); // of Ctrl+Shift+P; -1: from the menu
@@ -114,12 +100,10 @@ private slots:
         QFETCH(int, presses);
         QFETCH(Paper, paper);
         QFETCH(QString, label);
-        ReaderService service;
-        service.serve(bookWithOutline().bytes());
-        ReaderWindow shown;
-        PdfReaderScreen *screen = shown.open(service.api);
-        QVERIFY(ReaderWindow::ready(screen));
-        PdfPageView *pages = screen->documentView()->pages();
+        ServedReader reader(bookWithOutline().bytes());
+        QVERIFY(reader.ready());
+        PdfReaderScreen *screen = reader.screen;
+        PdfPageView *pages = reader.pages();
         auto *button = child<PaperButton>(screen, "readerPaperButton");
         QVERIFY(button->isVisible());
         QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
@@ -163,12 +147,10 @@ private slots:
 
     void paperHoldsThroughFocusFlipsAndBooks()
     {
-        ReaderService service;
-        service.serve(illustrated::book(3));
-        ReaderWindow shown;
-        PdfReaderScreen *screen = shown.open(service.api);
-        QVERIFY(ReaderWindow::ready(screen));
-        PdfPageView *pages = screen->documentView()->pages();
+        ServedReader reader(illustrated::book(3));
+        QVERIFY(reader.ready());
+        PdfReaderScreen *screen = reader.screen;
+        PdfPageView *pages = reader.pages();
         QCOMPARE(pages->paper(), Paper::Original);
         QTest::keyClick(pages, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
         QTest::keyClick(pages, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
@@ -191,29 +173,27 @@ private slots:
         QTRY_VERIFY(pages->isSharp());
         // Neither fetched nor drawn again.
         QCOMPARE(heldImages(pages, 1), before);
-        QCOMPARE(service.server.receivedCount(), 1);
+        QCOMPARE(reader.service.server.receivedCount(), 1);
         QVERIFY(near(paperOnScreen(pages, 1), paperColours(Paper::Night).ground));
 
         // The next book of the run opens on the same paper.
-        shown.stack->remove(screen);
-        QTRY_COMPARE(shown.stack->depth(), 0);
-        PdfReaderScreen *next = shown.open(service.api);
-        QVERIFY(ReaderWindow::ready(next));
+        reader.shown.stack->remove(screen);
+        QTRY_COMPARE(reader.shown.stack->depth(), 0);
+        PdfReaderScreen *next = reader.open();
+        QVERIFY(reader.ready());
         QCOMPARE(next->documentView()->pages()->paper(), Paper::Night);
         QCOMPARE(child<PaperButton>(next, "readerPaperButton")->paper(), Paper::Night);
         QTRY_VERIFY(next->documentView()->pages()->isSharp());
         QVERIFY(near(paperOnScreen(next->documentView()->pages(), 0), paperColours(Paper::Night).ground));
-        QCOMPARE(service.server.receivedCount(), 2);
+        QCOMPARE(reader.service.server.receivedCount(), 2);
     }
 
     void thumbnailsOnlyForWhatIsInView()
     {
-        ReaderService service;
-        service.serve(TestPdf::numbered(1000).bytes());
-        ReaderWindow shown;
-        PdfReaderScreen *screen = shown.open(service.api);
-        QVERIFY(ReaderWindow::ready(screen));
-        PdfPageView *pages = screen->documentView()->pages();
+        ServedReader reader(TestPdf::numbered(1000).bytes());
+        QVERIFY(reader.ready());
+        PdfReaderScreen *screen = reader.screen;
+        PdfPageView *pages = reader.pages();
         ReaderPreferences::of(screen).setPaper(Paper::Night);
         auto *panel = child<ThumbnailPanel>(screen, "readerThumbnails");
         auto *toggle = child<QToolButton>(screen, "readerThumbnailsToggle");
@@ -241,7 +221,8 @@ private slots:
         };
         check();
         QVERIFY(panel->model()->index(0, 0).data(PageThumbnailModel::CurrentRole).toBool());
-        QCOMPARE(panel->model()->index(41, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Página 42"));
+        QCOMPARE(panel->model()->index(41, 0).data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Página 42"));
         QAccessibleInterface *list = QAccessible::queryAccessibleInterface(panel);
         QVERIFY(list && list->childCount() > 0);
         QCOMPARE(list->child(0)->text(QAccessible::Name), QStringLiteral("Página 1"));
@@ -263,12 +244,10 @@ private slots:
 
     void thumbnailsGoToPages()
     {
-        ReaderService service;
-        service.serve(TestPdf::numbered(60).bytes());
-        ReaderWindow shown;
-        PdfReaderScreen *screen = shown.open(service.api);
-        QVERIFY(ReaderWindow::ready(screen));
-        PdfPageView *pages = screen->documentView()->pages();
+        ServedReader reader(TestPdf::numbered(60).bytes());
+        QVERIFY(reader.ready());
+        PdfReaderScreen *screen = reader.screen;
+        PdfPageView *pages = reader.pages();
         child<QToolButton>(screen, "readerThumbnailsToggle")->click();
         auto *panel = child<ThumbnailPanel>(screen, "readerThumbnails");
         QVERIFY(panel->isVisible());
@@ -281,12 +260,13 @@ private slots:
         QCOMPARE(panel->thumbnails()->currentPage(), 2);
 
         // The keyboard: arrows move along the list, Enter and Space go.
-        const struct {
+        const struct
+        {
             Qt::Key key;
             int page; // where the reader is after the key
-            int row;  // the row the list is on
-        } steps[] = { { Qt::Key_Down, 2, 3 }, { Qt::Key_Down, 2, 4 }, { Qt::Key_Return, 4, 4 },
-                      { Qt::Key_Up, 4, 3 },   { Qt::Key_Space, 3, 3 }, { Qt::Key_End, 3, 59 },
+            int row; // the row the list is on
+        } steps[] = { { Qt::Key_Down, 2, 3 },   { Qt::Key_Down, 2, 4 },  { Qt::Key_Return, 4, 4 },
+                      { Qt::Key_Up, 4, 3 },     { Qt::Key_Space, 3, 3 }, { Qt::Key_End, 3, 59 },
                       { Qt::Key_Enter, 59, 59 } };
         panel->setFocus();
         for (const auto &step : steps) {

@@ -13,166 +13,180 @@ using namespace velira;
 namespace {
 
 // Four pages; a sentence runs from the first onto the second; the third is blank.
-const QList<QStringList> bookPages{
-    {u"O Sr. Almeida abriu a porta. A sala"_qs, u"estava escura. — Quem está aí? —"_qs,
-     u"perguntou ele. Ninguém respondeu. O"_qs},
-    {u"vento soprava forte. A Dra. Lúcia"_qs, u"chegou às 3,5 horas. Fim."_qs},
+const QList<QStringList> bookPages {
+    { u"O Sr. Almeida abriu a porta. A sala"_qs, u"estava escura. — Quem está aí? —"_qs,
+      u"perguntou ele. Ninguém respondeu. O"_qs },
+    { u"vento soprava forte. A Dra. Lúcia"_qs, u"chegou às 3,5 horas. Fim."_qs },
     {},
-    {u"Outro capítulo começa aqui."_qs}};
+    { u"Outro capítulo começa aqui."_qs }
+};
 
-struct ListeningReader {
-  ReaderService service;
-  ReaderWindow shown;
-  RecordingSpeaker *speaker = nullptr;
-  PdfReaderScreen *screen = nullptr;
+// The book above in the reader, its speaker told whether the platform has a
+// speech engine before the reader asks.
+struct ListeningReader : ServedReader
+{
+    RecordingSpeaker *speaker = shown.speaker;
 
-  explicit ListeningReader(QSize size = {1280, 800}, bool engine = true) : shown(size) {
-    SpokenBook book;
-    book.pages = bookPages;
-    service.serve(book.bytes());
-    speaker = shown.speaker;
-    speaker->engine = engine;
-    screen = shown.open(service.api);
-    QVERIFY(ReaderWindow::ready(screen));
-  }
-
-  PdfPageView *pages() const { return screen->documentView()->pages(); }
-  QToolButton *play() const { return screen->findChild<QToolButton *>(u"readAloudPlay"_qs); }
-  QToolButton *stop() const { return screen->findChild<QToolButton *>(u"readAloudStop"_qs); }
-  ReadAloud *reading() const { return screen->findChild<ReadAloud *>(); }
-  QList<int> markedPages() const {
-    QList<int> pages;
-    for (const PageMark &mark : screen->documentView()->pages()->marks(MarkLayer::ReadAloud)) {
-      if (mark.style == MarkStyle::ReadAloud) {
-        pages.append(mark.page);
-      }
+    explicit ListeningReader(QSize size = { 1280, 800 }, bool engine = true)
+        : ServedReader(size)
+    {
+        SpokenBook book;
+        book.pages = bookPages;
+        service.serve(book.bytes());
+        speaker->engine = engine;
+        open();
+        QVERIFY(ready());
     }
-    std::sort(pages.begin(), pages.end());
-    return pages;
-  }
-  QString lastSaid() const { return speaker->said.value(speaker->said.size() - 1); }
+
+    QToolButton *play() const { return screen->findChild<QToolButton *>(u"readAloudPlay"_qs); }
+    QToolButton *stop() const { return screen->findChild<QToolButton *>(u"readAloudStop"_qs); }
+    ReadAloud *reading() const { return screen->findChild<ReadAloud *>(); }
+    QList<int> markedPages() const
+    {
+        QList<int> pages;
+        for (const PageMark &mark : screen->documentView()->pages()->marks(MarkLayer::ReadAloud)) {
+            if (mark.style == MarkStyle::ReadAloud) {
+                pages.append(mark.page);
+            }
+        }
+        std::sort(pages.begin(), pages.end());
+        return pages;
+    }
+    QString lastSaid() const { return speaker->said.value(speaker->said.size() - 1); }
 };
 
 } // namespace
 
-class TestReaderReadAloud : public QObject {
-  Q_OBJECT
+class TestReaderReadAloud : public QObject
+{
+    Q_OBJECT
 
-private slots:
-  void acrossPageTurns() {
-    ListeningReader book;
-    QVERIFY(book.play());
-    QTest::mouseClick(book.play(), Qt::LeftButton);
-    QCOMPARE(book.lastSaid(), u"O Sr. Almeida abriu a porta."_qs);
-    QCOMPARE(book.markedPages(), QList<int>{0});
-    for (int i = 0; i < 4; ++i) {
-      book.speaker->finish();
-    }
-    QCOMPARE(book.lastSaid(), u"O vento soprava forte."_qs);
-    QCOMPARE(book.markedPages(), (QList<int>{0, 1}));
-    book.speaker->finish();
-    QCOMPARE(book.lastSaid(), u"A Dra. Lúcia chegou às 3,5 horas."_qs);
-    // The view went along to the second page.
-    QCOMPARE(book.pages()->currentPage(), 1);
-    QCOMPARE(ReaderWindow::pageText(book.screen), u"Página 2 de 4"_qs);
-    book.speaker->finish();
-    book.speaker->finish();
-    QCOMPARE(book.lastSaid(), u"Outro capítulo começa aqui."_qs);
-    QCOMPARE(book.pages()->currentPage(), 3);
-    book.speaker->finish();
-    QCOMPARE(book.reading()->state(), ReadAloud::State::Stopped);
-    QVERIFY(book.markedPages().isEmpty());
-  }
-
-  void startsAtTheFirstSentenceInView_data() {
-    QTest::addColumn<int>("page");
-    QTest::addColumn<QString>("first");
-    QTest::newRow("first page") << 0 << u"O Sr. Almeida abriu a porta."_qs;
-    QTest::newRow("second page") << 1 << u"A Dra. Lúcia chegou às 3,5 horas."_qs;
-    QTest::newRow("a page without text") << 2 << u"Outro capítulo começa aqui."_qs;
-  }
-
-  void startsAtTheFirstSentenceInView() {
-    QFETCH(int, page);
-    QFETCH(QString, first);
-    ListeningReader book({400, 700});
-    book.pages()->goToPage(page);
-    QTest::keyClick(book.pages(), Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(book.speaker->said, QStringList{first});
-  }
-
-  void handNavigationMovesTheReading() {
-    ListeningReader book;
-    QTest::mouseClick(book.play(), Qt::LeftButton);
-    // A small scroll keeps the sentence on screen: nothing changes.
-    book.pages()->verticalScrollBar()->setValue(book.pages()->verticalScrollBar()->value() + 10);
-    book.speaker->finish();
-    QCOMPARE(book.lastSaid(), u"A sala estava escura."_qs);
-    QTest::keyClick(book.pages(), Qt::Key_End);
-    QCOMPARE(book.pages()->currentPage(), 3);
-    // The sentence being said is finished first.
-    QCOMPARE(book.speaker->said.size(), 2);
-    book.speaker->finish();
-    QCOMPARE(book.lastSaid(), u"Outro capítulo começa aqui."_qs);
-  }
-
-  void pauseAndStopFromTheToolbar() {
-    ListeningReader book;
-    QTest::mouseClick(book.play(), Qt::LeftButton);
-    QVERIFY(book.stop()->isVisible());
-    QTest::mouseClick(book.play(), Qt::LeftButton);
-    QCOMPARE(book.reading()->state(), ReadAloud::State::Paused);
-    QVERIFY(!book.markedPages().isEmpty()); // still shown while paused
-    QTest::mouseClick(book.stop(), Qt::LeftButton);
-    QCOMPARE(book.reading()->state(), ReadAloud::State::Stopped);
-    QVERIFY(book.markedPages().isEmpty());
-    QCOMPARE(book.speaker->calls.filter(QRegularExpression(u"^(pause|stop)$"_qs)), (QStringList{"pause", "stop"}));
-  }
-
-  void closingStopsAtOnce() {
-    ListeningReader book;
-    QTest::mouseClick(book.play(), Qt::LeftButton);
-    book.speaker->calls.clear();
-    QTest::keyClick(book.pages(), Qt::Key_Escape);
-    // Before the page is gone, not when its deletion comes round.
-    QCOMPARE(book.speaker->calls, QStringList{"stop"});
-    QTRY_VERIFY(book.shown.window.findChild<PdfReaderScreen *>() == nullptr);
-    book.speaker->finish();
-    QCOMPARE(book.speaker->calls, QStringList{"stop"});
-  }
-
-  void noEngineDisablesTheControl() {
-    ListeningReader book({1280, 800}, false);
-    QVERIFY(!book.play()->isEnabled());
-    QCOMPARE(book.play()->toolTip(),
-             u"Leitura em voz alta indisponível: nenhum mecanismo de voz foi encontrado neste computador."_qs);
-    QTest::keyClick(book.pages(), Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(book.speaker->said.isEmpty());
-  }
-
-  void theMarkIsDrawnOnTheSentence() {
-    ListeningReader book;
-    QVERIFY(QTest::qWaitFor([&] { return book.pages()->isSharp(); }));
-    const QImage before = book.pages()->viewport()->grab().toImage();
-    QTest::mouseClick(book.play(), Qt::LeftButton);
-    const QImage after = book.pages()->viewport()->grab().toImage();
-    QCOMPARE(before.size(), after.size());
-    QRect changed;
-    for (int y = 0; y < after.height(); ++y) {
-      for (int x = 0; x < after.width(); ++x) {
-        if (before.pixel(x, y) != after.pixel(x, y)) {
-          changed |= QRect(x, y, 1, 1);
+private Q_SLOTS:
+    void acrossPageTurns()
+    {
+        ListeningReader book;
+        QVERIFY(book.play());
+        QTest::mouseClick(book.play(), Qt::LeftButton);
+        QCOMPARE(book.lastSaid(), u"O Sr. Almeida abriu a porta."_qs);
+        QCOMPARE(book.markedPages(), QList<int> { 0 });
+        for (int i = 0; i < 4; ++i) {
+            book.speaker->finish();
         }
-      }
+        QCOMPARE(book.lastSaid(), u"O vento soprava forte."_qs);
+        QCOMPARE(book.markedPages(), (QList<int> { 0, 1 }));
+        book.speaker->finish();
+        QCOMPARE(book.lastSaid(), u"A Dra. Lúcia chegou às 3,5 horas."_qs);
+        // The view went along to the second page.
+        QCOMPARE(book.pages()->currentPage(), 1);
+        QCOMPARE(ReaderWindow::pageText(book.screen), u"Página 2 de 4"_qs);
+        book.speaker->finish();
+        book.speaker->finish();
+        QCOMPARE(book.lastSaid(), u"Outro capítulo começa aqui."_qs);
+        QCOMPARE(book.pages()->currentPage(), 3);
+        book.speaker->finish();
+        QCOMPARE(book.reading()->state(), ReadAloud::State::Stopped);
+        QVERIFY(book.markedPages().isEmpty());
     }
-    const ReadAloud::Mark mark = book.reading()->marks().constFirst();
-    const QRect line = book.pages()->markRectInView({mark.page, {mark.rects.constFirst()}, MarkStyle::ReadAloud});
-    QVERIFY(!changed.isEmpty());
-    // Only around the sentence's line, and over most of its width.
-    QVERIFY2(line.adjusted(-6, -6, 6, 6).contains(changed),
-             qPrintable(QDebug::toString(changed) + QDebug::toString(line)));
-    QVERIFY(changed.width() >= line.width());
-  }
+
+    void startsAtTheFirstSentenceInView_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("first page") << 0 << u"O Sr. Almeida abriu a porta."_qs;
+        QTest::newRow("second page") << 1 << u"A Dra. Lúcia chegou às 3,5 horas."_qs;
+        QTest::newRow("a page without text") << 2 << u"Outro capítulo começa aqui."_qs;
+    }
+
+    void startsAtTheFirstSentenceInView()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, first);
+        ListeningReader book({ 400, 700 });
+        book.pages()->goToPage(page);
+        QTest::keyClick(book.pages(), Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(book.speaker->said, QStringList { first });
+    }
+
+    void handNavigationMovesTheReading()
+    {
+        ListeningReader book;
+        QTest::mouseClick(book.play(), Qt::LeftButton);
+        // A small scroll keeps the sentence on screen: nothing changes.
+        book.pages()->verticalScrollBar()->setValue(book.pages()->verticalScrollBar()->value() + 10);
+        book.speaker->finish();
+        QCOMPARE(book.lastSaid(), u"A sala estava escura."_qs);
+        QTest::keyClick(book.pages(), Qt::Key_End);
+        QCOMPARE(book.pages()->currentPage(), 3);
+        // The sentence being said is finished first.
+        QCOMPARE(book.speaker->said.size(), 2);
+        book.speaker->finish();
+        QCOMPARE(book.lastSaid(), u"Outro capítulo começa aqui."_qs);
+    }
+
+    void pauseAndStopFromTheToolbar()
+    {
+        ListeningReader book;
+        QTest::mouseClick(book.play(), Qt::LeftButton);
+        QVERIFY(book.stop()->isVisible());
+        QTest::mouseClick(book.play(), Qt::LeftButton);
+        QCOMPARE(book.reading()->state(), ReadAloud::State::Paused);
+        QVERIFY(!book.markedPages().isEmpty()); // still shown while paused
+        QTest::mouseClick(book.stop(), Qt::LeftButton);
+        QCOMPARE(book.reading()->state(), ReadAloud::State::Stopped);
+        QVERIFY(book.markedPages().isEmpty());
+        QCOMPARE(book.speaker->calls.filter(QRegularExpression(u"^(pause|stop)$"_qs)),
+                 (QStringList { "pause", "stop" }));
+    }
+
+    void closingStopsAtOnce()
+    {
+        ListeningReader book;
+        QTest::mouseClick(book.play(), Qt::LeftButton);
+        book.speaker->calls.clear();
+        QTest::keyClick(book.pages(), Qt::Key_Escape);
+        // Before the page is gone, not when its deletion comes round.
+        QCOMPARE(book.speaker->calls, QStringList { "stop" });
+        QTRY_VERIFY(book.shown.window.findChild<PdfReaderScreen *>() == nullptr);
+        book.speaker->finish();
+        QCOMPARE(book.speaker->calls, QStringList { "stop" });
+    }
+
+    void noEngineDisablesTheControl()
+    {
+        ListeningReader book({ 1280, 800 }, false);
+        QVERIFY(!book.play()->isEnabled());
+        QCOMPARE(
+            book.play()->toolTip(),
+            u"Leitura em voz alta indisponível: nenhum mecanismo de voz foi encontrado neste computador."_qs);
+        QTest::keyClick(book.pages(), Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(book.speaker->said.isEmpty());
+    }
+
+    void theMarkIsDrawnOnTheSentence()
+    {
+        ListeningReader book;
+        QVERIFY(QTest::qWaitFor([&] { return book.pages()->isSharp(); }));
+        const QImage before = book.pages()->viewport()->grab().toImage();
+        QTest::mouseClick(book.play(), Qt::LeftButton);
+        const QImage after = book.pages()->viewport()->grab().toImage();
+        QCOMPARE(before.size(), after.size());
+        QRect changed;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                if (before.pixel(x, y) != after.pixel(x, y)) {
+                    changed |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        const ReadAloud::Mark mark = book.reading()->marks().constFirst();
+        const QRect line
+            = book.pages()->markRectInView({ mark.page, { mark.rects.constFirst() }, MarkStyle::ReadAloud });
+        QVERIFY(!changed.isEmpty());
+        // Only around the sentence's line, and over most of its width.
+        QVERIFY2(line.adjusted(-6, -6, 6, 6).contains(changed),
+                 qPrintable(QDebug::toString(changed) + QDebug::toString(line)));
+        QVERIFY(changed.width() >= line.width());
+    }
 };
 
 QTEST_MAIN(TestReaderReadAloud)

@@ -19,7 +19,6 @@
 
 using namespace velira;
 
-
 namespace {
 
 const QString markup = QStringLiteral("<b>Sessão</b> &amp; <i>leitura</i>");
@@ -27,442 +26,472 @@ const QString markup = QStringLiteral("<b>Sessão</b> &amp; <i>leitura</i>");
 enum class Pinch { Fingers, TouchpadWheel, TouchpadGesture };
 
 // Where `at` falls on the page under it, as fractions of that page.
-QPointF spotOnPage(PdfPageView *pages, int page, QPointF at) {
-  const QRectF rect = pages->pageRectInView(page);
-  return {(at.x() - rect.left()) / rect.width(), (at.y() - rect.top()) / rect.height()};
+QPointF spotOnPage(PdfPageView *pages, int page, QPointF at)
+{
+    const QRectF rect = pages->pageRectInView(page);
+    return { (at.x() - rect.left()) / rect.width(), (at.y() - rect.top()) / rect.height() };
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(velira::MarkLayer)
 
-class TestReaderView : public QObject {
-  Q_OBJECT
+class TestReaderView : public QObject
+{
+    Q_OBJECT
 
-private slots:
-  // Shown as written: the tags and the entity stay visible.
-  void plainText_data() {
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<ScriptedReply>("reply");
-    const ScriptedReply pdf = ReaderService::pdfReply(TestPdf::numbered(2).bytes());
-    QTest::newRow("title") << QStringLiteral("readerTitle") << markup << pdf;
-    QTest::newRow("failure") << QStringLiteral("readerFailureText") << QStringLiteral("Livro")
-                             << ScriptedReply::json(401, R"({"message":"<b>Sessão</b> &amp; <i>leitura</i>"})");
-  }
-
-  void plainText() {
-    QFETCH(QString, label);
-    QFETCH(QString, title);
-    QFETCH(ScriptedReply, reply);
-    ReaderService service;
-    service.server.script("GET", readerPath, reply);
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api, {}, readableBook(title));
-    QTRY_VERIFY(screen->documentView()->source().state() == ReaderDocument::State::Ready ||
-                screen->documentView()->source().state() == ReaderDocument::State::Failed);
-    auto *shownText = screen->findChild<QLabel *>(label);
-    QTRY_VERIFY(shownText->isVisible());
-    QCOMPARE(shownText->text(), markup);
-    // Drawn as markup, "Sessão & leitura" would be far narrower: it would
-    // fit on one line just short of the literal text's width.
-    const int literal = shownText->fontMetrics().horizontalAdvance(markup);
-    if (shownText->wordWrap()) {
-      QVERIFY(shownText->heightForWidth(literal - 8) > shownText->fontMetrics().height() * 3 / 2);
-    } else {
-      QVERIFY(shownText->sizeHint().width() >= literal);
-    }
-  }
-
-  void outlineEntryWithoutDestination() {
-    TestPdf book = bookWithOutline();
-    book.outline.append({QStringLiteral("Sem destino"), -1});
-    ReaderService service;
-    service.serve(book.bytes());
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api);
-    QVERIFY(ReaderWindow::ready(screen));
-    PdfPageView *pages = screen->documentView()->pages();
-    pages->goToPage(6);
-    QCOMPARE(pages->currentPage(), 6);
-    auto *tree = screen->findChild<QTreeView *>(QStringLiteral("readerOutline"));
-    const QModelIndex nowhere = tree->model()->index(3, 0);
-    QCOMPARE(nowhere.data().toString(), QStringLiteral("Sem destino"));
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(nowhere).center());
-    QTest::keyClick(tree, Qt::Key_Return);
-    QCOMPARE(pages->currentPage(), 6);
-    // The entries with a page still lead there.
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->model()->index(1, 0)).center());
-    QCOMPARE(pages->currentPage(), 4);
-  }
-
-  // Zoomed out so that two or three pages fit the view: the page named is
-  // the one asked for, and every page is reached by the keys and the field.
-  void endOfBook_data() {
-    QTest::addColumn<qreal>("pagesInView");
-    QTest::newRow("two pages") << 2.3;
-    QTest::newRow("three pages") << 3.4;
-  }
-
-  void endOfBook() {
-    QFETCH(qreal, pagesInView);
-    const int last = 5;
-    ReaderService service;
-    service.serve(TestPdf::numbered(last + 1).bytes());
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api);
-    QVERIFY(ReaderWindow::ready(screen));
-    PdfPageView *pages = screen->documentView()->pages();
-    const qreal pageHeight = pages->viewport()->height() / pagesInView - PageLayout::spacing;
-    pages->setZoom(pageHeight / (792 * 96.0 / 72.0));
-    const auto seen = [pages](int page) {
-      return pages->viewport()->rect().intersects(pages->pageRectInView(page));
-    };
-    const auto named = [screen] { return ReaderWindow::pageText(screen); };
-
-    QTest::keyClick(pages, Qt::Key_End);
-    QCOMPARE(pages->currentPage(), last);
-    for (int page = last - 1; page >= 0; --page) {
-      QTest::keyClick(pages, Qt::Key_Left);
-      QCOMPARE(pages->currentPage(), page);
-      QVERIFY(seen(page));
-      QCOMPARE(named(), QStringLiteral("Página %1 de 6").arg(page + 1));
-    }
-    for (int page = 1; page <= last; ++page) {
-      QTest::keyClick(pages, Qt::Key_Right);
-      QCOMPARE(pages->currentPage(), page);
-      QVERIFY(seen(page));
-    }
-    auto *field = screen->findChild<QSpinBox *>(QStringLiteral("readerPageField"));
-    for (const int page : {4, 3, 6, 5, 1, 2}) {
-      field->setFocus();
-      field->selectAll();
-      QTest::keyClicks(field, QString::number(page));
-      QTest::keyClick(field, Qt::Key_Return);
-      QCOMPARE(pages->currentPage(), page - 1);
-      QVERIFY(seen(page - 1));
-      QCOMPARE(named(), QStringLiteral("Página %1 de 6").arg(page));
-    }
-  }
-
-  // A long book searched from its middle: the count is partial, then
-  // final; Enter goes to the next hit after the page being read, even
-  // before the search has reached it; the window answers all along.
-  void searchLongBook() {
-    TestPdf book = TestPdf::numbered(1000);
-    for (const int page : {99, 519, 899}) {
-      book.pages[page].append(QStringLiteral("Uma agulha no palheiro."));
-    }
-    ReaderService service;
-    service.serve(book.bytes());
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api);
-    QVERIFY(ReaderWindow::ready(screen));
-    PdfPageView *pages = screen->documentView()->pages();
-    BookSearch *search = screen->documentView()->search();
-    auto *field = screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
-    auto *count = screen->findChild<QLabel *>(QStringLiteral("readerSearchCount"));
-    pages->goToPage(499);
-    QStringList counts;
-    // Goes before `counts` does: the reader still reports changes as it closes.
-    QObject listening;
-    connect(search, &BookSearch::changed, &listening, [&] { counts.append(count->text()); });
-
-    QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
-    QTest::keyClicks(field, QStringLiteral("agulha"));
-    QTest::keyClick(field, Qt::Key_Return);
-    // The window answers while the book is read.
-    int answered = 0;
-    while (!search->isComplete()) {
-      const int before = pages->verticalScrollBar()->value();
-      QTest::keyClick(pages, Qt::Key_Down);
-      answered += pages->verticalScrollBar()->value() != before ? 1 : 0;
-      QTest::keyClick(pages, Qt::Key_Up);
-      QCoreApplication::processEvents();
-    }
-    QVERIFY(answered > 0);
-    counts.removeAll(QString());
-    QVERIFY(counts.first().startsWith(QStringLiteral("Buscando… página ")));
-    QVERIFY(std::any_of(counts.cbegin(), counts.cend(),
-                        [](const QString &text) { return text.contains(QStringLiteral("+ • Buscando… página ")); }));
-    QCOMPARE(count->text(), QStringLiteral("2 de 3"));
-    QCOMPARE(pages->currentPage(), 519);
-
-    const struct {
-      Qt::Key key;
-      Qt::KeyboardModifiers modifiers;
-      int page;
-      QString count;
-    } steps[] = {
-        {Qt::Key_Return, Qt::ShiftModifier, 99, QStringLiteral("1 de 3")},
-        {Qt::Key_F3, Qt::NoModifier, 519, QStringLiteral("2 de 3")},
-        {Qt::Key_Return, Qt::NoModifier, 899, QStringLiteral("3 de 3")},
-        {Qt::Key_Return, Qt::NoModifier, 99, QStringLiteral("Fim do livro: de volta ao início • 1 de 3")},
-        {Qt::Key_F3, Qt::ShiftModifier, 899, QStringLiteral("Início do livro: de volta ao fim • 3 de 3")},
-    };
-    for (const auto &step : steps) {
-      QTest::keyClick(field, step.key, step.modifiers);
-      QCOMPARE(pages->currentPage(), step.page);
-      QCOMPARE(count->text(), step.count);
-      const PageMark &hit = search->hits().at(search->current());
-      QVERIFY(pages->viewport()->rect().contains(pages->markRectInView(hit)));
-    }
-    // From a page read by hand, the next hit after it.
-    pages->goToPage(600);
-    QTest::keyClick(field, Qt::Key_Return);
-    QCOMPARE(pages->currentPage(), 899);
-
-    QCOMPARE(pages->marks(MarkLayer::Search).size(), 3);
-    QTest::keyClick(field, Qt::Key_Escape);
-    QVERIFY(!field->isVisible());
-    QVERIFY(pages->marks(MarkLayer::Search).isEmpty());
-  }
-
-  // A drag of the scroll bar through the whole book and a few zoom steps
-  // while the engine is busy: the places passed are never drawn, only
-  // the pages finally in view at the final zoom; painting never waits.
-  void dragAndZoomDropSuperseded() {
-    ReaderService service;
-    service.serve(TestPdf::numbered(300).bytes());
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api);
-    QVERIFY(ReaderWindow::ready(screen));
-    PdfPageView *pages = screen->documentView()->pages();
-    QTRY_VERIFY(pages->isSharp());
-    QSignalSpy ready(pages->images(), &PageImageCache::imageReady);
-    QScrollBar *bar = pages->verticalScrollBar();
+private Q_SLOTS:
+    // Shown as written: the tags and the entity stay visible.
+    void plainText_data()
     {
-      const QMutexLocker busy(&screen->documentView()->source().book()->engine());
-      bar->setSliderDown(true);
-      for (int step = 1; step <= 30; ++step) {
-        bar->setValue(bar->maximum() * step / 30);
-        QCoreApplication::processEvents();
-      }
-      bar->setSliderDown(false);
-      for (int step = 0; step < 3; ++step) {
-        QWheelEvent wheel(QPointF(300, 300), pages->viewport()->mapToGlobal(QPointF(300, 300)), {},
-                          {0, 120}, Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(pages->viewport(), &wheel);
-        QCoreApplication::processEvents();
-      }
-      QVERIFY(!pages->grab().isNull()); // would hang if painting waited on the engine
-      QCOMPARE(ready.size(), 0);
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<ScriptedReply>("reply");
+        const ScriptedReply pdf = ReaderService::pdfReply(TestPdf::numbered(2).bytes());
+        QTest::newRow("title") << QStringLiteral("readerTitle") << markup << pdf;
+        QTest::newRow("failure") << QStringLiteral("readerFailureText") << QStringLiteral("Livro")
+                                 << ScriptedReply::json(
+                                        401, R"({"message":"<b>Sessão</b> &amp; <i>leitura</i>"})");
     }
-    QTRY_VERIFY(pages->isSharp());
-    const int current = pages->currentPage();
-    QVERIFY(current >= 290);
-    for (const QList<QVariant> &signal : std::as_const(ready)) {
-      const auto key = signal.first().value<PageImageKey>();
-      QVERIFY2(std::abs(key.page - current) <= 3, qPrintable(QString::number(key.page)));
-    }
-  }
 
-  // On pages turned by the book itself, a hit's mark and the sentence read
-  // aloud cover the word's ink as the page is shown.
-  void marksOnTurnedPages_data() {
-    QTest::addColumn<int>("rotate");
-    QTest::addColumn<MarkLayer>("layer");
-    for (const int rotate : {0, 90, 180, 270}) {
-      QTest::addRow("search, %d", rotate) << rotate << MarkLayer::Search;
-      QTest::addRow("read aloud, %d", rotate) << rotate << MarkLayer::ReadAloud;
-    }
-  }
-
-  void marksOnTurnedPages() {
-    QFETCH(int, rotate);
-    QFETCH(MarkLayer, layer);
-    TestPdf book = TestPdf::numbered(2);
-    book.rotate = rotate;
-    book.pages[0] = {QStringLiteral("Agulha.")};
-    ReaderService service;
-    service.serve(book.bytes());
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api);
-    QVERIFY(ReaderWindow::ready(screen));
-    PdfPageView *pages = screen->documentView()->pages();
-    pages->fitPage();
-    QTRY_VERIFY(pages->isSharp());
-    if (layer == MarkLayer::Search) {
-      BookSearch *search = screen->documentView()->search();
-      search->setText(QStringLiteral("agulha"), 0);
-      QTRY_VERIFY(search->isComplete());
-    } else {
-      QTest::keyClick(pages, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
-    }
-    QTRY_COMPARE(pages->marks(layer).size(), 1);
-    const PageMark found = pages->marks(layer).first();
-    QCOMPARE(found.page, 0);
-    const QRect mark = pages->markRectInView(found);
-    QVERIFY(!mark.isEmpty());
-    // The ink under the mark, on the page as drawn without marks.
-    pages->setMarks(layer, {});
-    const QImage page = pages->viewport()->grab().toImage();
-    const auto inkIn = [&page](const QRect &area) {
-      int ink = 0;
-      for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-          ink += qGray(page.pixel(x, y)) < 96 ? 1 : 0;
+    void plainText()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, title);
+        QFETCH(ScriptedReply, reply);
+        ReaderService service;
+        service.server.script("GET", readerPath, reply);
+        ReaderWindow shown;
+        PdfReaderScreen *screen = shown.open(service.api, {}, readableBook(title));
+        QTRY_VERIFY(screen->documentView()->source().state() == ReaderDocument::State::Ready
+                    || screen->documentView()->source().state() == ReaderDocument::State::Failed);
+        auto *shownText = screen->findChild<QLabel *>(label);
+        QTRY_VERIFY(shownText->isVisible());
+        QCOMPARE(shownText->text(), markup);
+        // Drawn as markup, "Sessão & leitura" would be far narrower: it would
+        // fit on one line just short of the literal text's width.
+        const int literal = shownText->fontMetrics().horizontalAdvance(markup);
+        if (shownText->wordWrap()) {
+            QVERIFY(shownText->heightForWidth(literal - 8) > shownText->fontMetrics().height() * 3 / 2);
+        } else {
+            QVERIFY(shownText->sizeHint().width() >= literal);
         }
-      }
-      return ink;
-    };
-    QCOMPARE(mark & pages->viewport()->rect(), mark);
-    const int covered = inkIn(mark);
-    QVERIFY2(covered > mark.width() * mark.height() / 10, qPrintable(QString::number(covered)));
-    // And no word's ink sits beside it: the mark is not merely near text.
-    const QRect page0 = pages->pageRectInView(0) & pages->viewport()->rect();
-    QVERIFY2(inkIn(page0) - covered < covered / 4, qPrintable(QString::number(inkIn(page0) - covered)));
-  }
-
-  // A long book is shown before all its pages are measured, as if they
-  // were like the first; the measured sizes then take their place and
-  // the page being read stays where it was.
-  void pagesMeasuredLater() {
-    TestPdf book = TestPdf::numbered(60);
-    book.landscape = {20, 30};
-    ReaderService service;
-    service.serve(book.bytes());
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api);
-    // Holds the engine from the moment the book is shown: its measuring waits.
-    QMutex *engine = nullptr;
-    QObject holding;
-    connect(&screen->documentView()->source(), &ReaderDocument::stateChanged, &holding,
-            [&](ReaderDocument::State state) {
-              if (state == ReaderDocument::State::Ready && !engine) {
-                engine = &screen->documentView()->source().book()->engine();
-                engine->lock();
-              }
-            });
-    QVERIFY(ReaderWindow::ready(screen));
-    PdfPageView *pages = screen->documentView()->pages();
-    QVERIFY(engine);
-    QVERIFY(!pages->hasPageSizes());
-    QCOMPARE(pages->pagePointSize(20), QSizeF(612, 792)); // guessed
-    pages->goToPage(40);
-    pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->value() + 100);
-    const auto top = pages->topOfView();
-    QSignalSpy changed(pages, &PdfPageView::pageSizesChanged);
-    engine->unlock();
-    QTRY_VERIFY(pages->hasPageSizes());
-    QCOMPARE(changed.size(), 1);
-    QCOMPARE(pages->pagePointSize(20), QSizeF(792, 612));
-    QCOMPARE(pages->pagePointSize(30), QSizeF(792, 612));
-    QCOMPARE(pages->pagePointSize(40), QSizeF(612, 792));
-    QCOMPARE(pages->topOfView().first, top.first);
-    QVERIFY(std::abs(pages->topOfView().second - top.second) < 1.0);
-    QCOMPARE(pages->currentPage(), 40);
-    const QRect wide = pages->pageRectInView(20);
-    QVERIFY(wide.width() > wide.height());
-  }
-
-  // Touch: a tap gives the pages the keyboard and moves nothing; a flick
-  // glides on after the finger lifts and stops at a touch.
-  void swipeAndTap() {
-    ReaderService service;
-    service.serve(TestPdf::numbered(40).bytes());
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api);
-    QVERIFY(ReaderWindow::ready(screen));
-    PdfPageView *pages = screen->documentView()->pages();
-    auto *touch = pages->findChild<TouchNavigation *>();
-    QPointingDevice *device = QTest::createTouchDevice();
-    QWidget *surface = pages->viewport();
-    QScrollBar *bar = pages->verticalScrollBar();
-    screen->documentView()->setFocus();
-    QVERIFY(!pages->hasFocus());
-
-    QTest::touchEvent(surface, device).press(0, {600, 300});
-    QTest::touchEvent(surface, device).release(0, {600, 300});
-    QVERIFY(pages->hasFocus());
-    QCOMPARE(bar->value(), 0);
-
-    QTest::touchEvent(surface, device).press(0, {600, 600});
-    for (const int y : {560, 480, 400, 320}) {
-      QTest::touchEvent(surface, device).move(0, {600, y});
     }
-    QCOMPARE(bar->value(), 280); // the pages followed the finger
-    QTest::touchEvent(surface, device).release(0, {600, 300});
-    QVERIFY(touch->isGliding());
-    const int released = bar->value();
-    QTRY_VERIFY(bar->value() > released + 200);
-    QTest::touchEvent(surface, device).press(0, {600, 300});
-    QVERIFY(!touch->isGliding());
-    const int stopped = bar->value();
-    QTest::touchEvent(surface, device).release(0, {600, 300});
-    QCoreApplication::processEvents();
-    QCOMPARE(bar->value(), stopped);
 
-    // Dragging down at the top of the book moves nothing and glides nowhere.
-    pages->goToPage(0);
-    QTest::touchEvent(surface, device).press(0, {600, 200});
-    QTest::touchEvent(surface, device).move(0, {600, 400});
-    QTest::touchEvent(surface, device).release(0, {600, 400});
-    QCOMPARE(bar->value(), 0);
-    QTRY_VERIFY(!touch->isGliding());
-  }
-
-  // Two fingers spread apart, a touchpad's pinch (Ctrl+wheel in small
-  // steps, or the platform's zoom gesture): the zoom grows and the spot
-  // between the fingers stays where it was.
-  void pinchZoomsAroundFingers_data() {
-    QTest::addColumn<Pinch>("how");
-    QTest::newRow("two fingers") << Pinch::Fingers;
-    QTest::newRow("touchpad as Ctrl+wheel") << Pinch::TouchpadWheel;
-    QTest::newRow("touchpad gesture") << Pinch::TouchpadGesture;
-  }
-
-  void pinchZoomsAroundFingers() {
-    QFETCH(Pinch, how);
-    ReaderService service;
-    service.serve(TestPdf::numbered(12).bytes());
-    ReaderWindow shown;
-    PdfReaderScreen *screen = shown.open(service.api);
-    QVERIFY(ReaderWindow::ready(screen));
-    PdfPageView *pages = screen->documentView()->pages();
-    QWidget *surface = pages->viewport();
-    pages->goToPage(3);
-    const QPointF centre(QPoint(surface->width() * 2 / 5, surface->height() * 3 / 10));
-    const int page = 3;
-    const QPointF before = spotOnPage(pages, page, centre);
-    QVERIFY(before.x() > 0 && before.x() < 1 && before.y() > 0 && before.y() < 1);
-    const qreal zoom = pages->zoom();
-
-    switch (how) {
-    case Pinch::Fingers: {
-      QPointingDevice *device = QTest::createTouchDevice();
-      const QPoint at = centre.toPoint();
-      QTest::touchEvent(surface, device).press(0, at - QPoint(60, 0)).press(1, at + QPoint(60, 0));
-      for (const int half : {75, 90, 105, 120}) {
-        QTest::touchEvent(surface, device).move(0, at - QPoint(half, 0)).move(1, at + QPoint(half, 0));
-      }
-      QTest::touchEvent(surface, device).release(0, at - QPoint(120, 0)).release(1, at + QPoint(120, 0));
-      break;
+    void outlineEntryWithoutDestination()
+    {
+        TestPdf book = bookWithOutline();
+        book.outline.append({ QStringLiteral("Sem destino"), -1 });
+        ReaderService service;
+        service.serve(book.bytes());
+        ReaderWindow shown;
+        PdfReaderScreen *screen = shown.open(service.api);
+        QVERIFY(ReaderWindow::ready(screen));
+        PdfPageView *pages = screen->documentView()->pages();
+        pages->goToPage(6);
+        QCOMPARE(pages->currentPage(), 6);
+        auto *tree = screen->findChild<QTreeView *>(QStringLiteral("readerOutline"));
+        const QModelIndex nowhere = tree->model()->index(3, 0);
+        QCOMPARE(nowhere.data().toString(), QStringLiteral("Sem destino"));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(nowhere).center());
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(pages->currentPage(), 6);
+        // The entries with a page still lead there.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualRect(tree->model()->index(1, 0)).center());
+        QCOMPARE(pages->currentPage(), 4);
     }
-    case Pinch::TouchpadWheel:
-      // 2.0 = 1.25^(delta / 120), sent as many small deltas.
-      for (int step = 0; step < 31; ++step) {
-        QWheelEvent wheel(centre, surface->mapToGlobal(centre), {}, {0, 12}, Qt::NoButton,
-                          Qt::ControlModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(surface, &wheel);
-      }
-      break;
-    case Pinch::TouchpadGesture:
-      for (int step = 0; step < 4; ++step) {
-        QNativeGestureEvent gesture(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, centre,
-                                    centre, surface->mapToGlobal(centre), std::pow(2.0, 0.25) - 1, {});
-        QApplication::sendEvent(surface, &gesture);
-      }
-      break;
+
+    // Zoomed out so that two or three pages fit the view: the page named is
+    // the one asked for, and every page is reached by the keys and the field.
+    void endOfBook_data()
+    {
+        QTest::addColumn<qreal>("pagesInView");
+        QTest::newRow("two pages") << 2.3;
+        QTest::newRow("three pages") << 3.4;
     }
-    QVERIFY2(std::abs(pages->zoom() / zoom - 2.0) < 0.05, qPrintable(QString::number(pages->zoom() / zoom)));
-    QCOMPARE(pages->zoomMode(), PdfPageView::ZoomMode::Custom);
-    const QPointF after = spotOnPage(pages, page, centre);
-    // Scroll positions are whole pixels: each step may round half a pixel.
-    const qreal tolerance = 0.01;
-    QVERIFY2(std::abs(after.x() - before.x()) < tolerance && std::abs(after.y() - before.y()) < tolerance,
-             qPrintable(QStringLiteral("%1,%2 -> %3,%4").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
-  }
+
+    void endOfBook()
+    {
+        QFETCH(qreal, pagesInView);
+        const int last = 5;
+        ReaderService service;
+        service.serve(TestPdf::numbered(last + 1).bytes());
+        ReaderWindow shown;
+        PdfReaderScreen *screen = shown.open(service.api);
+        QVERIFY(ReaderWindow::ready(screen));
+        PdfPageView *pages = screen->documentView()->pages();
+        const qreal pageHeight = pages->viewport()->height() / pagesInView - PageLayout::spacing;
+        pages->setZoom(pageHeight / (792 * 96.0 / 72.0));
+        const auto seen
+            = [pages](int page) { return pages->viewport()->rect().intersects(pages->pageRectInView(page)); };
+        const auto named = [screen] { return ReaderWindow::pageText(screen); };
+
+        QTest::keyClick(pages, Qt::Key_End);
+        QCOMPARE(pages->currentPage(), last);
+        for (int page = last - 1; page >= 0; --page) {
+            QTest::keyClick(pages, Qt::Key_Left);
+            QCOMPARE(pages->currentPage(), page);
+            QVERIFY(seen(page));
+            QCOMPARE(named(), QStringLiteral("Página %1 de 6").arg(page + 1));
+        }
+        for (int page = 1; page <= last; ++page) {
+            QTest::keyClick(pages, Qt::Key_Right);
+            QCOMPARE(pages->currentPage(), page);
+            QVERIFY(seen(page));
+        }
+        auto *field = screen->findChild<QSpinBox *>(QStringLiteral("readerPageField"));
+        for (const int page : { 4, 3, 6, 5, 1, 2 }) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QString::number(page));
+            QTest::keyClick(field, Qt::Key_Return);
+            QCOMPARE(pages->currentPage(), page - 1);
+            QVERIFY(seen(page - 1));
+            QCOMPARE(named(), QStringLiteral("Página %1 de 6").arg(page));
+        }
+    }
+
+    // A long book searched from its middle: the count is partial, then
+    // final; Enter goes to the next hit after the page being read, even
+    // before the search has reached it; the window answers all along.
+    void searchLongBook()
+    {
+        TestPdf book = TestPdf::numbered(1000);
+        for (const int page : { 99, 519, 899 }) {
+            book.pages[page].append(QStringLiteral("Uma agulha no palheiro."));
+        }
+        ReaderService service;
+        service.serve(book.bytes());
+        ReaderWindow shown;
+        PdfReaderScreen *screen = shown.open(service.api);
+        QVERIFY(ReaderWindow::ready(screen));
+        PdfPageView *pages = screen->documentView()->pages();
+        BookSearch *search = screen->documentView()->search();
+        auto *field = screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
+        auto *count = screen->findChild<QLabel *>(QStringLiteral("readerSearchCount"));
+        pages->goToPage(499);
+        QStringList counts;
+        // Goes before `counts` does: the reader still reports changes as it closes.
+        QObject listening;
+        connect(search, &BookSearch::changed, &listening, [&] { counts.append(count->text()); });
+
+        QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("agulha"));
+        QTest::keyClick(field, Qt::Key_Return);
+        // The window answers while the book is read.
+        int answered = 0;
+        while (!search->isComplete()) {
+            const int before = pages->verticalScrollBar()->value();
+            QTest::keyClick(pages, Qt::Key_Down);
+            answered += pages->verticalScrollBar()->value() != before ? 1 : 0;
+            QTest::keyClick(pages, Qt::Key_Up);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(answered > 0);
+        counts.removeAll(QString());
+        QVERIFY(counts.first().startsWith(QStringLiteral("Buscando… página ")));
+        QVERIFY(std::any_of(counts.cbegin(), counts.cend(), [](const QString &text) {
+            return text.contains(QStringLiteral("+ • Buscando… página "));
+        }));
+        QCOMPARE(count->text(), QStringLiteral("2 de 3"));
+        QCOMPARE(pages->currentPage(), 519);
+
+        const struct
+        {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int page;
+            QString count;
+        } steps[] = {
+            { Qt::Key_Return, Qt::ShiftModifier, 99, QStringLiteral("1 de 3") },
+            { Qt::Key_F3, Qt::NoModifier, 519, QStringLiteral("2 de 3") },
+            { Qt::Key_Return, Qt::NoModifier, 899, QStringLiteral("3 de 3") },
+            { Qt::Key_Return, Qt::NoModifier, 99,
+              QStringLiteral("Fim do livro: de volta ao início • 1 de 3") },
+            { Qt::Key_F3, Qt::ShiftModifier, 899,
+              QStringLiteral("Início do livro: de volta ao fim • 3 de 3") },
+        };
+        for (const auto &step : steps) {
+            QTest::keyClick(field, step.key, step.modifiers);
+            QCOMPARE(pages->currentPage(), step.page);
+            QCOMPARE(count->text(), step.count);
+            const PageMark &hit = search->hits().at(search->current());
+            QVERIFY(pages->viewport()->rect().contains(pages->markRectInView(hit)));
+        }
+        // From a page read by hand, the next hit after it.
+        pages->goToPage(600);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(pages->currentPage(), 899);
+
+        QCOMPARE(pages->marks(MarkLayer::Search).size(), 3);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!field->isVisible());
+        QVERIFY(pages->marks(MarkLayer::Search).isEmpty());
+    }
+
+    // A drag of the scroll bar through the whole book and a few zoom steps
+    // while the engine is busy: the places passed are never drawn, only
+    // the pages finally in view at the final zoom; painting never waits.
+    void dragAndZoomDropSuperseded()
+    {
+        ReaderService service;
+        service.serve(TestPdf::numbered(300).bytes());
+        ReaderWindow shown;
+        PdfReaderScreen *screen = shown.open(service.api);
+        QVERIFY(ReaderWindow::ready(screen));
+        PdfPageView *pages = screen->documentView()->pages();
+        QTRY_VERIFY(pages->isSharp());
+        QSignalSpy ready(pages->images(), &PageImageCache::imageReady);
+        QScrollBar *bar = pages->verticalScrollBar();
+        {
+            const QMutexLocker busy(&screen->documentView()->source().book()->engine());
+            bar->setSliderDown(true);
+            for (int step = 1; step <= 30; ++step) {
+                bar->setValue(bar->maximum() * step / 30);
+                QCoreApplication::processEvents();
+            }
+            bar->setSliderDown(false);
+            for (int step = 0; step < 3; ++step) {
+                QWheelEvent wheel(QPointF(300, 300), pages->viewport()->mapToGlobal(QPointF(300, 300)), {},
+                                  { 0, 120 }, Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(pages->viewport(), &wheel);
+                QCoreApplication::processEvents();
+            }
+            QVERIFY(!pages->grab().isNull()); // would hang if painting waited on the engine
+            QCOMPARE(ready.size(), 0);
+        }
+        QTRY_VERIFY(pages->isSharp());
+        const int current = pages->currentPage();
+        QVERIFY(current >= 290);
+        for (const QList<QVariant> &signal : std::as_const(ready)) {
+            const auto key = signal.first().value<PageImageKey>();
+            QVERIFY2(std::abs(key.page - current) <= 3, qPrintable(QString::number(key.page)));
+        }
+    }
+
+    // On pages turned by the book itself, a hit's mark and the sentence read
+    // aloud cover the word's ink as the page is shown.
+    void marksOnTurnedPages_data()
+    {
+        QTest::addColumn<int>("rotate");
+        QTest::addColumn<MarkLayer>("layer");
+        for (const int rotate : { 0, 90, 180, 270 }) {
+            QTest::addRow("search, %d", rotate) << rotate << MarkLayer::Search;
+            QTest::addRow("read aloud, %d", rotate) << rotate << MarkLayer::ReadAloud;
+        }
+    }
+
+    void marksOnTurnedPages()
+    {
+        QFETCH(int, rotate);
+        QFETCH(MarkLayer, layer);
+        TestPdf book = TestPdf::numbered(2);
+        book.rotate = rotate;
+        book.pages[0] = { QStringLiteral("Agulha.") };
+        ReaderService service;
+        service.serve(book.bytes());
+        ReaderWindow shown;
+        PdfReaderScreen *screen = shown.open(service.api);
+        QVERIFY(ReaderWindow::ready(screen));
+        PdfPageView *pages = screen->documentView()->pages();
+        pages->fitPage();
+        QTRY_VERIFY(pages->isSharp());
+        if (layer == MarkLayer::Search) {
+            BookSearch *search = screen->documentView()->search();
+            search->setText(QStringLiteral("agulha"), 0);
+            QTRY_VERIFY(search->isComplete());
+        } else {
+            QTest::keyClick(pages, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        QTRY_COMPARE(pages->marks(layer).size(), 1);
+        const PageMark found = pages->marks(layer).first();
+        QCOMPARE(found.page, 0);
+        const QRect mark = pages->markRectInView(found);
+        QVERIFY(!mark.isEmpty());
+        // The ink under the mark, on the page as drawn without marks.
+        pages->setMarks(layer, {});
+        const QImage page = pages->viewport()->grab().toImage();
+        const auto inkIn = [&page](const QRect &area) {
+            int ink = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    ink += qGray(page.pixel(x, y)) < 96 ? 1 : 0;
+                }
+            }
+            return ink;
+        };
+        QCOMPARE(mark & pages->viewport()->rect(), mark);
+        const int covered = inkIn(mark);
+        QVERIFY2(covered > mark.width() * mark.height() / 10, qPrintable(QString::number(covered)));
+        // And no word's ink sits beside it: the mark is not merely near text.
+        const QRect page0 = pages->pageRectInView(0) & pages->viewport()->rect();
+        QVERIFY2(inkIn(page0) - covered < covered / 4, qPrintable(QString::number(inkIn(page0) - covered)));
+    }
+
+    // A long book is shown before all its pages are measured, as if they
+    // were like the first; the measured sizes then take their place and
+    // the page being read stays where it was.
+    void pagesMeasuredLater()
+    {
+        TestPdf book = TestPdf::numbered(60);
+        book.landscape = { 20, 30 };
+        ReaderService service;
+        service.serve(book.bytes());
+        ReaderWindow shown;
+        PdfReaderScreen *screen = shown.open(service.api);
+        // Holds the engine from the moment the book is shown: its measuring waits.
+        QMutex *engine = nullptr;
+        QObject holding;
+        connect(&screen->documentView()->source(), &ReaderDocument::stateChanged, &holding,
+                [&](ReaderDocument::State state) {
+                    if (state == ReaderDocument::State::Ready && !engine) {
+                        engine = &screen->documentView()->source().book()->engine();
+                        engine->lock();
+                    }
+                });
+        QVERIFY(ReaderWindow::ready(screen));
+        PdfPageView *pages = screen->documentView()->pages();
+        QVERIFY(engine);
+        QVERIFY(!pages->hasPageSizes());
+        QCOMPARE(pages->pagePointSize(20), QSizeF(612, 792)); // guessed
+        pages->goToPage(40);
+        pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->value() + 100);
+        const auto top = pages->topOfView();
+        QSignalSpy changed(pages, &PdfPageView::pageSizesChanged);
+        engine->unlock();
+        QTRY_VERIFY(pages->hasPageSizes());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(pages->pagePointSize(20), QSizeF(792, 612));
+        QCOMPARE(pages->pagePointSize(30), QSizeF(792, 612));
+        QCOMPARE(pages->pagePointSize(40), QSizeF(612, 792));
+        QCOMPARE(pages->topOfView().first, top.first);
+        QVERIFY(std::abs(pages->topOfView().second - top.second) < 1.0);
+        QCOMPARE(pages->currentPage(), 40);
+        const QRect wide = pages->pageRectInView(20);
+        QVERIFY(wide.width() > wide.height());
+    }
+
+    // Touch: a tap gives the pages the keyboard and moves nothing; a flick
+    // glides on after the finger lifts and stops at a touch.
+    void swipeAndTap()
+    {
+        ReaderService service;
+        service.serve(TestPdf::numbered(40).bytes());
+        ReaderWindow shown;
+        PdfReaderScreen *screen = shown.open(service.api);
+        QVERIFY(ReaderWindow::ready(screen));
+        PdfPageView *pages = screen->documentView()->pages();
+        auto *touch = pages->findChild<TouchNavigation *>();
+        QPointingDevice *device = QTest::createTouchDevice();
+        QWidget *surface = pages->viewport();
+        QScrollBar *bar = pages->verticalScrollBar();
+        screen->documentView()->setFocus();
+        QVERIFY(!pages->hasFocus());
+
+        QTest::touchEvent(surface, device).press(0, { 600, 300 });
+        QTest::touchEvent(surface, device).release(0, { 600, 300 });
+        QVERIFY(pages->hasFocus());
+        QCOMPARE(bar->value(), 0);
+
+        QTest::touchEvent(surface, device).press(0, { 600, 600 });
+        for (const int y : { 560, 480, 400, 320 }) {
+            QTest::touchEvent(surface, device).move(0, { 600, y });
+        }
+        QCOMPARE(bar->value(), 280); // the pages followed the finger
+        QTest::touchEvent(surface, device).release(0, { 600, 300 });
+        QVERIFY(touch->isGliding());
+        const int released = bar->value();
+        QTRY_VERIFY(bar->value() > released + 200);
+        QTest::touchEvent(surface, device).press(0, { 600, 300 });
+        QVERIFY(!touch->isGliding());
+        const int stopped = bar->value();
+        QTest::touchEvent(surface, device).release(0, { 600, 300 });
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), stopped);
+
+        // Dragging down at the top of the book moves nothing and glides nowhere.
+        pages->goToPage(0);
+        QTest::touchEvent(surface, device).press(0, { 600, 200 });
+        QTest::touchEvent(surface, device).move(0, { 600, 400 });
+        QTest::touchEvent(surface, device).release(0, { 600, 400 });
+        QCOMPARE(bar->value(), 0);
+        QTRY_VERIFY(!touch->isGliding());
+    }
+
+    // Two fingers spread apart, a touchpad's pinch (Ctrl+wheel in small
+    // steps, or the platform's zoom gesture): the zoom grows and the spot
+    // between the fingers stays where it was.
+    void pinchZoomsAroundFingers_data()
+    {
+        QTest::addColumn<Pinch>("how");
+        QTest::newRow("two fingers") << Pinch::Fingers;
+        QTest::newRow("touchpad as Ctrl+wheel") << Pinch::TouchpadWheel;
+        QTest::newRow("touchpad gesture") << Pinch::TouchpadGesture;
+    }
+
+    void pinchZoomsAroundFingers()
+    {
+        QFETCH(Pinch, how);
+        ReaderService service;
+        service.serve(TestPdf::numbered(12).bytes());
+        ReaderWindow shown;
+        PdfReaderScreen *screen = shown.open(service.api);
+        QVERIFY(ReaderWindow::ready(screen));
+        PdfPageView *pages = screen->documentView()->pages();
+        QWidget *surface = pages->viewport();
+        pages->goToPage(3);
+        const QPointF centre(QPoint(surface->width() * 2 / 5, surface->height() * 3 / 10));
+        const int page = 3;
+        const QPointF before = spotOnPage(pages, page, centre);
+        QVERIFY(before.x() > 0 && before.x() < 1 && before.y() > 0 && before.y() < 1);
+        const qreal zoom = pages->zoom();
+
+        switch (how) {
+        case Pinch::Fingers: {
+            QPointingDevice *device = QTest::createTouchDevice();
+            const QPoint at = centre.toPoint();
+            QTest::touchEvent(surface, device).press(0, at - QPoint(60, 0)).press(1, at + QPoint(60, 0));
+            for (const int half : { 75, 90, 105, 120 }) {
+                QTest::touchEvent(surface, device)
+                    .move(0, at - QPoint(half, 0))
+                    .move(1, at + QPoint(half, 0));
+            }
+            QTest::touchEvent(surface, device)
+                .release(0, at - QPoint(120, 0))
+                .release(1, at + QPoint(120, 0));
+            break;
+        }
+        case Pinch::TouchpadWheel:
+            // 2.0 = 1.25^(delta / 120), sent as many small deltas.
+            for (int step = 0; step < 31; ++step) {
+                QWheelEvent wheel(centre, surface->mapToGlobal(centre), {}, { 0, 12 }, Qt::NoButton,
+                                  Qt::ControlModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(surface, &wheel);
+            }
+            break;
+        case Pinch::TouchpadGesture:
+            for (int step = 0; step < 4; ++step) {
+                QNativeGestureEvent gesture(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(),
+                                            2, centre, centre, surface->mapToGlobal(centre),
+                                            std::pow(2.0, 0.25) - 1, {});
+                QApplication::sendEvent(surface, &gesture);
+            }
+            break;
+        }
+        QVERIFY2(std::abs(pages->zoom() / zoom - 2.0) < 0.05,
+                 qPrintable(QString::number(pages->zoom() / zoom)));
+        QCOMPARE(pages->zoomMode(), PdfPageView::ZoomMode::Custom);
+        const QPointF after = spotOnPage(pages, page, centre);
+        // Scroll positions are whole pixels: each step may round half a pixel.
+        const qreal tolerance = 0.01;
+        QVERIFY2(std::abs(after.x() - before.x()) < tolerance && std::abs(after.y() - before.y()) < tolerance,
+                 qPrintable(QStringLiteral("%1,%2 -> %3,%4")
+                                .arg(before.x())
+                                .arg(before.y())
+                                .arg(after.x())
+                                .arg(after.y())));
+    }
 };
 
 QTEST_MAIN(TestReaderView)

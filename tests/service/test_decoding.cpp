@@ -1,6 +1,6 @@
 // Decoding of the service's answers into records, without a network.
-#include "catalog_payload.h"
 #include "assistant_reply.h"
+#include "catalog_payload.h"
 #include "payload_decoding.h"
 #include "service_errors.h"
 #include "settings.h"
@@ -22,7 +22,7 @@ class TestDecoding : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void textForm_data()
     {
         QTest::addColumn<Json>("value");
@@ -83,18 +83,22 @@ private slots:
         QTest::addColumn<bool>("pdfAvailable");
         QTest::addColumn<double>("price");
         QTest::newRow("item_id number") << QByteArray(R"({"item_id":17})") << "17" << false << false << 0.0;
-        QTest::newRow("id null, item_id text") << QByteArray(R"({"id":null,"item_id":"a9"})") << "a9" << false << false << 0.0;
+        QTest::newRow("id null, item_id text")
+            << QByteArray(R"({"id":null,"item_id":"a9"})") << "a9" << false << false << 0.0;
         QTest::newRow("no id at all") << QByteArray(R"({"title":"x"})") << "" << false << false << 0.0;
-        QTest::newRow("available false, active 1") << QByteArray(R"({"available":false,"active":1})") << "" << true << false << 0.0;
+        QTest::newRow("available false, active 1")
+            << QByteArray(R"({"available":false,"active":1})") << "" << true << false << 0.0;
         QTest::newRow("active true") << QByteArray(R"({"active":true})") << "" << true << false << 0.0;
-        QTest::newRow("available 1 is not true") << QByteArray(R"({"available":1})") << "" << false << false << 0.0;
-        QTest::newRow("available text true") << QByteArray(R"({"available":"true"})") << "" << false << false << 0.0;
+        QTest::newRow("available 1 is not true")
+            << QByteArray(R"({"available":1})") << "" << false << false << 0.0;
+        QTest::newRow("available text true")
+            << QByteArray(R"({"available":"true"})") << "" << false << false << 0.0;
         QTest::newRow("active text 1") << QByteArray(R"({"active":"1"})") << "" << false << false << 0.0;
         QTest::newRow("pdf text 1") << QByteArray(R"({"pdf_available":"1"})") << "" << false << false << 0.0;
         QTest::newRow("pdf number 1") << QByteArray(R"({"pdf_available":1})") << "" << false << true << 0.0;
         QTest::newRow("pdf true") << QByteArray(R"({"pdf_available":true})") << "" << false << true << 0.0;
         // Only the number 1 or true counts, strictly.
-        for (const char *value : {"2", "0.5", "\"1\"", "\"true\"", "-1"}) {
+        for (const char *value : { "2", "0.5", "\"1\"", "\"true\"", "-1" }) {
             QTest::addRow("active %s", value)
                 << QByteArray(R"({"active":)") + value + '}' << "" << false << false << 0.0;
             QTest::addRow("pdf_available %s", value)
@@ -105,7 +109,8 @@ private slots:
         QTest::newRow("price spaced") << QByteArray(R"({"price":"  12 "})") << "" << false << false << 12.0;
         QTest::newRow("price comma") << QByteArray(R"({"price":"12,50"})") << "" << false << false << 0.0;
         QTest::newRow("price currency") << QByteArray(R"({"price":"R$ 12"})") << "" << false << false << 0.0;
-        QTest::newRow("price exponent") << QByteArray(R"({"price":"1.5e2"})") << "" << false << false << 150.0;
+        QTest::newRow("price exponent")
+            << QByteArray(R"({"price":"1.5e2"})") << "" << false << false << 150.0;
         QTest::newRow("price infinite") << QByteArray(R"({"price":"1e999"})") << "" << false << false << 0.0;
         QTest::newRow("price inf word") << QByteArray(R"({"price":"inf"})") << "" << false << false << 0.0;
         QTest::newRow("price boolean") << QByteArray(R"({"price":true})") << "" << false << false << 0.0;
@@ -139,7 +144,8 @@ private slots:
                 && book.checkoutUrl.isEmpty() && book.id.isEmpty());
 
         // A present empty text keeps its emptiness; nothing is trimmed.
-        const PremiumBook empty = PremiumBook::fromJson(parse(R"({"category":"","author":" A ","title":" T "})"));
+        const PremiumBook empty
+            = PremiumBook::fromJson(parse(R"({"category":"","author":" A ","title":" T "})"));
         QCOMPARE(empty.category, QString());
         QCOMPARE(empty.author, QStringLiteral(" A "));
         QCOMPARE(empty.title, QStringLiteral(" T "));
@@ -147,15 +153,16 @@ private slots:
 
     void order()
     {
-        const ReaderOrder fromExternal = ReaderOrder::fromJson(
-            parse(R"({"external_reference":"MP-1","amount":"59.80","status":"paid","created_at":"2024-05-31"})"));
+        const ReaderOrder fromExternal = ReaderOrder::fromJson(parse(
+            R"({"external_reference":"MP-1","amount":"59.80","status":"paid","created_at":"2024-05-31"})"));
         QCOMPARE(fromExternal.reference, QStringLiteral("MP-1"));
         QCOMPARE(fromExternal.title, QStringLiteral("Pedido VELIRA"));
         QCOMPARE(fromExternal.amount, 59.8);
         QCOMPARE(fromExternal.status, QStringLiteral("paid"));
         QCOMPARE(fromExternal.createdAt, QStringLiteral("2024-05-31"));
 
-        const ReaderOrder both = ReaderOrder::fromJson(parse(R"({"reference":7,"external_reference":"x","title":""})"));
+        const ReaderOrder both
+            = ReaderOrder::fromJson(parse(R"({"reference":7,"external_reference":"x","title":""})"));
         QCOMPARE(both.reference, QStringLiteral("7"));
         QCOMPARE(both.title, QString());
     }
@@ -170,8 +177,8 @@ private slots:
         const auto no = ReaderAppConfig::fromJson(parse(R"({"purchases_enabled":"no"})"));
         QVERIFY(!no.purchasesEnabled);
 
-        const auto notice = ReaderAppConfig::fromJson(
-            parse(R"({"notice_enabled":"yes","notice":"  \n Nova coleção \t\n","maintenance":1,"minimum_build":14})"));
+        const auto notice = ReaderAppConfig::fromJson(parse(
+            R"({"notice_enabled":"yes","notice":"  \n Nova coleção \t\n","maintenance":1,"minimum_build":14})"));
         QCOMPARE(notice.notice, QStringLiteral("Nova coleção"));
         QVERIFY(notice.noticeEnabled);
         QVERIFY(notice.maintenance);
@@ -200,27 +207,29 @@ private slots:
         QVERIFY(empty.books.isEmpty());
         QCOMPARE(empty.config, ReaderAppConfig());
 
-        const PremiumCatalogPayload full = catalogFromPayload(
-            parse(R"({"books":[{"id":"a"}],"config":{"maintenance":true}})"));
+        const PremiumCatalogPayload full
+            = catalogFromPayload(parse(R"({"books":[{"id":"a"}],"config":{"maintenance":true}})"));
         QCOMPARE(full.books.size(), 1);
         QVERIFY(full.config.maintenance);
 
         // A bad configuration fails the whole call, books included.
-        QVERIFY_THROWS_EXCEPTION(DecodingError, catalogFromPayload(parse(R"({"books":[{"id":"a"}],"config":[1]})")));
+        QVERIFY_THROWS_EXCEPTION(DecodingError,
+                                 catalogFromPayload(parse(R"({"books":[{"id":"a"}],"config":[1]})")));
     }
 
     void assistantSuggestions_data()
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QStringList>("suggestions");
-        QTest::newRow("text, empty, number") << QByteArray(R"({"suggestions":["Um","",3]})")
-                                             << QStringList{"Um", "3"};
+        QTest::newRow("text, empty, number")
+            << QByteArray(R"({"suggestions":["Um","",3]})") << QStringList { "Um", "3" };
         QTest::newRow("null entries skipped in order")
-            << QByteArray(R"({"suggestions":[null,"A",null,"","B",false]})") << QStringList{"A", "B", "false"};
-        QTest::newRow("only nulls") << QByteArray(R"({"suggestions":[null,null]})") << QStringList{};
-        QTest::newRow("spaces kept, list not cut")
-            << QByteArray(R"({"suggestions":[" a ","b","c","d","e"]})") << QStringList{" a ", "b", "c", "d", "e"};
-        QTest::newRow("null list") << QByteArray(R"({"suggestions":null})") << QStringList{};
+            << QByteArray(R"({"suggestions":[null,"A",null,"","B",false]})")
+            << QStringList { "A", "B", "false" };
+        QTest::newRow("only nulls") << QByteArray(R"({"suggestions":[null,null]})") << QStringList {};
+        QTest::newRow("spaces kept, list not cut") << QByteArray(R"({"suggestions":[" a ","b","c","d","e"]})")
+                                                   << QStringList { " a ", "b", "c", "d", "e" };
+        QTest::newRow("null list") << QByteArray(R"({"suggestions":null})") << QStringList {};
     }
     void assistantSuggestions()
     {
@@ -231,7 +240,8 @@ private slots:
 
     void assistantReply()
     {
-        const AssistantReply reply = AssistantReply::fromJson(parse(R"({"reply":"Oi","suggestions":["Um","",3]})"));
+        const AssistantReply reply
+            = AssistantReply::fromJson(parse(R"({"reply":"Oi","suggestions":["Um","",3]})"));
         QCOMPARE(reply.reply, QStringLiteral("Oi"));
         QCOMPARE(reply.disclosure, QStringLiteral("Resposta automática do Assistente Virtual VELIRA."));
         QCOMPARE(reply.sessionId, QString());
@@ -248,18 +258,21 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("expected"); // JSON, or "!" + message for a PremiumApiException
         const QByteArray unavailable = QStringLiteral("!O serviço de acesso VELIRA está temporariamente "
-                                                      "indisponível. Tente novamente em alguns minutos.").toUtf8();
+                                                      "indisponível. Tente novamente em alguns minutos.")
+                                           .toUtf8();
         const QByteArray redirected = QStringLiteral("!O endereço de acesso VELIRA foi redirecionado. "
-                                                     "Tente novamente em alguns minutos.").toUtf8();
+                                                     "Tente novamente em alguns minutos.")
+                                          .toUtf8();
         QTest::newRow("object") << 200 << QByteArray(R"( {"a":1} )") << QByteArray(R"({"a":1})");
         QTest::newRow("array") << 200 << QByteArray("[1,2]") << QByteArray("{}");
         QTest::newRow("null") << 200 << QByteArray("null") << QByteArray("{}");
         QTest::newRow("text") << 200 << QByteArray(R"("x")") << QByteArray("{}");
         QTest::newRow("blank") << 200 << QByteArray(" \r\n\t ") << QByteArray("{}");
         QTest::newRow("empty") << 500 << QByteArray() << QByteArray("{}");
-        QTest::newRow("unicode spaces around") << 200 << QByteArray("\xc2\xa0{\"a\":1}\xe3\x80\x80")
-                                               << QByteArray(R"({"a":1})");
-        QTest::newRow("byte order mark") << 200 << QByteArray("\xef\xbb\xbf{\"a\":1}") << QByteArray(R"({"a":1})");
+        QTest::newRow("unicode spaces around")
+            << 200 << QByteArray("\xc2\xa0{\"a\":1}\xe3\x80\x80") << QByteArray(R"({"a":1})");
+        QTest::newRow("byte order mark")
+            << 200 << QByteArray("\xef\xbb\xbf{\"a\":1}") << QByteArray(R"({"a":1})");
         QTest::newRow("html 200") << 200 << QByteArray("<html>oops</html>") << unavailable;
         QTest::newRow("html 302") << 302 << QByteArray("<html>moved</html>") << redirected;
         QTest::newRow("html 301") << 301 << QByteArray("<a>") << redirected;
@@ -328,17 +341,21 @@ private slots:
 
         const QByteArray assistant = QByteArray::fromStdString(R"({"suggestions":[)" + deep + "]}");
         const AssistantReply reply = AssistantReply::fromJson(decodePayload(200, assistant));
-        QCOMPARE(reply.suggestions, QStringList({QStringLiteral("[…]")}));
+        QCOMPARE(reply.suggestions, QStringList({ QStringLiteral("[…]") }));
     }
 
     void errorTextRule_data()
     {
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("plain") << "Falhou." << "Falhou.";
-        QTest::newRow("prefix") << "Exception: Falhou." << "Falhou.";
-        QTest::newRow("twice") << "Exception: a Exception: b" << "a Exception: b";
-        QTest::newRow("inside") << "Erro Exception: x" << "Erro x";
+        QTest::newRow("plain") << "Falhou."
+                               << "Falhou.";
+        QTest::newRow("prefix") << "Exception: Falhou."
+                                << "Falhou.";
+        QTest::newRow("twice") << "Exception: a Exception: b"
+                               << "a Exception: b";
+        QTest::newRow("inside") << "Erro Exception: x"
+                                << "Erro x";
     }
     void errorTextRule()
     {
@@ -351,8 +368,10 @@ private slots:
 
     void settings()
     {
-        QCOMPARE(wwwServiceSite(QStringLiteral("https://velira.com.br")), QStringLiteral("https://www.velira.com.br"));
-        QCOMPARE(wwwServiceSite(QStringLiteral("https://127.0.0.1:8443")), QStringLiteral("https://www.127.0.0.1:8443"));
+        QCOMPARE(wwwServiceSite(QStringLiteral("https://velira.com.br")),
+                 QStringLiteral("https://www.velira.com.br"));
+        QCOMPARE(wwwServiceSite(QStringLiteral("https://127.0.0.1:8443")),
+                 QStringLiteral("https://www.127.0.0.1:8443"));
         QVERIFY(serviceSite().startsWith(QStringLiteral("https://")));
         QVERIFY(!serviceSite().endsWith(u'/'));
     }

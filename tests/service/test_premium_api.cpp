@@ -36,14 +36,15 @@ QString unavailable()
 
 QString redirected()
 {
-    return QStringLiteral("O endereço de acesso VELIRA foi redirecionado. Tente novamente em alguns minutos.");
+    return QStringLiteral(
+        "O endereço de acesso VELIRA foi redirecionado. Tente novamente em alguns minutos.");
 }
 
 QList<QByteArray> withoutQtHeaders(const ReceivedRequest &request)
 {
     // Qt adds its own transport headers; ours are everything else.
-    static const QList<QByteArray> qtOwn = {"host", "connection", "accept-encoding", "accept-language",
-                                            "user-agent", "content-length"};
+    static const QList<QByteArray> qtOwn
+        = { "host", "connection", "accept-encoding", "accept-language", "user-agent", "content-length" };
     QList<QByteArray> names;
     for (const QByteArray &name : request.headerNames()) {
         if (!qtOwn.contains(name.toLower()))
@@ -60,7 +61,7 @@ class TestPremiumApi : public QObject
 
     QNetworkAccessManager m_http;
 
-private slots:
+private Q_SLOTS:
     void productionSettings()
     {
         const PremiumApiOptions built = PremiumApiOptions::built();
@@ -83,7 +84,8 @@ private slots:
         QCOMPARE(request.method, QByteArray("GET"));
         QCOMPARE(request.target, QByteArray("/api/premium-mobile.php?action=catalog"));
         QCOMPARE(withoutQtHeaders(request),
-                 QList<QByteArray>({"Accept", "X-VELIRA-App-Version", "X-VELIRA-Platform", "X-VELIRA-Device-Name"}));
+                 QList<QByteArray>(
+                     { "Accept", "X-VELIRA-App-Version", "X-VELIRA-Platform", "X-VELIRA-Device-Name" }));
         QCOMPARE(request.header("Accept"), QByteArray("application/json"));
         QCOMPARE(request.header("X-VELIRA-App-Version"), QByteArray("0.7.1+13"));
         QCOMPARE(request.header("X-VELIRA-Platform"), QByteArray("windows"));
@@ -99,7 +101,8 @@ private slots:
         server.script("POST", endpointPath, ScriptedReply::json(200, R"({"token":"tok-1"})"));
         PremiumApi api(m_http, QStringLiteral("2.0"), QStringLiteral("7"), optionsFor(server));
 
-        const auto outcome = runTask(api.login(QStringLiteral("  joão@velira.com.br \t"), QStringLiteral("  a b  ")));
+        const auto outcome
+            = runTask(api.login(QStringLiteral("  joão@velira.com.br \t"), QStringLiteral("  a b  ")));
         QVERIFY(outcome.done && !outcome.error);
         QCOMPARE(*outcome.value, QStringLiteral("tok-1"));
         QCOMPARE(api.token(), std::optional<QString>(QStringLiteral("tok-1")));
@@ -108,12 +111,14 @@ private slots:
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.target, QByteArray("/api/premium-mobile.php?action=login"));
         QCOMPARE(withoutQtHeaders(request),
-                 QList<QByteArray>({"Accept", "Content-Type", "X-VELIRA-App-Version", "X-VELIRA-Platform",
-                                    "X-VELIRA-Device-Name"}));
+                 QList<QByteArray>({ "Accept", "Content-Type", "X-VELIRA-App-Version", "X-VELIRA-Platform",
+                                     "X-VELIRA-Device-Name" }));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
-        QCOMPARE(request.body, QStringLiteral(R"({"email":"joão@velira.com.br","access_code":"a b",)"
-                                              R"("device_name":"Dispositivo VELIRA","platform":"windows",)"
-                                              R"("app_version":"2.0+7"})").toUtf8());
+        QCOMPARE(request.body,
+                 QStringLiteral(R"({"email":"joão@velira.com.br","access_code":"a b",)"
+                                R"("device_name":"Dispositivo VELIRA","platform":"windows",)"
+                                R"("app_version":"2.0+7"})")
+                     .toUtf8());
 
         // Later requests carry the session.
         server.script("GET", endpointPath, ScriptedReply::json(200, "{}"));
@@ -128,16 +133,19 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("token");   // expected on success
+        QTest::addColumn<QString>("token"); // expected on success
         QTest::addColumn<QString>("failure"); // expected message otherwise
         const QString notCreated = QStringLiteral("A sessão não foi criada.");
-        QTest::newRow("text token") << 200 << QByteArray(R"({"token":"abc"})") << "abc" << "";
-        QTest::newRow("number token") << 200 << QByteArray(R"({"token":12345})") << "12345" << "";
+        QTest::newRow("text token") << 200 << QByteArray(R"({"token":"abc"})") << "abc"
+                                    << "";
+        QTest::newRow("number token") << 200 << QByteArray(R"({"token":12345})") << "12345"
+                                      << "";
         QTest::newRow("empty token") << 200 << QByteArray(R"({"token":""})") << "" << notCreated;
         QTest::newRow("null token") << 200 << QByteArray(R"({"token":null})") << "" << notCreated;
         QTest::newRow("no token") << 200 << QByteArray(R"({"ok":true})") << "" << notCreated;
         QTest::newRow("empty body") << 200 << QByteArray() << "" << notCreated;
-        QTest::newRow("header injection") << 200 << QByteArray(R"({"token":"a\r\nX-Evil: 1"})") << "" << notCreated;
+        QTest::newRow("header injection")
+            << 200 << QByteArray(R"({"token":"a\r\nX-Evil: 1"})") << "" << notCreated;
         QTest::newRow("tab in token") << 200 << QByteArray(R"({"token":"a\tb"})") << "" << notCreated;
         QTest::newRow("refused") << 401 << QByteArray(R"({"message":"E-mail ou código inválido."})") << ""
                                  << QStringLiteral("E-mail ou código inválido.");
@@ -222,7 +230,8 @@ private slots:
     void bodyNotUtf8IsADecodingError()
     {
         ScriptedServer server;
-        server.script("GET", endpointPath, ScriptedReply::json(200, "{\"books\":[{\"title\":\"Fic\xe7\xe3o\"}]}"));
+        server.script("GET", endpointPath,
+                      ScriptedReply::json(200, "{\"books\":[{\"title\":\"Fic\xe7\xe3o\"}]}"));
         PremiumApi api(m_http, QStringLiteral("0.7.1"), QStringLiteral("13"), optionsFor(server));
         const auto outcome = runTask(api.catalogPayload());
         QVERIFY(outcome.done);
@@ -253,7 +262,8 @@ private slots:
         const auto orders = runTask(api.orders());
         QVERIFY(orders.done && !orders.error && orders.value->isEmpty());
 
-        server.script("GET", endpointPath, ScriptedReply::json(200, R"({"orders":[{"reference":"A1","amount":"19.90"}]})"));
+        server.script("GET", endpointPath,
+                      ScriptedReply::json(200, R"({"orders":[{"reference":"A1","amount":"19.90"}]})"));
         const auto someOrders = runTask(api.orders());
         QVERIFY(someOrders.done && !someOrders.error);
         QCOMPARE(someOrders.value->constFirst().amount, 19.9);
@@ -271,9 +281,11 @@ private slots:
         ScriptedServer server;
         PremiumApi api(m_http, QStringLiteral("0.7.1"), QStringLiteral("13"), optionsFor(server));
         QCOMPARE(api.readerUri(QStringLiteral("42")).toString(),
-                 server.baseUrl().toString() + QStringLiteral("/api/premium-mobile.php?action=read&book=42&format=pdf"));
+                 server.baseUrl().toString()
+                     + QStringLiteral("/api/premium-mobile.php?action=read&book=42&format=pdf"));
         QCOMPARE(api.readerUri(QStringLiteral("a b&c=d/é")).toEncoded(),
-                 server.baseUrl().toEncoded() + "/api/premium-mobile.php?action=read&book=a%20b%26c%3Dd%2F%C3%A9&format=pdf");
+                 server.baseUrl().toEncoded()
+                     + "/api/premium-mobile.php?action=read&book=a%20b%26c%3Dd%2F%C3%A9&format=pdf");
     }
 
     void logoutWithoutSessionSendsNothing()
@@ -376,14 +388,16 @@ private slots:
         QFETCH(QString, call);
         QFETCH(int, limitMs);
         ScriptedServer server;
-        for (const QByteArray &path : {endpointPath, QByteArray("/api/author-assistant.php"),
-                                      QByteArray("/api/contact.php")})
+        for (const QByteArray &path :
+             { endpointPath, QByteArray("/api/author-assistant.php"), QByteArray("/api/contact.php") })
             server.script(path, ScriptedReply::neverAnswer());
         PremiumApiOptions options = optionsFor(server);
         options.requestTimeout = options.assistantTimeout = options.flagTimeout = 120s;
         const std::chrono::milliseconds limit(limitMs);
-        (call == u"request" ? options.requestTimeout
-                            : call == u"assistant" ? options.assistantTimeout : options.flagTimeout) = limit;
+        (call == u"request"         ? options.requestTimeout
+             : call == u"assistant" ? options.assistantTimeout
+                                    : options.flagTimeout)
+            = limit;
         PremiumApi api(m_http, QStringLiteral("0.7.1"), QStringLiteral("13"), options);
 
         QElapsedTimer clock;
@@ -396,8 +410,8 @@ private slots:
                 co_await api.askAssistant(QStringLiteral("a@b"), QStringLiteral("Oi"), QStringLiteral("s1"));
             }());
         else
-            outcome = runTask(api.reportAssistantReply(QStringLiteral("a@b"), QStringLiteral("q"),
-                                                       QStringLiteral("r")));
+            outcome = runTask(
+                api.reportAssistantReply(QStringLiteral("a@b"), QStringLiteral("q"), QStringLiteral("r")));
         QVERIFY(outcome.done);
         QVERIFY2(outcome.errorAs<TimeoutError>(), qPrintable(errorText(outcome.error)));
         // Never before its time.
@@ -421,15 +435,16 @@ private slots:
         QFETCH(bool, throughWithin);
         constexpr auto limit = 2500ms;
         ScriptedServer server; // plain HTTP: no handshake eats into the margin
-        server.script("GET", endpointPath,
-                      ScriptedReply::json(200, R"({"books":[{"id":"7"}]})").withDelay(int((limit - 100ms).count())));
+        server.script(
+            "GET", endpointPath,
+            ScriptedReply::json(200, R"({"books":[{"id":"7"}]})").withDelay(int((limit - 100ms).count())));
         PremiumApiOptions options = optionsFor(server);
         options.requestTimeout = throughWithin ? 60s : limit;
         PremiumApi api(m_http, QStringLiteral("0.7.1"), QStringLiteral("13"), options);
 
         QVERIFY(waitForClockPhase(690, 740));
-        const auto outcome = throughWithin ? runTask(within(api.catalogPayload(), limit))
-                                           : runTask(api.catalogPayload());
+        const auto outcome
+            = throughWithin ? runTask(within(api.catalogPayload(), limit)) : runTask(api.catalogPayload());
         QVERIFY(outcome.done);
         QVERIFY2(!outcome.error, qPrintable(errorText(outcome.error)));
         QCOMPARE(outcome.value->books.constFirst().id, QStringLiteral("7"));
@@ -438,7 +453,8 @@ private slots:
     void bodyCutShortIsATransportError()
     {
         ScriptedServer server;
-        server.script("GET", endpointPath, ScriptedReply::json(200, R"({"books":[{"id":1}]})").cutShortAt(4096));
+        server.script("GET", endpointPath,
+                      ScriptedReply::json(200, R"({"books":[{"id":1}]})").cutShortAt(4096));
         PremiumApi api(m_http, QStringLiteral("0.7.1"), QStringLiteral("13"), optionsFor(server));
         const auto outcome = runTask(api.catalogPayload());
         QVERIFY(outcome.done);
@@ -463,7 +479,8 @@ private slots:
     void sameOriginRedirectIsFollowed()
     {
         ScriptedServer server;
-        server.script("GET", endpointPath, ScriptedReply::redirect(302, server.url("/api/v2.php?action=catalog")));
+        server.script("GET", endpointPath,
+                      ScriptedReply::redirect(302, server.url("/api/v2.php?action=catalog")));
         server.script("GET", "/api/v2.php", ScriptedReply::json(200, R"({"books":[{"id":"moved"}]})"));
         PremiumApi api(m_http, QStringLiteral("0.7.1"), QStringLiteral("13"), optionsFor(server));
         api.setToken(QStringLiteral("secret"));
@@ -491,16 +508,17 @@ private slots:
         ScriptedServer server;
         ScriptedServer elsewhere; // another port: another origin
         elsewhere.script(endpointPath, ScriptedReply::json(200, R"({"token":"stolen"})"));
-        ScriptedReply moved = ScriptedReply::redirect(status, elsewhere.url("/api/premium-mobile.php?action=login"))
-                                  .withHeader("Content-Type", "text/html");
+        ScriptedReply moved
+            = ScriptedReply::redirect(status, elsewhere.url("/api/premium-mobile.php?action=login"))
+                  .withHeader("Content-Type", "text/html");
         moved.body = "<html>moved</html>";
         server.script(method, endpointPath, moved);
         PremiumApi api(m_http, QStringLiteral("0.7.1"), QStringLiteral("13"), optionsFor(server));
         api.setToken(QStringLiteral("secret"));
 
-        const auto outcome = method == "GET" ? runTask(api.request(QStringLiteral("profile")))
-                                             : runTask(api.request(QStringLiteral("logout"), std::nullopt,
-                                                                   QStringLiteral("POST")));
+        const auto outcome = method == "GET"
+            ? runTask(api.request(QStringLiteral("profile")))
+            : runTask(api.request(QStringLiteral("logout"), std::nullopt, QStringLiteral("POST")));
         QVERIFY(outcome.done);
         QCOMPARE(elsewhere.receivedCount(), 0);
         const auto *refusal = outcome.errorAs<PremiumApiException>();
@@ -572,8 +590,11 @@ private slots:
     void askAssistantRequest()
     {
         ScriptedServer server;
-        server.script("POST", "/api/author-assistant.php", ScriptedReply::json(200,
-            R"({"reply":"Leia Mar de Cartas.","session_id":"s-9","suggestions":["Outra?","",3,"a","b"]})"));
+        server.script(
+            "POST", "/api/author-assistant.php",
+            ScriptedReply::json(
+                200,
+                R"({"reply":"Leia Mar de Cartas.","session_id":"s-9","suggestions":["Outra?","",3,"a","b"]})"));
         PremiumApi api(m_http, QStringLiteral("0.7.1"), QStringLiteral("13"), optionsFor(server));
         api.setToken(QStringLiteral("secret")); // never sent to the assistant
 
@@ -583,16 +604,18 @@ private slots:
         QCOMPARE(outcome.value->reply, QStringLiteral("Leia Mar de Cartas."));
         QCOMPARE(outcome.value->sessionId, QStringLiteral("s-9"));
         QCOMPARE(outcome.value->suggestions,
-                 QStringList({QStringLiteral("Outra?"), QStringLiteral("3"), QStringLiteral("a"), QStringLiteral("b")}));
+                 QStringList({ QStringLiteral("Outra?"), QStringLiteral("3"), QStringLiteral("a"),
+                               QStringLiteral("b") }));
 
         const ReceivedRequest request = server.received().constFirst();
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.target, QByteArray("/api/author-assistant.php"));
-        QCOMPARE(withoutQtHeaders(request), QList<QByteArray>({"Accept", "Content-Type"}));
+        QCOMPARE(withoutQtHeaders(request), QList<QByteArray>({ "Accept", "Content-Type" }));
         QCOMPARE(request.header("Accept"), QByteArray("application/json"));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
-        QCOMPARE(request.body, QByteArray(R"({"message":"Qual livro?","email":"ana@velira.com.br",)"
-                                          R"("name":"Leitor VELIRA","session_id":""})"));
+        QCOMPARE(request.body,
+                 QByteArray(R"({"message":"Qual livro?","email":"ana@velira.com.br",)"
+                            R"("name":"Leitor VELIRA","session_id":""})"));
     }
 
     void askAssistantFailures_data()
@@ -601,8 +624,10 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("apiException");
-        QTest::newRow("503 message") << 503 << QByteArray(R"({"message":"Fila cheia."})") << "Fila cheia." << false;
-        QTest::newRow("503 empty") << 503 << QByteArray() << "O Assistente VELIRA está indisponível agora." << false;
+        QTest::newRow("503 message") << 503 << QByteArray(R"({"message":"Fila cheia."})") << "Fila cheia."
+                                     << false;
+        QTest::newRow("503 empty") << 503 << QByteArray() << "O Assistente VELIRA está indisponível agora."
+                                   << false;
         QTest::newRow("500 empty message") << 500 << QByteArray(R"({"message":""})") << "" << false;
         QTest::newRow("200 html") << 200 << QByteArray("<html>") << unavailable() << true;
     }
@@ -615,7 +640,8 @@ private slots:
         ScriptedServer server;
         server.script("POST", "/api/author-assistant.php", ScriptedReply::text(status, body));
         PremiumApi api(m_http, QStringLiteral("0.7.1"), QStringLiteral("13"), optionsFor(server));
-        const auto outcome = runTask(api.askAssistant(QStringLiteral("a@b"), QStringLiteral("oi"), QStringLiteral("s")));
+        const auto outcome
+            = runTask(api.askAssistant(QStringLiteral("a@b"), QStringLiteral("oi"), QStringLiteral("s")));
         QVERIFY(outcome.done);
         QCOMPARE(errorText(outcome.error), message);
         QCOMPARE(outcome.errorAs<PremiumApiException>() != nullptr, apiException);
@@ -628,11 +654,13 @@ private slots:
         ScriptedServer server;
         server.script("POST", "/api/author-assistant.php", ScriptedReply::text(200, ""));
         PremiumApi api(m_http, QStringLiteral("0.7.1"), QStringLiteral("13"), optionsFor(server));
-        const auto outcome = runTask(api.askAssistant(QStringLiteral("a@b"), QStringLiteral("oi"), QString()));
+        const auto outcome
+            = runTask(api.askAssistant(QStringLiteral("a@b"), QStringLiteral("oi"), QString()));
         QVERIFY(outcome.done && !outcome.error);
         QVERIFY(outcome.value->reply.isEmpty() && outcome.value->sessionId.isEmpty());
         QVERIFY(outcome.value->suggestions.isEmpty());
-        QCOMPARE(outcome.value->disclosure, QStringLiteral("Resposta automática do Assistente Virtual VELIRA."));
+        QCOMPARE(outcome.value->disclosure,
+                 QStringLiteral("Resposta automática do Assistente Virtual VELIRA."));
     }
 
     void reportAssistantReply_data()
@@ -671,12 +699,15 @@ private slots:
 
         const ReceivedRequest request = server.received().constFirst();
         QCOMPARE(request.target, QByteArray("/api/contact.php"));
-        QCOMPARE(withoutQtHeaders(request), QList<QByteArray>({"Accept", "Content-Type"}));
-        QCOMPARE(request.body,
-                 QStringLiteral(R"({"name":"Leitor VELIRA","email":"ana@velira.com.br","phone":"",)"
-                                R"("kind":"ai_feedback","book_id":"velira-leitor",)"
-                                R"("message":"Sinalização de resposta da IA.\nPergunta: Linha 1\nLinha 2\nResposta:  Resposta é esta ",)"
-                                R"("accept_contact":"yes","website":""})").toUtf8());
+        QCOMPARE(withoutQtHeaders(request), QList<QByteArray>({ "Accept", "Content-Type" }));
+        QCOMPARE(
+            request.body,
+            QStringLiteral(
+                R"({"name":"Leitor VELIRA","email":"ana@velira.com.br","phone":"",)"
+                R"("kind":"ai_feedback","book_id":"velira-leitor",)"
+                R"("message":"Sinalização de resposta da IA.\nPergunta: Linha 1\nLinha 2\nResposta:  Resposta é esta ",)"
+                R"("accept_contact":"yes","website":""})")
+                .toUtf8());
     }
 };
 

@@ -22,7 +22,7 @@ struct ServiceAnswer
     QStringList books = {};
     QJsonObject config = {};
     // Orders as a list; a text instead makes the orders call fail.
-    QJsonValue orders = QJsonArray{};
+    QJsonValue orders = QJsonArray {};
     // Books as a text instead of a list make the catalog and library fail.
     bool booksBroken = false;
     int status = 200;
@@ -32,9 +32,10 @@ struct ServiceAnswer
     {
         QJsonArray list;
         for (const QString &id : books)
-            list.append(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("title"), id}});
-        QJsonObject root{{QStringLiteral("config"), config}, {QStringLiteral("orders"), orders}};
-        root.insert(QStringLiteral("books"), booksBroken ? QJsonValue(QStringLiteral("x")) : QJsonValue(list));
+            list.append(QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("title"), id } });
+        QJsonObject root { { QStringLiteral("config"), config }, { QStringLiteral("orders"), orders } };
+        root.insert(QStringLiteral("books"),
+                    booksBroken ? QJsonValue(QStringLiteral("x")) : QJsonValue(list));
         return QJsonDocument(root).toJson(QJsonDocument::Compact);
     }
 };
@@ -92,7 +93,7 @@ inline bool settled(const ShellState &state, int timeoutMs = 10000)
     return QTest::qWaitFor(
         [&] {
             return !state.library().isLoading() && !state.catalog().isLoading()
-                   && !state.orders().isLoading();
+                && !state.orders().isLoading();
         },
         timeoutMs);
 }

@@ -26,7 +26,7 @@ public:
     };
 
     // `prepare` scripts more of the service before the shell's first requests.
-    ShellWindow(const QString &email, const ServiceAnswer &first, QSize size = {1280, 800},
+    ShellWindow(const QString &email, const ServiceAnswer &first, QSize size = { 1280, 800 },
                 ShellState::Clock clock = std::chrono::steady_clock::now,
                 const std::function<void(ShellService &)> &prepare = {})
     {
@@ -42,7 +42,7 @@ public:
             co_return;
         };
         screens.openAssistant = [this](PageStack &, PremiumApi &, QString email, bool purchases) {
-            assistantCalls.append({email, purchases});
+            assistantCalls.append({ email, purchases });
         };
         shell = new PremiumShell(
             service.api, email,
@@ -61,10 +61,7 @@ public:
     ShellState &state() const { return shell->state(); }
 
     // Clicks navigation destination `index`.
-    void choose(int index) const
-    {
-        QTest::mouseClick(shell->navigationBar()->button(index), Qt::LeftButton);
-    }
+    void choose(int index) const { QTest::mouseClick(shell->navigationBar()->button(index), Qt::LeftButton); }
 
     ShellService service;
     PageStack stack;

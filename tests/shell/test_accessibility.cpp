@@ -99,6 +99,43 @@ void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(focused(), Qt::Key(key), modifiers);
 }
 
+// The application's window against the scripted service, shown at `size`:
+// a visitor's, or a reader's whose session was stored before.
+struct RootWindow
+{
+    ServiceFixture service;
+    std::shared_ptr<MemorySessionStore> store;
+    std::unique_ptr<VeliraPremiumApp> root;
+
+    RootWindow(bool reader, QSize size)
+    {
+        scriptService(service);
+        QMap<QString, QString> stored;
+        if (reader)
+            stored = { { PremiumSessionStore::tokenKey, QStringLiteral("tok") },
+                       { PremiumSessionStore::emailKey, readerEmail } };
+        store = std::make_shared<MemorySessionStore>(stored);
+        root = std::make_unique<VeliraPremiumApp>(service.api, 3s, makePremiumShell, store);
+        root->resize(size);
+        root->show();
+    }
+
+    // The active window, as a keyboard user's is.
+    bool activate()
+    {
+        QApplication::setActiveWindow(root.get());
+        return QTest::qWaitForWindowActive(root.get());
+    }
+
+    // The shell once the root has put it up; null when it never does.
+    PremiumShell *shell() const
+    {
+        if (!QTest::qWaitFor([this] { return root->shell() != nullptr; }))
+            return nullptr;
+        return qobject_cast<PremiumShell *>(root->shell());
+    }
+};
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -124,18 +161,9 @@ void TestAccessibility::everyControlHasAName_data()
 void TestAccessibility::everyControlHasAName()
 {
     QFETCH(bool, reader);
-    ServiceFixture service;
-    scriptService(service);
-    QMap<QString, QString> stored;
-    if (reader)
-        stored = { { PremiumSessionStore::tokenKey, QStringLiteral("tok") },
-                   { PremiumSessionStore::emailKey, readerEmail } };
-    auto store = std::make_shared<MemorySessionStore>(stored);
-    VeliraPremiumApp root(service.api, 3s, makePremiumShell, store);
-    root.resize(1280, 800);
-    root.show();
-    QTRY_VERIFY(root.shell());
-    auto *shell = qobject_cast<PremiumShell *>(root.shell());
+    RootWindow started(reader, { 1280, 800 });
+    VeliraPremiumApp &root = *started.root;
+    PremiumShell *shell = started.shell();
     QVERIFY(shell);
     QCOMPARE(shell->state().isLoggedIn(), reader);
 
@@ -167,16 +195,10 @@ void TestAccessibility::everyControlHasAName()
 
 void TestAccessibility::keyboardOnlyJourney()
 {
-    ServiceFixture service;
-    scriptService(service);
-    auto store = std::make_shared<MemorySessionStore>();
-    VeliraPremiumApp root(service.api, 3s, makePremiumShell, store);
-    root.resize(1000, 760);
-    root.show();
-    QApplication::setActiveWindow(&root);
-    QVERIFY(QTest::qWaitForWindowActive(&root));
-    QTRY_VERIFY(root.shell());
-    auto *shell = qobject_cast<PremiumShell *>(root.shell());
+    RootWindow started(false, { 1000, 760 });
+    VeliraPremiumApp &root = *started.root;
+    QVERIFY(started.activate());
+    PremiumShell *shell = started.shell();
     QVERIFY(shell);
     NavigationBar *navigation = shell->navigationBar();
 
@@ -247,22 +269,18 @@ void TestAccessibility::keyboardOnlyJourney()
     QVERIFY(tabTo(&root, logout));
     press(Qt::Key_Return);
     QTRY_VERIFY(shell->state().email().isEmpty());
-    QTRY_COMPARE(service.requestsFor(QStringLiteral("logout")).size(), 1);
-    QVERIFY(store->entries.isEmpty());
+    QTRY_COMPARE(started.service.requestsFor(QStringLiteral("logout")).size(), 1);
+    QVERIFY(started.store->entries.isEmpty());
 }
 
 void TestAccessibility::shortcuts()
 {
-    ServiceFixture service;
-    scriptService(service);
-    auto store = std::make_shared<MemorySessionStore>();
-    VeliraPremiumApp root(service.api, 3s, makePremiumShell, store);
-    root.resize(1000, 760);
-    root.show();
-    QApplication::setActiveWindow(&root);
-    QVERIFY(QTest::qWaitForWindowActive(&root));
-    QTRY_VERIFY(root.shell());
-    auto *shell = qobject_cast<PremiumShell *>(root.shell());
+    RootWindow started(false, { 1000, 760 });
+    VeliraPremiumApp &root = *started.root;
+    ServiceFixture &service = started.service;
+    QVERIFY(started.activate());
+    PremiumShell *shell = started.shell();
+    QVERIFY(shell);
     QTRY_VERIFY(!shell->state().catalog().isLoading());
     shell->setFocus();
 
@@ -323,18 +341,9 @@ void TestAccessibility::messagesAreAnnouncedAlerts()
     QFETCH(MessageCause, cause);
     QFETCH(bool, reader);
     QFETCH(QString, message);
-    ServiceFixture service;
-    scriptService(service);
-    QMap<QString, QString> stored;
-    if (reader)
-        stored = { { PremiumSessionStore::tokenKey, QStringLiteral("tok") },
-                   { PremiumSessionStore::emailKey, readerEmail } };
-    auto store = std::make_shared<MemorySessionStore>(stored);
-    VeliraPremiumApp root(service.api, 3s, makePremiumShell, store);
-    root.resize(1000, 760);
-    root.show();
-    QTRY_VERIFY(root.shell());
-    auto *shell = qobject_cast<PremiumShell *>(root.shell());
+    RootWindow started(reader, { 1000, 760 });
+    VeliraPremiumApp &root = *started.root;
+    PremiumShell *shell = started.shell();
     QVERIFY(shell);
     QTRY_VERIFY(!shell->state().isRefreshing());
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&root);
@@ -357,7 +366,7 @@ void TestAccessibility::messagesAreAnnouncedAlerts()
         tile->setFocus();
         QTest::keyClick(tile, Qt::Key_Space);
     }
-    QTRY_COMPARE(alertsUnder(window), QStringList{ message });
+    QTRY_COMPARE(alertsUnder(window), QStringList { message });
     QCOMPARE(announced.size(), 1);
     QCOMPARE(announced.first().first().toString(), message);
 

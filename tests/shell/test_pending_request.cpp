@@ -24,8 +24,7 @@ QCoro::Task<QStringList> afterGate(Gate *gate, QStringList value, bool fail, boo
 }
 
 // Drives a coroutine to its end on the event loop and reports what it gave.
-template<typename T>
-std::optional<T> awaitNow(QCoro::Task<T> task, QString *error = nullptr)
+template<typename T> std::optional<T> awaitNow(QCoro::Task<T> task, QString *error = nullptr)
 {
     const TaskOutcome<T> outcome = runTask(std::move(task), 2000);
     if (error && outcome.error)
@@ -59,7 +58,7 @@ void TestPendingRequest::settlesOnceForEveryWatcher()
 {
     QFETCH(bool, fail);
     Gate gate;
-    const QStringList books{QStringLiteral("a"), QStringLiteral("b")};
+    const QStringList books { QStringLiteral("a"), QStringLiteral("b") };
     const auto request = PendingRequest<QStringList>::run(afterGate(&gate, books, fail));
     QVERIFY(request.isLoading());
     QCOMPARE(request.status(), PendingStatus::Loading);
@@ -118,10 +117,10 @@ void TestPendingRequest::settlesOnceForEveryWatcher()
 
 void TestPendingRequest::completedNeedsNoWait()
 {
-    const auto done = PendingRequest<QStringList>::completed({QStringLiteral("x")});
+    const auto done = PendingRequest<QStringList>::completed({ QStringLiteral("x") });
     QVERIFY(done.isFinished());
-    QCOMPARE(done.value(), QStringList{QStringLiteral("x")});
-    QCOMPARE(awaitNow(done.result()), QStringList{QStringLiteral("x")});
+    QCOMPARE(done.value(), QStringList { QStringLiteral("x") });
+    QCOMPARE(awaitNow(done.result()), QStringList { QStringLiteral("x") });
 
     const auto broken = PendingRequest<QStringList>::failed(
         std::make_exception_ptr(ServiceFailure(QStringLiteral("sem rede"))));

@@ -106,7 +106,8 @@ QStringList mnemonics(QWidget *root)
         if (!QKeySequence::mnemonic(button->text()).isEmpty())
             found << button->text();
     }
-    if (auto *self = qobject_cast<QAbstractButton *>(root); self && !QKeySequence::mnemonic(self->text()).isEmpty())
+    if (auto *self = qobject_cast<QAbstractButton *>(root);
+        self && !QKeySequence::mnemonic(self->text()).isEmpty())
         found << self->text();
     return found;
 }
@@ -160,12 +161,18 @@ void TestPlainText::serviceTextIsShownAsSent_data()
         { "right-to-left override", QStringLiteral("Obra \u202Eanilorac\u202C final") },
     };
     const QList<std::pair<const char *, Place>> places = {
-        { "card category", Place::CardCategory },   { "card title", Place::CardTitle },
-        { "card author", Place::CardAuthor },       { "shelf tile", Place::ShelfTitle },
-        { "order title", Place::OrderTitle },       { "order reference", Place::OrderReference },
-        { "notice strip", Place::Notice },          { "assistant reply", Place::Reply },
-        { "suggestion chip", Place::Suggestion },   { "disclosure", Place::Disclosure },
-        { "failure", Place::Failure },              { "message bar", Place::Message },
+        { "card category", Place::CardCategory },
+        { "card title", Place::CardTitle },
+        { "card author", Place::CardAuthor },
+        { "shelf tile", Place::ShelfTitle },
+        { "order title", Place::OrderTitle },
+        { "order reference", Place::OrderReference },
+        { "notice strip", Place::Notice },
+        { "assistant reply", Place::Reply },
+        { "suggestion chip", Place::Suggestion },
+        { "disclosure", Place::Disclosure },
+        { "failure", Place::Failure },
+        { "message bar", Place::Message },
     };
     for (const auto &[placeName, place] : places) {
         for (const auto &[textName, text] : texts)
@@ -198,7 +205,7 @@ void TestPlainText::serviceTextIsShownAsSent()
         auto *card = new BookCard(fixture.api, bookWith(place, text), true, true, false, {}, &window);
         card->setGeometry(0, 0, 400, 240);
         const char *name = place == Place::CardCategory ? "categoryLabel"
-                         : place == Place::CardTitle    ? "titleLabel"
+            : place == Place::CardTitle                 ? "titleLabel"
                                                         : "authorLabel";
         shows = card->findChild<QWidget *>(QString::fromLatin1(name));
         reached = card;
@@ -224,7 +231,7 @@ void TestPlainText::serviceTextIsShownAsSent()
         auto *tile = new ReaderOrderTile(order, &window);
         tile->setGeometry(0, 0, 400, 120);
         shows = tile->findChild<QWidget *>(place == Place::OrderTitle ? QStringLiteral("orderTitle")
-                                                                       : QStringLiteral("orderDetail"));
+                                                                      : QStringLiteral("orderDetail"));
         if (place == Place::OrderReference) {
             spoken = ReaderOrderTile::detailText(order);
             whole = QString(spoken).remove(u'\n');
@@ -243,10 +250,11 @@ void TestPlainText::serviceTextIsShownAsSent()
     case Place::Reply:
     case Place::Suggestion:
     case Place::Disclosure: {
-        fixture.server.script("POST", askPath,
-                              AssistantFixture::answer({ { QStringLiteral("reply"), text },
-                                                         { QStringLiteral("suggestions"), QJsonArray{ text } },
-                                                         { QStringLiteral("disclosure"), text } }));
+        fixture.server.script(
+            "POST", askPath,
+            AssistantFixture::answer({ { QStringLiteral("reply"), text },
+                                       { QStringLiteral("suggestions"), QJsonArray { text } },
+                                       { QStringLiteral("disclosure"), text } }));
         QVERIFY(fixture.ask(QStringLiteral("Qual livro combina comigo?")));
         ReaderAssistantScreen *screen = fixture.screen;
         if (place == Place::Reply) {

@@ -27,12 +27,12 @@ const QString reader = QStringLiteral("leitora@velira.test");
 
 ServiceAnswer books(QJsonObject config = {})
 {
-    return {.books = {QStringLiteral("a"), QStringLiteral("b")}, .config = std::move(config)};
+    return { .books = { QStringLiteral("a"), QStringLiteral("b") }, .config = std::move(config) };
 }
 
 QJsonObject maintenance(bool on)
 {
-    return {{QStringLiteral("maintenance"), on}};
+    return { { QStringLiteral("maintenance"), on } };
 }
 
 } // namespace
@@ -76,10 +76,10 @@ void TestPremiumShell::requestsAtCreation_data()
 {
     QTest::addColumn<QString>("email");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("visitor") << QString() << QStringList{QStringLiteral("catalog")};
+    QTest::newRow("visitor") << QString() << QStringList { QStringLiteral("catalog") };
     QTest::newRow("reader") << reader
-                            << QStringList{QStringLiteral("catalog"), QStringLiteral("library"),
-                                           QStringLiteral("orders")};
+                            << QStringList { QStringLiteral("catalog"), QStringLiteral("library"),
+                                             QStringLiteral("orders") };
 }
 
 void TestPremiumShell::requestsAtCreation()
@@ -96,11 +96,11 @@ void TestPremiumShell::destinationPages_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QStringList>("pages");
     QTest::newRow("visitor") << QString()
-                             << QStringList{"homePage", "subscriberGate", "showcasePage",
-                                            "benefitsPage", "guestProfilePage"};
+                             << QStringList { "homePage", "subscriberGate", "showcasePage", "benefitsPage",
+                                              "guestProfilePage" };
     QTest::newRow("reader") << reader
-                            << QStringList{"homePage", "libraryPage",
-                                           "showcasePage", "benefitsPage", "profilePage"};
+                            << QStringList { "homePage", "libraryPage", "showcasePage", "benefitsPage",
+                                             "profilePage" };
 }
 
 void TestPremiumShell::destinationPages()
@@ -111,7 +111,7 @@ void TestPremiumShell::destinationPages()
     QVERIFY(settled(window.state()));
     QCOMPARE(window.shell->currentPage()->objectName(), pages[0]);
 
-    for (int index : {1, 2, 3, 4, 0}) {
+    for (int index : { 1, 2, 3, 4, 0 }) {
         window.choose(index);
         QCOMPARE(window.state().destinationIndex(), index);
         QCOMPARE(window.shell->navigationBar()->currentIndex(), index);
@@ -135,8 +135,10 @@ void TestPremiumShell::stayOnDestinationAcrossLogin_data()
     QTest::addColumn<int>("destination");
     QTest::addColumn<QString>("visitorPage");
     QTest::addColumn<QString>("readerPage");
-    QTest::newRow("Ler") << 1 << "subscriberGate" << "libraryPage";
-    QTest::newRow("Perfil") << 4 << "guestProfilePage" << "profilePage";
+    QTest::newRow("Ler") << 1 << "subscriberGate"
+                         << "libraryPage";
+    QTest::newRow("Perfil") << 4 << "guestProfilePage"
+                            << "profilePage";
 }
 
 void TestPremiumShell::stayOnDestinationAcrossLogin()
@@ -165,8 +167,10 @@ void TestPremiumShell::visitorButtonsLeadToLoginAndShowcase_data()
     QTest::addColumn<int>("destination");
     QTest::addColumn<QString>("loginButton");
     QTest::addColumn<QString>("showcaseButton");
-    QTest::newRow("Ler") << 1 << "gateLoginButton" << "gateShowcaseButton";
-    QTest::newRow("Perfil") << 4 << "guestLoginButton" << "guestShowcaseButton";
+    QTest::newRow("Ler") << 1 << "gateLoginButton"
+                         << "gateShowcaseButton";
+    QTest::newRow("Perfil") << 4 << "guestLoginButton"
+                            << "guestShowcaseButton";
 }
 
 void TestPremiumShell::visitorButtonsLeadToLoginAndShowcase()
@@ -207,7 +211,7 @@ void TestPremiumShell::maintenanceBlockFollowsCatalogAnswers()
     QPushButton *retry = window.shell->operationalBlock()->retryButton();
     QCOMPARE(retry->text(), QStringLiteral("Verificar novamente"));
     QSignalSpy messages(&window.state(), &ShellState::message);
-    for (const ServiceAnswer &answer : {books(maintenance(true)), ServiceAnswer{.status = 500}}) {
+    for (const ServiceAnswer &answer : { books(maintenance(true)), ServiceAnswer { .status = 500 } }) {
         window.service.answer(answer);
         const qsizetype before = window.service.server.receivedCount();
         QTest::mouseClick(retry, Qt::LeftButton);
@@ -246,15 +250,24 @@ void TestPremiumShell::noticeStrip_data()
     QTest::addColumn<QString>("notice");
     QTest::addColumn<QString>("shown"); // empty: no strip
 
-    QTest::newRow("plain") << true << "Promoção de lançamento" << "Promoção de lançamento";
-    QTest::newRow("trimmed") << true << "  Frete grátis hoje \n" << "Frete grátis hoje";
-    QTest::newRow("spaces only") << true << "   \n " << "";
-    QTest::newRow("empty") << true << "" << "";
-    QTest::newRow("test in capitals first") << true << "AVISO TESTE de sistema" << "";
-    QTest::newRow("test inside a text") << true << "Este é um Aviso Teste interno" << "";
-    QTest::newRow("two spaces is not the test") << true << "aviso  teste" << "aviso  teste";
-    QTest::newRow("joined is not the test") << true << "avisoteste" << "avisoteste";
-    QTest::newRow("switched off") << false << "Promoção de lançamento" << "";
+    QTest::newRow("plain") << true << "Promoção de lançamento"
+                           << "Promoção de lançamento";
+    QTest::newRow("trimmed") << true << "  Frete grátis hoje \n"
+                             << "Frete grátis hoje";
+    QTest::newRow("spaces only") << true << "   \n "
+                                 << "";
+    QTest::newRow("empty") << true << ""
+                           << "";
+    QTest::newRow("test in capitals first") << true << "AVISO TESTE de sistema"
+                                            << "";
+    QTest::newRow("test inside a text") << true << "Este é um Aviso Teste interno"
+                                        << "";
+    QTest::newRow("two spaces is not the test") << true << "aviso  teste"
+                                                << "aviso  teste";
+    QTest::newRow("joined is not the test") << true << "avisoteste"
+                                            << "avisoteste";
+    QTest::newRow("switched off") << false << "Promoção de lançamento"
+                                  << "";
 }
 
 void TestPremiumShell::noticeStrip()
@@ -262,9 +275,9 @@ void TestPremiumShell::noticeStrip()
     QFETCH(bool, enabled);
     QFETCH(QString, notice);
     QFETCH(QString, shown);
-    ShellWindow window(QString(),
-                       books({{QStringLiteral("notice_enabled"), enabled},
-                              {QStringLiteral("notice"), notice}}));
+    ShellWindow window(
+        QString(),
+        books({ { QStringLiteral("notice_enabled"), enabled }, { QStringLiteral("notice"), notice } }));
     QVERIFY(settled(window.state()));
     ReaderNotice *strip = window.shell->notice();
     QCOMPARE(strip->isVisible(), !shown.isEmpty());
@@ -274,11 +287,12 @@ void TestPremiumShell::noticeStrip()
 
 void TestPremiumShell::noticeLeavesWithLaterConfiguration()
 {
-    ShellWindow window(reader, books({{QStringLiteral("notice_enabled"), true},
-                                      {QStringLiteral("notice"), QStringLiteral("Nova coleção")}}));
+    ShellWindow window(reader,
+                       books({ { QStringLiteral("notice_enabled"), true },
+                               { QStringLiteral("notice"), QStringLiteral("Nova coleção") } }));
     QVERIFY(QTest::qWaitFor([&] { return window.shell->notice()->isVisible(); }, 10000));
     QVERIFY(settled(window.state()));
-    window.service.answer(books({{QStringLiteral("notice_enabled"), false}}));
+    window.service.answer(books({ { QStringLiteral("notice_enabled"), false } }));
     QVERIFY(runTask(window.state().refresh()).done);
     QVERIFY(!window.shell->notice()->isVisible());
 }
@@ -328,7 +342,7 @@ void TestPremiumShell::assistantGetsTheRightEmail()
     QFETCH(QString, email);
     QFETCH(bool, purchases);
     QFETCH(QString, expected);
-    ShellWindow window(email, books({{QStringLiteral("purchases_enabled"), purchases}}));
+    ShellWindow window(email, books({ { QStringLiteral("purchases_enabled"), purchases } }));
     QVERIFY(settled(window.state()));
     QTest::mouseClick(window.shell->topBar()->assistantButton(), Qt::LeftButton);
     QCOMPARE(window.assistantCalls.size(), 1);
@@ -338,14 +352,14 @@ void TestPremiumShell::assistantGetsTheRightEmail()
 
 void TestPremiumShell::clubFollowsPurchases()
 {
-    ShellWindow window(QString(), books({{QStringLiteral("purchases_enabled"), false}}));
+    ShellWindow window(QString(), books({ { QStringLiteral("purchases_enabled"), false } }));
     window.choose(3);
     QVERIFY(settled(window.state()));
     QPushButton *plans = window.shell->currentPage()->findChild<QPushButton *>("plansButton");
     QVERIFY(plans);
     QVERIFY(!plans->isVisible());
 
-    window.service.answer(books({{QStringLiteral("purchases_enabled"), true}}));
+    window.service.answer(books({ { QStringLiteral("purchases_enabled"), true } }));
     QVERIFY(runTask(window.state().refresh()).done);
     QCOMPARE(window.shell->currentPage()->objectName(), QStringLiteral("benefitsPage"));
     QVERIFY(plans->isVisible());
@@ -354,10 +368,11 @@ void TestPremiumShell::clubFollowsPurchases()
 void TestPremiumShell::profileFollowsOrders()
 {
     ServiceAnswer answer = books();
-    answer.orders = QJsonArray{
-        QJsonObject{{QStringLiteral("title"), QStringLiteral("Obra 1")}, {QStringLiteral("status"), "paid"}},
-        QJsonObject{{QStringLiteral("title"), QStringLiteral("Obra 2")}},
-        QJsonObject{{QStringLiteral("title"), QStringLiteral("Obra 3")}},
+    answer.orders = QJsonArray {
+        QJsonObject { { QStringLiteral("title"), QStringLiteral("Obra 1") },
+                      { QStringLiteral("status"), "paid" } },
+        QJsonObject { { QStringLiteral("title"), QStringLiteral("Obra 2") } },
+        QJsonObject { { QStringLiteral("title"), QStringLiteral("Obra 3") } },
     };
     answer.delayMs = 200;
     ShellWindow window(reader, answer);
@@ -369,7 +384,7 @@ void TestPremiumShell::profileFollowsOrders()
     QCOMPARE(area->findChildren<QWidget *>(QStringLiteral("orderTile")).size(), 3);
 
     // A refresh shows the spinner again, then the failure.
-    window.service.answer({.books = {QStringLiteral("a")}, .status = 500, .delayMs = 200});
+    window.service.answer({ .books = { QStringLiteral("a") }, .status = 500, .delayMs = 200 });
     auto refresh = window.state().refresh();
     QCOMPARE(area->shown(), OrdersArea::Shown::Loading);
     QVERIFY(runTask(std::move(refresh)).done);
@@ -384,7 +399,7 @@ void TestPremiumShell::profileFollowsOrders()
 
 void TestPremiumShell::hiddenPagesKeepTheirScroll()
 {
-    ShellWindow window(QString(), books(), {400, 700});
+    ShellWindow window(QString(), books(), { 400, 700 });
     QVERIFY(settled(window.state()));
     window.choose(3);
     auto *club = qobject_cast<QScrollArea *>(window.shell->currentPage());
@@ -404,7 +419,7 @@ void TestPremiumShell::resumeFollowsTheApplicationState()
 {
     // The shell listens to the real application's state from its creation.
     auto now = std::chrono::steady_clock::time_point(100h);
-    ShellWindow window(reader, books(), {800, 600}, [&] { return now; });
+    ShellWindow window(reader, books(), { 800, 600 }, [&] { return now; });
     QVERIFY(settled(window.state()));
     QSignalSpy refreshing(&window.state(), &ShellState::refreshingChanged);
 
@@ -419,7 +434,7 @@ void TestPremiumShell::resumeFollowsTheApplicationState()
 
 void TestPremiumShell::messagesStandAtTheBottomOfPushedPages()
 {
-    ShellWindow window(reader, books(), {800, 600});
+    ShellWindow window(reader, books(), { 800, 600 });
     QVERIFY(settled(window.state()));
     NavigationBar *navigation = window.shell->navigationBar();
     const auto bottomGap = [&] {

@@ -1,17 +1,17 @@
 // The shell as the root hosts it: login and logout end to end through the
 // real login screen, the secure store replaced by one in memory.
-#include "memory_session_store.h"
+#include "assistant_conversation.h"
 #include "login_screen.h"
+#include "memory_session_store.h"
 #include "navigation_bar.h"
 #include "page_stack.h"
 #include "premium_shell.h"
 #include "premium_shell_factory.h"
+#include "profile_page.h"
 #include "reader_assistant_screen.h"
-#include "assistant_conversation.h"
+#include "service_fixture.h"
 #include "settings.h"
 #include "shell_top_bar.h"
-#include "profile_page.h"
-#include "service_fixture.h"
 #include "velira_premium_app.h"
 
 #include <QLabel>
@@ -38,8 +38,10 @@ void TestShellInRoot::sparkleOpensTheAssistant_data()
 {
     QTest::addColumn<QByteArray>("catalog");
     QTest::addColumn<bool>("purchases");
-    QTest::newRow("purchases on") << QByteArray(R"({"books":[],"config":{"purchases_enabled":true}})") << true;
-    QTest::newRow("purchases off") << QByteArray(R"({"books":[],"config":{"purchases_enabled":false}})") << false;
+    QTest::newRow("purchases on") << QByteArray(R"({"books":[],"config":{"purchases_enabled":true}})")
+                                  << true;
+    QTest::newRow("purchases off") << QByteArray(R"({"books":[],"config":{"purchases_enabled":false}})")
+                                   << false;
 }
 
 void TestShellInRoot::sparkleOpensTheAssistant()
@@ -75,9 +77,9 @@ void TestShellInRoot::visitorLogsInOnProfileAndOut()
     ServiceFixture service;
     service.server.script("GET", "/api/premium-mobile.php",
                           ScriptedReply::json(200, R"({"books":[{"id":"1"}],"orders":[]})"));
-    service.server.scriptSequence("POST", "/api/premium-mobile.php",
-                                  {ScriptedReply::json(200, R"({"token":"tok-tela"})"),
-                                   ScriptedReply::json(200, "{}")});
+    service.server.scriptSequence(
+        "POST", "/api/premium-mobile.php",
+        { ScriptedReply::json(200, R"({"token":"tok-tela"})"), ScriptedReply::json(200, "{}") });
     auto store = std::make_shared<MemorySessionStore>();
     VeliraPremiumApp root(service.api, 3s, makePremiumShell, store);
     root.resize(1000, 760);

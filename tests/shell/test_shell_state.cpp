@@ -18,7 +18,7 @@ const QString reader = QStringLiteral("leitora@velira.test");
 
 QStringList allActions()
 {
-    return {QStringLiteral("catalog"), QStringLiteral("library"), QStringLiteral("orders")};
+    return { QStringLiteral("catalog"), QStringLiteral("library"), QStringLiteral("orders") };
 }
 
 } // namespace
@@ -59,7 +59,7 @@ void TestShellState::creationRequests_data()
 {
     QTest::addColumn<QString>("email");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("visitor") << QString() << QStringList{QStringLiteral("catalog")};
+    QTest::newRow("visitor") << QString() << QStringList { QStringLiteral("catalog") };
     QTest::newRow("reader") << reader << allActions();
 }
 
@@ -68,7 +68,7 @@ void TestShellState::creationRequests()
     QFETCH(QString, email);
     QFETCH(QStringList, expected);
     ShellService service;
-    service.answer({.books = {QStringLiteral("a")}});
+    service.answer({ .books = { QStringLiteral("a") } });
 
     ShellState state(service.api, email);
     if (email.isEmpty()) {
@@ -97,19 +97,19 @@ void TestShellState::secondRefreshDuringFirstSendsNothing()
 {
     QFETCH(QString, email);
     ShellService service;
-    service.answer({.books = {QStringLiteral("a")}});
+    service.answer({ .books = { QStringLiteral("a") } });
     ShellState state(service.api, email);
     QVERIFY(settled(state));
     const qsizetype atCreation = service.server.receivedCount();
     QSignalSpy messages(&state, &ShellState::message);
 
-    service.answer({.books = {QStringLiteral("a")}, .delayMs = 200});
-    auto first = state.refresh({.announceNewBooks = true, .showConfirmation = true});
+    service.answer({ .books = { QStringLiteral("a") }, .delayMs = 200 });
+    auto first = state.refresh({ .announceNewBooks = true, .showConfirmation = true });
     QVERIFY(state.isRefreshing());
     const auto library = state.library();
     const auto catalog = state.catalog();
 
-    auto second = state.refresh({.announceNewBooks = true, .showConfirmation = true});
+    auto second = state.refresh({ .announceNewBooks = true, .showConfirmation = true });
     QVERIFY(second.isReady());
     QVERIFY(state.library() == library);
     QVERIFY(state.catalog() == catalog);
@@ -132,51 +132,50 @@ void TestShellState::newBookMessages_data()
 
     const QString one = QStringLiteral("Nova obra adicionada à sua Biblioteca VELIRA.");
     const QString upToDate = QStringLiteral("Sua Biblioteca VELIRA já está atualizada.");
-    const QStringList a{QStringLiteral("a")};
-    const QStringList ab{QStringLiteral("a"), QStringLiteral("b")};
+    const QStringList a { QStringLiteral("a") };
+    const QStringList ab { QStringLiteral("a"), QStringLiteral("b") };
 
-    QTest::newRow("one new") << reader << ServiceAnswer{.books = a} << ServiceAnswer{.books = ab}
+    QTest::newRow("one new") << reader << ServiceAnswer { .books = a } << ServiceAnswer { .books = ab }
                              << true << true << one << ab;
-    QTest::newRow("three new")
-        << reader << ServiceAnswer{.books = a}
-        << ServiceAnswer{.books = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                                   QStringLiteral("d")}}
-        << true << false << QStringLiteral("3 novas obras adicionadas à sua Biblioteca VELIRA.")
-        << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+    QTest::newRow("three new") << reader << ServiceAnswer { .books = a }
+                               << ServiceAnswer { .books = { QStringLiteral("a"), QStringLiteral("b"),
+                                                             QStringLiteral("c"), QStringLiteral("d") } }
+                               << true << false
+                               << QStringLiteral("3 novas obras adicionadas à sua Biblioteca VELIRA.")
+                               << QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                                QStringLiteral("d") };
     QTest::newRow("exactly two new")
-        << reader << ServiceAnswer{.books = a}
-        << ServiceAnswer{.books = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}
+        << reader << ServiceAnswer { .books = a }
+        << ServiceAnswer { .books = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") } }
         << true << false << QStringLiteral("2 novas obras adicionadas à sua Biblioteca VELIRA.")
-        << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        << QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
     QTest::newRow("same id twice counts once")
-        << reader << ServiceAnswer{.books = a}
-        << ServiceAnswer{.books = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b")}}
+        << reader << ServiceAnswer { .books = a }
+        << ServiceAnswer { .books = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b") } }
         << true << false << one << ab;
     QTest::newRow("removed and added")
-        << reader << ServiceAnswer{.books = ab}
-        << ServiceAnswer{.books = {QStringLiteral("a"), QStringLiteral("c")}} << true << true << one
-        << QStringList{QStringLiteral("a"), QStringLiteral("c")};
-    QTest::newRow("none, reader confirmation") << reader << ServiceAnswer{.books = a}
-                                               << ServiceAnswer{.books = a} << true << true
-                                               << upToDate << a;
-    QTest::newRow("none, no confirmation") << reader << ServiceAnswer{.books = a}
-                                           << ServiceAnswer{.books = a} << true << false << QString()
-                                           << a;
-    QTest::newRow("new but not announced") << reader << ServiceAnswer{.books = a}
-                                           << ServiceAnswer{.books = ab} << false << false
-                                           << QString() << ab;
+        << reader << ServiceAnswer { .books = ab }
+        << ServiceAnswer { .books = { QStringLiteral("a"), QStringLiteral("c") } } << true << true << one
+        << QStringList { QStringLiteral("a"), QStringLiteral("c") };
+    QTest::newRow("none, reader confirmation")
+        << reader << ServiceAnswer { .books = a } << ServiceAnswer { .books = a } << true << true << upToDate
+        << a;
+    QTest::newRow("none, no confirmation") << reader << ServiceAnswer { .books = a }
+                                           << ServiceAnswer { .books = a } << true << false << QString() << a;
+    QTest::newRow("new but not announced")
+        << reader << ServiceAnswer { .books = a } << ServiceAnswer { .books = ab } << false << false
+        << QString() << ab;
     QTest::newRow("visitor confirmation")
-        << QString() << ServiceAnswer{.books = a} << ServiceAnswer{.books = ab} << true << true
+        << QString() << ServiceAnswer { .books = a } << ServiceAnswer { .books = ab } << true << true
         << QStringLiteral("Vitrine VELIRA atualizada.") << QStringList();
-    QTest::newRow("baseline never loaded")
-        << reader << ServiceAnswer{.books = a, .booksBroken = true} << ServiceAnswer{.books = ab}
-        << true << true << upToDate << ab;
-    QTest::newRow("orders fail")
-        << reader << ServiceAnswer{.books = a}
-        << ServiceAnswer{.books = ab, .orders = QStringLiteral("x")} << true << true << QString() << a;
-    QTest::newRow("service refuses")
-        << reader << ServiceAnswer{.books = a} << ServiceAnswer{.books = ab, .status = 500} << true
-        << true << QString() << a;
+    QTest::newRow("baseline never loaded") << reader << ServiceAnswer { .books = a, .booksBroken = true }
+                                           << ServiceAnswer { .books = ab } << true << true << upToDate << ab;
+    QTest::newRow("orders fail") << reader << ServiceAnswer { .books = a }
+                                 << ServiceAnswer { .books = ab, .orders = QStringLiteral("x") } << true
+                                 << true << QString() << a;
+    QTest::newRow("service refuses") << reader << ServiceAnswer { .books = a }
+                                     << ServiceAnswer { .books = ab, .status = 500 } << true << true
+                                     << QString() << a;
 }
 
 void TestShellState::newBookMessages()
@@ -197,7 +196,7 @@ void TestShellState::newBookMessages()
     QCOMPARE(messages.size(), 0); // the first load is silent
 
     service.answer(later);
-    QVERIFY(runTask(state.refresh({.announceNewBooks = announce, .showConfirmation = confirm})).done);
+    QVERIFY(runTask(state.refresh({ .announceNewBooks = announce, .showConfirmation = confirm })).done);
     QCOMPARE(messages.size(), expected.isEmpty() ? 0 : 1);
     if (!expected.isEmpty())
         QCOMPARE(messages.first().first().toString(), expected);
@@ -210,10 +209,10 @@ void TestShellState::resumeThrottle_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QList<int>>("reportsAtMs");
     QTest::addColumn<int>("refreshes");
-    QTest::newRow("1.5 s apart") << reader << QList<int>{0, 1500} << 1;
-    QTest::newRow("2 s apart") << reader << QList<int>{0, 2000} << 2;
-    QTest::newRow("burst does not move the mark") << reader << QList<int>{0, 1500, 2000} << 2;
-    QTest::newRow("visitor") << QString() << QList<int>{0, 5000} << 0;
+    QTest::newRow("1.5 s apart") << reader << QList<int> { 0, 1500 } << 1;
+    QTest::newRow("2 s apart") << reader << QList<int> { 0, 2000 } << 2;
+    QTest::newRow("burst does not move the mark") << reader << QList<int> { 0, 1500, 2000 } << 2;
+    QTest::newRow("visitor") << QString() << QList<int> { 0, 5000 } << 0;
 }
 
 void TestShellState::resumeThrottle()
@@ -223,7 +222,7 @@ void TestShellState::resumeThrottle()
     QFETCH(int, refreshes);
 
     ShellService service;
-    service.answer({.books = {QStringLiteral("a")}});
+    service.answer({ .books = { QStringLiteral("a") } });
     const auto start = std::chrono::steady_clock::time_point(100h);
     auto now = start;
     ShellState state(service.api, email, [&] { return now; });
@@ -248,13 +247,13 @@ void TestShellState::onlyARealReturnRefreshes_data()
     using S = Qt::ApplicationState;
     QTest::addColumn<QList<S>>("changes");
     QTest::addColumn<int>("refreshes");
-    QTest::newRow("first activation at start") << QList<S>{Qt::ApplicationActive} << 0;
-    QTest::newRow("active twice") << QList<S>{Qt::ApplicationActive, Qt::ApplicationActive} << 0;
+    QTest::newRow("first activation at start") << QList<S> { Qt::ApplicationActive } << 0;
+    QTest::newRow("active twice") << QList<S> { Qt::ApplicationActive, Qt::ApplicationActive } << 0;
     QTest::newRow("inactive, then active")
-        << QList<S>{Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationActive} << 1;
-    QTest::newRow("hidden, then active") << QList<S>{Qt::ApplicationHidden, Qt::ApplicationActive} << 1;
+        << QList<S> { Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationActive } << 1;
+    QTest::newRow("hidden, then active") << QList<S> { Qt::ApplicationHidden, Qt::ApplicationActive } << 1;
     QTest::newRow("left without coming back")
-        << QList<S>{Qt::ApplicationActive, Qt::ApplicationInactive} << 0;
+        << QList<S> { Qt::ApplicationActive, Qt::ApplicationInactive } << 0;
 }
 
 void TestShellState::onlyARealReturnRefreshes()
@@ -263,7 +262,7 @@ void TestShellState::onlyARealReturnRefreshes()
     QFETCH(int, refreshes);
 
     ShellService service;
-    service.answer({.books = {QStringLiteral("a")}});
+    service.answer({ .books = { QStringLiteral("a") } });
     ShellState state(service.api, reader);
     state.watchApplicationState(qGuiApp);
     QVERIFY(settled(state));
@@ -303,7 +302,7 @@ void TestShellState::triggersAnnounceNewBooks()
     QFETCH(QString, expected);
 
     ShellService service;
-    service.answer({.books = {QStringLiteral("a")}});
+    service.answer({ .books = { QStringLiteral("a") } });
     ShellState state(service.api, email);
     QVERIFY(settled(state));
     if (trigger == Trigger::SelectReadAgain)
@@ -312,7 +311,7 @@ void TestShellState::triggersAnnounceNewBooks()
     QSignalSpy messages(&state, &ShellState::message);
 
     // The service now has one book more.
-    service.answer({.books = {QStringLiteral("a"), QStringLiteral("b")}});
+    service.answer({ .books = { QStringLiteral("a"), QStringLiteral("b") } });
     switch (trigger) {
     case Trigger::OpenLibrary:
         state.openLibrary();
@@ -342,36 +341,39 @@ void TestShellState::lateAnswerOfAnEarlierLoadLeavesTheBaseline()
     // with newer books. The first load's older answer must not become the
     // baseline, or the next refresh would announce a book already known.
     ShellService service;
-    const auto older = ServiceAnswer{.books = {QStringLiteral("a")}, .delayMs = 700};
-    const auto newer = ServiceAnswer{.books = {QStringLiteral("a"), QStringLiteral("b")}};
+    const auto older = ServiceAnswer { .books = { QStringLiteral("a") }, .delayMs = 700 };
+    const auto newer = ServiceAnswer { .books = { QStringLiteral("a"), QStringLiteral("b") } };
     service.server.scriptSequence("GET", "/api/premium-mobile.php",
-                                  {ScriptedReply::json(200, older.body()).withDelay(older.delayMs),
-                                   ScriptedReply::json(200, older.body()).withDelay(older.delayMs),
-                                   ScriptedReply::json(200, older.body()).withDelay(older.delayMs),
-                                   ScriptedReply::json(200, newer.body())});
+                                  { ScriptedReply::json(200, older.body()).withDelay(older.delayMs),
+                                    ScriptedReply::json(200, older.body()).withDelay(older.delayMs),
+                                    ScriptedReply::json(200, older.body()).withDelay(older.delayMs),
+                                    ScriptedReply::json(200, newer.body()) });
     ShellState state(service.api, reader);
     const auto firstLibrary = state.library();
     QVERIFY(service.server.waitForRequests(3));
     QSignalSpy messages(&state, &ShellState::message);
 
-    QVERIFY(runTask(state.refresh({.announceNewBooks = true})).done);
+    QVERIFY(runTask(state.refresh({ .announceNewBooks = true })).done);
     QVERIFY(firstLibrary.isLoading());
-    QCOMPARE(sorted(state.knownLibraryIds().values()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(sorted(state.knownLibraryIds().values()),
+             (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
 
     QVERIFY(QTest::qWaitFor([&] { return !firstLibrary.isLoading(); }, 10000));
     QCOMPARE(firstLibrary.value().size(), 1);
-    QCOMPARE(sorted(state.knownLibraryIds().values()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(sorted(state.knownLibraryIds().values()),
+             (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
 
-    QVERIFY(runTask(state.refresh({.announceNewBooks = true, .showConfirmation = true})).done);
+    QVERIFY(runTask(state.refresh({ .announceNewBooks = true, .showConfirmation = true })).done);
     QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first().first().toString(), QStringLiteral("Sua Biblioteca VELIRA já está atualizada."));
+    QCOMPARE(messages.first().first().toString(),
+             QStringLiteral("Sua Biblioteca VELIRA já está atualizada."));
 }
 
 void TestShellState::sessionChangeKeepsFavoritesAndDestination()
 {
     ShellService service;
-    service.answer({.books = {QStringLiteral("a")},
-                    .config = {{QStringLiteral("purchases_enabled"), false}}});
+    service.answer(
+        { .books = { QStringLiteral("a") }, .config = { { QStringLiteral("purchases_enabled"), false } } });
     ShellState state(service.api, reader);
     QVERIFY(settled(state));
     QVERIFY(state.libraryIdsKnown());
@@ -382,14 +384,14 @@ void TestShellState::sessionChangeKeepsFavoritesAndDestination()
 
     // Logout: the visitor's view loads the showcase alone.
     service.server.reset();
-    service.answer({.books = {QStringLiteral("a")}});
+    service.answer({ .books = { QStringLiteral("a") } });
     state.setEmail(QString());
     QCOMPARE(emails.size(), 1);
     QVERIFY(libraryChanges.size() >= 1);
     QVERIFY(!state.libraryIdsKnown());
     QVERIFY(state.knownLibraryIds().isEmpty());
     QVERIFY(settled(state));
-    QCOMPARE(service.actions(), QStringList{QStringLiteral("catalog")});
+    QCOMPARE(service.actions(), QStringList { QStringLiteral("catalog") });
     QCOMPARE(state.destinationIndex(), int(ShellState::Profile));
     QVERIFY(state.isFavorite(QStringLiteral("a")));
     QVERIFY(state.configLoaded());
@@ -397,22 +399,22 @@ void TestShellState::sessionChangeKeepsFavoritesAndDestination()
     // Login again: the first load sets the baseline without a word.
     QSignalSpy messages(&state, &ShellState::message);
     service.server.reset();
-    service.answer({.books = {QStringLiteral("a"), QStringLiteral("b")}});
+    service.answer({ .books = { QStringLiteral("a"), QStringLiteral("b") } });
     state.setEmail(QStringLiteral("outra@velira.test"));
     QVERIFY(!state.libraryIdsKnown());
     QVERIFY(settled(state));
     QCOMPARE(service.actions(), allActions());
     QVERIFY(state.libraryIdsKnown());
     QCOMPARE(sorted(state.knownLibraryIds().values()),
-             (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+             (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
     QCOMPARE(messages.size(), 0);
     QCOMPARE(state.destinationIndex(), int(ShellState::Profile));
     QVERIFY(state.isFavorite(QStringLiteral("a")));
 
     // Then a refresh that finds two more names the number.
-    service.answer({.books = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                              QStringLiteral("d")}});
-    QVERIFY(runTask(state.refresh({.announceNewBooks = true, .showConfirmation = true})).done);
+    service.answer(
+        { .books = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d") } });
+    QVERIFY(runTask(state.refresh({ .announceNewBooks = true, .showConfirmation = true })).done);
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().first().toString(),
              QStringLiteral("2 novas obras adicionadas à sua Biblioteca VELIRA."));
@@ -421,7 +423,7 @@ void TestShellState::sessionChangeKeepsFavoritesAndDestination()
 void TestShellState::sameEmailChangesNothing()
 {
     ShellService service;
-    service.answer({.books = {QStringLiteral("a")}});
+    service.answer({ .books = { QStringLiteral("a") } });
     ShellState state(service.api, reader);
     QVERIFY(settled(state));
     const qsizetype before = service.server.receivedCount();
@@ -443,22 +445,22 @@ void TestShellState::sessionChangeDuringRefreshLeavesNewBaselineAlone()
     // library must not become the reader's baseline, or the reader's next
     // refresh would announce every book as new.
     ShellService service;
-    service.answer({.books = {QStringLiteral("a"), QStringLiteral("b")}});
+    service.answer({ .books = { QStringLiteral("a"), QStringLiteral("b") } });
     ShellState state(service.api, QString());
     QVERIFY(settled(state));
     QSignalSpy messages(&state, &ShellState::message);
 
-    service.answer({.books = {QStringLiteral("a"), QStringLiteral("b")}, .delayMs = 300});
-    auto visitorRefresh = state.refresh({.announceNewBooks = true, .showConfirmation = true});
-    service.answer({.books = {QStringLiteral("a"), QStringLiteral("b")}});
+    service.answer({ .books = { QStringLiteral("a"), QStringLiteral("b") }, .delayMs = 300 });
+    auto visitorRefresh = state.refresh({ .announceNewBooks = true, .showConfirmation = true });
+    service.answer({ .books = { QStringLiteral("a"), QStringLiteral("b") } });
     state.setEmail(reader);
     QVERIFY(settled(state));
     QVERIFY(runTask(std::move(visitorRefresh)).done);
     QCOMPARE(messages.size(), 0);
     QCOMPARE(sorted(state.knownLibraryIds().values()),
-             (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+             (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
 
-    QVERIFY(runTask(state.refresh({.announceNewBooks = true, .showConfirmation = true})).done);
+    QVERIFY(runTask(state.refresh({ .announceNewBooks = true, .showConfirmation = true })).done);
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().first().toString(),
              QStringLiteral("Sua Biblioteca VELIRA já está atualizada."));
@@ -467,7 +469,7 @@ void TestShellState::sessionChangeDuringRefreshLeavesNewBaselineAlone()
 void TestShellState::lateAnswerOfReplacedRequestIsNotReported()
 {
     ShellService service;
-    service.answer({.books = {QStringLiteral("a")}, .delayMs = 300});
+    service.answer({ .books = { QStringLiteral("a") }, .delayMs = 300 });
     ShellState state(service.api, reader);
     const auto oldLibrary = state.library();
     const auto oldOrders = state.orders();
@@ -476,7 +478,7 @@ void TestShellState::lateAnswerOfReplacedRequestIsNotReported()
     // Logout while the reader's requests are under way.
     QSignalSpy libraryChanges(&state, &ShellState::libraryChanged);
     QSignalSpy ordersChanges(&state, &ShellState::ordersChanged);
-    service.answer({.books = {QStringLiteral("a")}});
+    service.answer({ .books = { QStringLiteral("a") } });
     state.setEmail(QString());
     QCOMPARE(libraryChanges.size(), 1);
     QCOMPARE(ordersChanges.size(), 1);
@@ -499,21 +501,20 @@ void TestShellState::libraryBooksFollowTheLastSuccess_data()
     QTest::addColumn<QStringList>("afterFirst");
     QTest::addColumn<QStringList>("afterLater");
 
-    const QStringList a{QStringLiteral("a")};
-    const QStringList ab{QStringLiteral("a"), QStringLiteral("b")};
-    const QStringList abc{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
-    QTest::newRow("visitor") << QString() << ServiceAnswer{.books = ab} << ServiceAnswer{.books = abc}
+    const QStringList a { QStringLiteral("a") };
+    const QStringList ab { QStringLiteral("a"), QStringLiteral("b") };
+    const QStringList abc { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
+    QTest::newRow("visitor") << QString() << ServiceAnswer { .books = ab } << ServiceAnswer { .books = abc }
                              << QStringList() << QStringList();
     QTest::newRow("answer replaced by a larger one")
-        << reader << ServiceAnswer{.books = ab} << ServiceAnswer{.books = abc} << ab << abc;
-    QTest::newRow("first answer fails")
-        << reader << ServiceAnswer{.books = ab, .booksBroken = true} << ServiceAnswer{.books = a}
-        << QStringList() << a;
+        << reader << ServiceAnswer { .books = ab } << ServiceAnswer { .books = abc } << ab << abc;
+    QTest::newRow("first answer fails") << reader << ServiceAnswer { .books = ab, .booksBroken = true }
+                                        << ServiceAnswer { .books = a } << QStringList() << a;
     QTest::newRow("later answer refused")
-        << reader << ServiceAnswer{.books = ab} << ServiceAnswer{.books = abc, .status = 500} << ab
+        << reader << ServiceAnswer { .books = ab } << ServiceAnswer { .books = abc, .status = 500 } << ab
         << QStringList();
     QTest::newRow("later answer empty")
-        << reader << ServiceAnswer{.books = ab} << ServiceAnswer{} << ab << QStringList();
+        << reader << ServiceAnswer { .books = ab } << ServiceAnswer {} << ab << QStringList();
 }
 
 void TestShellState::libraryBooksFollowTheLastSuccess()
@@ -553,12 +554,12 @@ void TestShellState::libraryBooksFollowTheLastSuccess()
 void TestShellState::libraryBooksLeaveWithTheSession()
 {
     ShellService service;
-    service.answer({.books = {QStringLiteral("a")}});
+    service.answer({ .books = { QStringLiteral("a") } });
     ShellState state(service.api, reader);
     QVERIFY(settled(state));
     QCOMPARE(state.libraryBooks().size(), 1);
 
-    service.answer({.books = {QStringLiteral("b"), QStringLiteral("c")}});
+    service.answer({ .books = { QStringLiteral("b"), QStringLiteral("c") } });
     state.setEmail(QStringLiteral("outra@velira.test"));
     QVERIFY(state.library().isLoading());
     QVERIFY(state.libraryBooks().isEmpty());
@@ -572,9 +573,9 @@ void TestShellState::libraryBooksLeaveWithTheSession()
 void TestShellState::configRedrawsOnlyWhenChanged()
 {
     ShellService service;
-    const QJsonObject notice{{QStringLiteral("notice_enabled"), true},
-                             {QStringLiteral("notice"), QStringLiteral("  Promoção  ")}};
-    service.answer({.books = {QStringLiteral("a")}, .config = notice});
+    const QJsonObject notice { { QStringLiteral("notice_enabled"), true },
+                               { QStringLiteral("notice"), QStringLiteral("  Promoção  ") } };
+    service.answer({ .books = { QStringLiteral("a") }, .config = notice });
     ShellState state(service.api, reader);
     QSignalSpy configChanges(&state, &ShellState::configChanged);
     QVERIFY(!state.configLoaded());
@@ -587,14 +588,14 @@ void TestShellState::configRedrawsOnlyWhenChanged()
     QCOMPARE(configChanges.size(), 1);
 
     // A failed catalog keeps what was applied.
-    service.answer({.status = 503});
+    service.answer({ .status = 503 });
     QVERIFY(runTask(state.refresh()).done);
     QVERIFY(state.catalog().isFailed());
     QCOMPARE(configChanges.size(), 1);
     QVERIFY(state.configLoaded());
     QCOMPARE(state.config().notice, QStringLiteral("Promoção"));
 
-    service.answer({.books = {QStringLiteral("a")}, .config = {{QStringLiteral("maintenance"), 1}}});
+    service.answer({ .books = { QStringLiteral("a") }, .config = { { QStringLiteral("maintenance"), 1 } } });
     QVERIFY(runTask(state.refresh()).done);
     QCOMPARE(configChanges.size(), 2);
     QVERIFY(state.inMaintenance());
@@ -628,7 +629,7 @@ void TestShellState::destinations()
     QFETCH(int, index);
     QFETCH(bool, refreshes);
     ShellService service;
-    service.answer({.books = {QStringLiteral("a")}});
+    service.answer({ .books = { QStringLiteral("a") } });
     ShellState state(service.api, email);
     QVERIFY(settled(state));
     const qsizetype before = service.server.receivedCount();
@@ -662,13 +663,14 @@ void TestShellState::favorites()
     QSignalSpy changes(&state, &ShellState::favoritesChanged);
     state.toggleFavorite(QStringLiteral("7"));
     state.toggleFavorite(QStringLiteral("9"));
-    QCOMPARE(sorted(state.favoriteIds().values()), (QStringList{QStringLiteral("7"), QStringLiteral("9")}));
+    QCOMPARE(sorted(state.favoriteIds().values()),
+             (QStringList { QStringLiteral("7"), QStringLiteral("9") }));
     state.toggleFavorite(QStringLiteral("7"));
-    QCOMPARE(state.favoriteIds().values(), QStringList{QStringLiteral("9")});
+    QCOMPARE(state.favoriteIds().values(), QStringList { QStringLiteral("9") });
     QCOMPARE(changes.size(), 3);
     // A book without an identifier cannot be kept: "" would stand for all of them.
     state.toggleFavorite(QString());
-    QCOMPARE(state.favoriteIds().values(), QStringList{QStringLiteral("9")});
+    QCOMPARE(state.favoriteIds().values(), QStringList { QStringLiteral("9") });
     QCOMPARE(changes.size(), 3);
 }
 

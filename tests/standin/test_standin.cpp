@@ -43,7 +43,7 @@ class StandinTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
 
@@ -640,7 +640,8 @@ void StandinTest::logsHoldNoSecrets()
     std::vector<std::string> secrets = m_tokens;
     secrets.insert(secrets.end(), { key, kReaderCode, kNewcomerCode, kReader, kNewcomer });
     for (const auto &secret : secrets)
-        QVERIFY2(!m_standin.output().contains(QByteArray::fromStdString(secret)), "the server printed a secret");
+        QVERIFY2(!m_standin.output().contains(QByteArray::fromStdString(secret)),
+                 "the server printed a secret");
 }
 
 QTEST_MAIN(StandinTest)

@@ -10,12 +10,13 @@ namespace velira {
 
 // A certificate and its private key, both PEM encoded, as a TLS server
 // presents them.
-struct TlsIdentity {
-  QByteArray certificatePem;
-  QByteArray privateKeyPem;
+struct TlsIdentity
+{
+    QByteArray certificatePem;
+    QByteArray privateKeyPem;
 
-  QSslCertificate certificate() const;
-  QSslKey privateKey() const;
+    QSslCertificate certificate() const;
+    QSslKey privateKey() const;
 };
 
 // Certificates for HTTPS tests, made in memory so no key material lives in
@@ -25,18 +26,19 @@ struct TlsIdentity {
 // (DNS); a client trusts it once `caCertificates()` is added to its
 // QSslConfiguration. `untrusted` names the same host but is self-signed and
 // chains to nothing, so every client must refuse it.
-struct TestCertificates {
-  TlsIdentity authority;
-  TlsIdentity server;
-  TlsIdentity untrusted;
+struct TestCertificates
+{
+    TlsIdentity authority;
+    TlsIdentity server;
+    TlsIdentity untrusted;
 
-  // The one CA to add to a per-request QSslConfiguration.
-  QList<QSslCertificate> caCertificates() const;
+    // The one CA to add to a per-request QSslConfiguration.
+    QList<QSslCertificate> caCertificates() const;
 
-  // Writes ca.pem, server.pem, server-key.pem, untrusted.pem and
-  // untrusted-key.pem into `directory` (e.g. a QTemporaryDir's path) for
-  // tools that only take file names. Returns false if any write failed.
-  bool writePemFiles(const QString &directory) const;
+    // Writes ca.pem, server.pem, server-key.pem, untrusted.pem and
+    // untrusted-key.pem into `directory` (e.g. a QTemporaryDir's path) for
+    // tools that only take file names. Returns false if any write failed.
+    bool writePemFiles(const QString &directory) const;
 };
 
 // Generated on first use and reused for the rest of the process, so every

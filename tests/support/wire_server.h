@@ -20,41 +20,42 @@ namespace velira {
 //  - the bytes on the wire are only what the handler set: no compression
 //    and no Range handling on httplib's initiative.
 // Parsing, routing and response writing stay httplib's.
-class WireServer final : public httplib::Server {
+class WireServer final : public httplib::Server
+{
 public:
-  // Plain HTTP when `tls` is null; otherwise TLS with this context, which
-  // the server then owns.
-  explicit WireServer(SSL_CTX *tls);
-  ~WireServer() override;
+    // Plain HTTP when `tls` is null; otherwise TLS with this context, which
+    // the server then owns.
+    explicit WireServer(SSL_CTX *tls);
+    ~WireServer() override;
 
-  WireServer(const WireServer &) = delete;
-  WireServer &operator=(const WireServer &) = delete;
+    WireServer(const WireServer &) = delete;
+    WireServer &operator=(const WireServer &) = delete;
 
-  // Runs the accept loop on the calling thread until stop().
-  bool run();
+    // Runs the accept loop on the calling thread until stop().
+    bool run();
 
-  // Wakes every waiting connection and handler; from then on nothing more
-  // is read or written. Call before stop(), from any thread.
-  void interrupt();
+    // Wakes every waiting connection and handler; from then on nothing more
+    // is read or written. Call before stop(), from any thread.
+    void interrupt();
 
-  // The following work only inside a handler, on the thread httplib runs
-  // it on (each connection is served by one thread from start to end).
+    // The following work only inside a handler, on the thread httplib runs
+    // it on (each connection is served by one thread from start to end).
 
-  // Bytes of the current request as read so far: its head, then its body.
-  static std::string currentRequestBytes();
-  // Keeps the request waiting `ms` milliseconds, or until interrupt() when
-  // `ms` is negative. Returns false, and abandons the connection, when the
-  // server is interrupted or the client hangs up first.
-  static bool holdCurrentRequest(int ms);
-  // Writes nothing more on this connection and closes it abruptly (no TLS
-  // close_notify), like a peer that drops off mid-transfer.
-  static void abandonCurrentConnection();
+    // Bytes of the current request as read so far: its head, then its body.
+    static std::string currentRequestBytes();
+    // Keeps the request waiting `ms` milliseconds, or until interrupt() when
+    // `ms` is negative. Returns false, and abandons the connection, when the
+    // server is interrupted or the client hangs up first.
+    static bool holdCurrentRequest(int ms);
+    // Writes nothing more on this connection and closes it abruptly (no TLS
+    // close_notify), like a peer that drops off mid-transfer.
+    static void abandonCurrentConnection();
 
 private:
-  bool process_and_close_socket(socket_t sock) override;
+    bool process_and_close_socket(socket_t sock) override;
 
-  SSL_CTX *m_tls;
-  int m_wakeFd; // an eventfd that turns readable, for good, on interrupt()
+    SSL_CTX *m_tls;
+    int m_wakeFd; // an eventfd that turns readable, for good, on interrupt()
 };
 
 } // namespace velira

@@ -11,7 +11,7 @@ using namespace velira;
 class TestBrand : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void geometry_data();
     void geometry();
     void rebuildKeepsAPicture();

@@ -1,3 +1,4 @@
+#include "decode_image.h"
 #include "image_loader.h"
 #include "scripted_server.h"
 #include "test_pictures.h"
@@ -40,7 +41,7 @@ class TestImageLoader : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void productionOptions();
     void decodes_data();
     void decodes();
@@ -91,7 +92,7 @@ void TestImageLoader::decodes()
     QFETCH(int, decodeWidth);
     QFETCH(QSize, expected);
 
-    const QImage image = ImageLoader::decode(bytes, decodeWidth, ImageLoaderOptions());
+    const QImage image = decodeImage(bytes, decodeWidth, ImageLoaderOptions());
     QCOMPARE(image.isNull(), !expected.isValid());
     if (expected.isValid())
         QCOMPARE(image.size(), expected);

@@ -12,7 +12,7 @@ using namespace velira;
 class TestLook : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void iconsAreTinted();
     void unknownIconIsNull();
@@ -66,8 +66,7 @@ void TestLook::themeFillsButtons()
     QWidget page;
     auto *column = new QVBoxLayout(&page);
     auto *filled = makeButton(ButtonVariant::Filled, QStringLiteral("Entrar e ler"), u"menu_book");
-    auto *outlined = makeButton(ButtonVariant::Outlined, QStringLiteral("Comprar na Amazon"),
-                                u"open_in_new");
+    auto *outlined = makeButton(ButtonVariant::Outlined, QStringLiteral("Comprar na Amazon"), u"open_in_new");
     column->addWidget(filled);
     column->addWidget(outlined);
     page.show();
@@ -118,7 +117,7 @@ void TestLook::busyButtonShowsSpinnerInPlaceOfIcon()
     QVERIFY(spinner);
     QVERIFY(spinner->isAnimating());
     QVERIFY(button->rect().contains(spinner->geometry()));
-    QVERIFY(spinner->geometry().center().x() < button->width() / 2);   // before the text
+    QVERIFY(spinner->geometry().center().x() < button->width() / 2); // before the text
     QCOMPARE(spinner->color(), QColor(Theme::black));
 
     setButtonBusy(button, false);

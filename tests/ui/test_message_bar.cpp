@@ -10,7 +10,7 @@ using namespace velira;
 class TestMessageBar : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void standardDurationIsFourSeconds();
     void newMessageReplacesAndHidesAfterDuration();
     void helperFindsWindowBar();
@@ -43,7 +43,7 @@ void TestMessageBar::newMessageReplacesAndHidesAfterDuration()
     QVERIFY(bar->geometry().top() > window.height() / 2);
 
     QVERIFY(QTest::qWaitFor([bar] { return !bar->isShowing(); }));
-    QCOMPARE(dismissed.size(), 1);   // one dismissal for the two messages
+    QCOMPARE(dismissed.size(), 1); // one dismissal for the two messages
     QCOMPARE(bar->text(), QString());
 }
 

@@ -11,7 +11,7 @@ using namespace velira;
 class TestNavigationBar : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void choosingEmitsAndRestyles();
     void settingIndexDoesNotEmit();
@@ -27,12 +27,13 @@ void TestNavigationBar::initTestCase()
 
 QList<NavigationDestination> TestNavigationBar::destinations()
 {
-    return {{QStringLiteral("Início"), QStringLiteral("home_outline"), QStringLiteral("home")},
-            {QStringLiteral("Ler"), QStringLiteral("auto_stories_outline"), QStringLiteral("auto_stories")},
-            {QStringLiteral("Loja"), QStringLiteral("storefront_outline"), QStringLiteral("storefront")},
-            {QStringLiteral("Clube"), QStringLiteral("workspace_premium_outline"),
-             QStringLiteral("workspace_premium")},
-            {QStringLiteral("Perfil"), QStringLiteral("person_outline"), QStringLiteral("person")}};
+    return { { QStringLiteral("Início"), QStringLiteral("home_outline"), QStringLiteral("home") },
+             { QStringLiteral("Ler"), QStringLiteral("auto_stories_outline"),
+               QStringLiteral("auto_stories") },
+             { QStringLiteral("Loja"), QStringLiteral("storefront_outline"), QStringLiteral("storefront") },
+             { QStringLiteral("Clube"), QStringLiteral("workspace_premium_outline"),
+               QStringLiteral("workspace_premium") },
+             { QStringLiteral("Perfil"), QStringLiteral("person_outline"), QStringLiteral("person") } };
 }
 
 void TestNavigationBar::choosingEmitsAndRestyles()
@@ -59,8 +60,7 @@ void TestNavigationBar::choosingEmitsAndRestyles()
         QCOMPARE(button->font().bold(), selected);
         QCOMPARE(button->palette().color(QPalette::ButtonText),
                  QColor(selected ? Theme::accentGold : Theme::mutedText));
-        QCOMPARE(button->icon().name(),
-                 selected ? destinations()[i].selectedIcon : destinations()[i].icon);
+        QCOMPARE(button->icon().name(), selected ? destinations()[i].selectedIcon : destinations()[i].icon);
     }
 
     // Choosing the selected destination again is reported too.
@@ -78,7 +78,7 @@ void TestNavigationBar::settingIndexDoesNotEmit()
     QCOMPARE(bar.button(4)->icon().name(), QStringLiteral("person"));
     QCOMPARE(bar.button(0)->icon().name(), QStringLiteral("home_outline"));
     QCOMPARE(chosen.size(), 0);
-    bar.setCurrentIndex(7);   // out of range is ignored
+    bar.setCurrentIndex(7); // out of range is ignored
     QCOMPARE(bar.currentIndex(), 4);
 }
 

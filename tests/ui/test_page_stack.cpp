@@ -13,7 +13,7 @@ using namespace velira;
 class TestPageStack : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
     void pushShowsPageAboveBase();
@@ -72,7 +72,7 @@ void TestPageStack::backControlClosesAndDeletesPage()
     QVERIFY(!m_stack->contains(page));
     QVERIFY(m_base->isVisible());
     QVERIFY(QTest::qWaitFor([&page] { return page.isNull(); }));
-    QVERIFY(!m_stack->pop());   // only the base is left
+    QVERIFY(!m_stack->pop()); // only the base is left
 }
 
 void TestPageStack::pageWithoutTitleHasNoBar()
@@ -96,7 +96,7 @@ void TestPageStack::waitClosedEndsWhenPopped()
     QCoro::Task<> waiting = m_stack->waitClosed(lower);
     QVERIFY(!waiting.isReady());
 
-    QVERIFY(m_stack->pop());   // the other page closing does not count
+    QVERIFY(m_stack->pop()); // the other page closing does not count
     QTest::qWait(0);
     QVERIFY(!waiting.isReady());
 

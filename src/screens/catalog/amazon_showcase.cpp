@@ -3,6 +3,7 @@
 #include "buttons.h"
 #include "colour_roles.h"
 #include "icons.h"
+#include "make_label.h"
 #include "open_external.h"
 #include "settings.h"
 
@@ -48,17 +49,13 @@ AmazonShowcase::AmazonShowcase(QWidget *parent)
 {
     setObjectName(QStringLiteral("amazonShowcase"));
 
-    auto *title = new QLabel(QStringLiteral("100 mais vendidos Amazon"), this);
+    QLabel *title = makeLabel(QStringLiteral("100 mais vendidos Amazon"), TextRole::BodyStrong,
+                              LabelOption::Wrap, this);
     title->setObjectName(QStringLiteral("amazonTitle"));
-    title->setProperty("textRole", QStringLiteral("bodyStrong"));
-    title->setWordWrap(true);
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(17);
-    title->setFont(titleFont);
-    auto *text = new QLabel(QStringLiteral("Capas, temas e ofertas em destaque."), this);
+    setTypeRole(title, TypeRole::Lead);
+    QLabel *text = makeLabel(QStringLiteral("Capas, temas e ofertas em destaque."), TextRole::Caption,
+                             LabelOption::Wrap, this);
     text->setObjectName(QStringLiteral("amazonText"));
-    text->setProperty("textRole", QStringLiteral("caption"));
-    text->setWordWrap(true);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);

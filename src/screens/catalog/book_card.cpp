@@ -6,6 +6,7 @@
 #include "colour_roles.h"
 #include "fit_button.h"
 #include "icons.h"
+#include "make_label.h"
 #include "money.h"
 #include "open_external.h"
 #include "open_reader.h"
@@ -23,8 +24,6 @@ namespace velira {
 namespace {
 
 constexpr QRgb favoriteRed = 0xFFE57373;
-constexpr int largeButtonType = 15;
-constexpr int smallButtonType = 13;
 
 // The small dark pill over the cover's corner with the book's status.
 class StatusPill : public QLabel
@@ -34,11 +33,7 @@ public:
         : QLabel(text, parent)
     {
         setObjectName(QStringLiteral("statusPill"));
-        QFont small = font();
-        small.setPixelSize(10);
-        small.setWeight(QFont::Bold);
-        small.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-        setFont(small);
+        setTypeRole(this, TypeRole::Pill);
         setContentsMargins(8, 3, 8, 3);
         setAlignment(Qt::AlignCenter);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -102,10 +97,8 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
     top->setSpacing(4);
     m_category = new ClampedLabel(QString(), 1, this);
     m_category->setObjectName(QStringLiteral("categoryLabel"));
-    m_category->setProperty("textRole", QStringLiteral("lightGold"));
-    QFont categoryFont = m_category->font();
-    categoryFont.setPixelSize(13);
-    m_category->setFont(categoryFont);
+    setTextRole(m_category, TextRole::LightGold);
+    setTypeRole(m_category, TypeRole::Small);
     top->addWidget(m_category, 1, Qt::AlignVCenter);
 
     m_heart = makeIconButton(u"favorite_border", QString(), QColor::fromRgba(roles::accentGold), this, 22);
@@ -120,27 +113,20 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
 
     m_title = new ClampedLabel(QString(), 2, this);
     m_title->setObjectName(QStringLiteral("titleLabel"));
-    m_title->setProperty("textRole", QStringLiteral("bodyStrong"));
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(19);
-    titleFont.setWeight(QFont::Bold);
-    m_title->setFont(titleFont);
+    setTextRole(m_title, TextRole::BodyStrong);
+    setTypeRole(m_title, TypeRole::CardTitle);
     text->addWidget(m_title);
 
     m_author = new ClampedLabel(QString(), 1, this);
     m_author->setObjectName(QStringLiteral("authorLabel"));
-    m_author->setProperty("textRole", QStringLiteral("muted"));
+    setTextRole(m_author, TextRole::Muted);
     text->addWidget(m_author);
 
     text->addStretch(1);
 
-    m_price = new QLabel(this);
-    m_price->setTextFormat(Qt::PlainText);
+    m_price = makeLabel(QString(), TextRole::Gold, {}, this);
     m_price->setObjectName(QStringLiteral("priceLabel"));
-    m_price->setProperty("textRole", QStringLiteral("gold"));
-    QFont priceFont = m_price->font();
-    priceFont.setPixelSize(17);
-    m_price->setFont(priceFont);
+    setTypeRole(m_price, TypeRole::Lead);
     text->addWidget(m_price);
     buildActionArea(text);
     row->addLayout(text, 1);
@@ -230,7 +216,7 @@ void BookCard::buildActionArea(QVBoxLayout *column)
 
     m_pausedNote = new ClampedLabel(QStringLiteral("Compras temporariamente indisponíveis"), 2, this);
     m_pausedNote->setObjectName(QStringLiteral("purchasesPausedNote"));
-    m_pausedNote->setProperty("textRole", QStringLiteral("mutedSmall"));
+    setTextRole(m_pausedNote, TextRole::MutedSmall);
     column->addWidget(m_pausedNote);
 }
 
@@ -282,10 +268,11 @@ void BookCard::setNarrow(bool narrow)
 {
     m_narrow = narrow;
     m_coverColumn->setFixedWidth(coverColumnWidth(narrow));
-    const int type = narrow && purchaseTypeFollowsNarrow(m_action) ? smallButtonType : largeButtonType;
+    const TypeRole type
+        = narrow && purchaseTypeFollowsNarrow(m_action) ? TypeRole::CardButtonNarrow : TypeRole::CardButton;
     // Only the purchase buttons step down a size on a narrow card.
     for (FitButton *button : {m_buyHere, m_buyAmazon})
-        button->setLargestPixelSize(type);
+        button->setLargestPixelSize(typeSize(type));
     arrangePurchases();
 }
 

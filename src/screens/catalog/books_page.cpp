@@ -4,6 +4,7 @@
 #include "book_card.h"
 #include "error_state.h"
 #include "lazy_grid.h"
+#include "make_label.h"
 #include "page_introduction.h"
 #include "pull_to_refresh.h"
 #include "spinner.h"
@@ -68,11 +69,9 @@ BooksPage::BooksPage(PremiumApi &api, QString title, QString text, PendingReques
     spinnerBox->addWidget(new Spinner(36, m_loading), 0, Qt::AlignCenter);
     m_stateColumn->addWidget(m_loading, 1);
 
-    m_empty = new QLabel(emptyText(showcaseMode), state);
+    m_empty = makeLabel(emptyText(showcaseMode), TextRole::Muted, LabelOption::Centred | LabelOption::Wrap,
+                        state);
     m_empty->setObjectName(QStringLiteral("emptyText"));
-    m_empty->setProperty("textRole", QStringLiteral("muted"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
     m_empty->setContentsMargins(sideMargin, 24, sideMargin, 24);
     m_stateColumn->addWidget(m_empty, 1);
 

@@ -1,6 +1,7 @@
 #include "empty_shelf.h"
 
 #include "icon_badge.h"
+#include "make_label.h"
 #include "theme.h"
 
 #include <QHBoxLayout>
@@ -21,10 +22,8 @@ EmptyShelf::EmptyShelf(QWidget *parent)
     auto *badge = new IconBadge(QStringLiteral("auto_stories_outline"),
                                 QColor::fromRgba(Theme::accentGold),
                                 QColor::fromRgba(Theme::darkPanel), 48, 24, this);
-    auto *text = new QLabel(message(), this);
+    QLabel *text = makeLabel(message(), TextRole::Muted, LabelOption::Wrap, this);
     text->setObjectName(QStringLiteral("emptyShelfText"));
-    text->setProperty("textRole", QStringLiteral("muted"));
-    text->setWordWrap(true);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 16, 16, 16);

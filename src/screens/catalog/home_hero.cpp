@@ -4,6 +4,7 @@
 #include "flow_layout.h"
 #include "home_rules.h"
 #include "icons.h"
+#include "make_label.h"
 #include "theme.h"
 
 #include <QHBoxLayout>
@@ -39,27 +40,20 @@ HomeHero::HomeHero(Actions actions, QWidget *parent)
     auto *mark = new QLabel(this);
     mark->setPixmap(iconPixmap(u"menu_book", QColor::fromRgba(Theme::accentGold), 22,
                                devicePixelRatioF()));
-    auto *caption = new QLabel(QStringLiteral("SUA BIBLIOTECA DIGITAL"), this);
+    QLabel *caption = makeLabel(QStringLiteral("SUA BIBLIOTECA DIGITAL"), TextRole::Gold, {}, this);
     caption->setObjectName(QStringLiteral("heroCaption"));
-    QFont captionFont = caption->font();
-    captionFont.setPixelSize(12);
-    captionFont.setBold(true);
-    captionFont.setLetterSpacing(QFont::AbsoluteSpacing, 2.4);
-    caption->setFont(captionFont);
-    caption->setProperty("textRole", QStringLiteral("gold"));
+    setTypeRole(caption, TypeRole::Overline);
     auto *captionRow = new QHBoxLayout;
     captionRow->setSpacing(8);
     captionRow->addWidget(mark);
     captionRow->addWidget(caption, 1);
 
-    auto *headline = new QLabel(QStringLiteral("O livro na palma\nda sua mão."), this);
+    QLabel *headline
+        = makeLabel(QStringLiteral("O livro na palma\nda sua mão."), TextRole::Headline, {}, this);
     headline->setObjectName(QStringLiteral("heroHeadline"));
-    headline->setProperty("textRole", QStringLiteral("headline"));
 
-    m_status = new QLabel(this);
+    m_status = makeLabel(QString(), TextRole::Subtitle, LabelOption::Wrap, this);
     m_status->setObjectName(QStringLiteral("heroStatus"));
-    m_status->setProperty("textRole", QStringLiteral("subtitle"));
-    m_status->setWordWrap(true);
 
     m_read = makeButton(ButtonVariant::Filled, QStringLiteral("Começar a ler"), u"play_arrow");
     m_read->setObjectName(QStringLiteral("heroReadButton"));
@@ -82,15 +76,11 @@ HomeHero::HomeHero(Actions actions, QWidget *parent)
         m_flow->addWidget(button);
     }
 
-    m_note = new QLabel(QStringLiteral("Uma única conta para todas as suas obras. Novas compras "
-                                       "entram automaticamente nesta biblioteca."),
-                        this);
+    m_note = makeLabel(QStringLiteral("Uma única conta para todas as suas obras. Novas compras "
+                                      "entram automaticamente nesta biblioteca."),
+                       TextRole::GoldSmall, LabelOption::Wrap, this);
     m_note->setObjectName(QStringLiteral("heroClosingNote"));
-    QFont noteFont = m_note->font();
-    noteFont.setPixelSize(13);
-    m_note->setFont(noteFont);
-    m_note->setProperty("textRole", QStringLiteral("goldSmall"));
-    m_note->setWordWrap(true);
+    setTypeRole(m_note, TypeRole::Small);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(shadowPad + 24, shadowPad + 22, shadowPad + 24, shadowPad + 24);

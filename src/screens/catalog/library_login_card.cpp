@@ -2,6 +2,7 @@
 
 #include "buttons.h"
 #include "icon_badge.h"
+#include "make_label.h"
 #include "theme.h"
 
 #include <QHBoxLayout>
@@ -20,13 +21,10 @@ LibraryLoginCard::LibraryLoginCard(std::function<void()> onOpenLogin, QWidget *p
                                 QColor::fromRgba(Theme::accentGold),
                                 QColor::fromRgba(Theme::darkPanel), 48, 24, this);
 
-    auto *title = new QLabel(QStringLiteral("Sua biblioteca pessoal"), this);
-    title->setProperty("textRole", QStringLiteral("gold"));
-    title->setWordWrap(true);
-    auto *text = new QLabel(
-        QStringLiteral("Entre apenas para acessar obras adquiridas e sua assinatura."), this);
-    text->setProperty("textRole", QStringLiteral("mutedSmall"));
-    text->setWordWrap(true);
+    QLabel *title
+        = makeLabel(QStringLiteral("Sua biblioteca pessoal"), TextRole::Gold, LabelOption::Wrap, this);
+    QLabel *text = makeLabel(QStringLiteral("Entre apenas para acessar obras adquiridas e sua assinatura."),
+                             TextRole::MutedSmall, LabelOption::Wrap, this);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addWidget(title);

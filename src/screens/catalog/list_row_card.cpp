@@ -2,6 +2,7 @@
 
 #include "icon_badge.h"
 #include "icons.h"
+#include "make_label.h"
 #include "theme.h"
 
 #include <QHBoxLayout>
@@ -22,14 +23,10 @@ ListRowCard::ListRowCard(const QString &iconName, const QString &title, const QS
     badge->setObjectName(QStringLiteral("rowIcon"));
     m_badge = badge;
 
-    m_title = new QLabel(title, this);
+    m_title = makeLabel(title, TextRole::Gold, LabelOption::Wrap, this);
     m_title->setObjectName(QStringLiteral("rowTitle"));
-    m_title->setProperty("textRole", QStringLiteral("gold"));
-    m_title->setWordWrap(true);
-    m_subtitle = new QLabel(subtitle, this);
+    m_subtitle = makeLabel(subtitle, TextRole::MutedSmall, LabelOption::Wrap, this);
     m_subtitle->setObjectName(QStringLiteral("rowSubtitle"));
-    m_subtitle->setProperty("textRole", QStringLiteral("mutedSmall"));
-    m_subtitle->setWordWrap(true);
 
     auto *trailing = new QLabel(this);
     trailing->setPixmap(iconPixmap(trailingIcon, QColor::fromRgba(Theme::mutedText), 20,

@@ -141,7 +141,7 @@ void NetworkBookImage::setState(State state)
     if (m_state == state)
         return;
     m_state = state;
-    emit stateChanged(state);
+    Q_EMIT stateChanged(state);
 }
 
 QRect NetworkBookImage::pictureRect() const

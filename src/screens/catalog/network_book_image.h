@@ -50,7 +50,7 @@ public:
     // Rounds the picture's corners (logical pixels).
     void setCornerRadius(qreal radius);
 
-signals:
+Q_SIGNALS:
     void stateChanged(NetworkBookImage::State state);
 
 protected:

@@ -48,10 +48,7 @@ QSize ShelfBook::sizeHint() const
 
 QFont ShelfBook::titleFont() const
 {
-    QFont font = this->font();
-    font.setPixelSize(13);
-    font.setBold(true);
-    return font;
+    return typeFont(font(), TypeRole::ShelfTitle);
 }
 
 QRect ShelfBook::titleRect() const

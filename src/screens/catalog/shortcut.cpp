@@ -1,6 +1,7 @@
 #include "shortcut.h"
 
 #include "icons.h"
+#include "make_label.h"
 #include "theme.h"
 
 #include <QEvent>
@@ -18,10 +19,8 @@ Shortcut::Shortcut(const QString &iconName, const QString &title, const QString 
 {
     auto *glyph = new QLabel(this);
     glyph->setPixmap(iconPixmap(iconName, QColor::fromRgba(Theme::lightGold), 34, devicePixelRatioF()));
-    m_title = new QLabel(title, this);
-    m_title->setProperty("textRole", QStringLiteral("gold"));
-    m_subtitle = new QLabel(subtitle, this);
-    m_subtitle->setProperty("textRole", QStringLiteral("mutedSmall"));
+    m_title = makeLabel(title, TextRole::Gold, {}, this);
+    m_subtitle = makeLabel(subtitle, TextRole::MutedSmall, {}, this);
     for (QLabel *label : {glyph, m_title, m_subtitle}) {
         // One line each: the labels may shrink below their text's width.
         label->setMinimumWidth(1);

@@ -2,6 +2,7 @@
 
 #include "colour_roles.h"
 #include "icons.h"
+#include "make_label.h"
 #include "service_errors.h"
 
 #include <QLabel>
@@ -18,18 +19,13 @@ ErrorState::ErrorState(std::exception_ptr error, QWidget *parent)
                                 devicePixelRatioF()));
     cloud->setAlignment(Qt::AlignCenter);
 
-    m_text = new QLabel(errorText(error), this);
-    m_text->setTextFormat(Qt::PlainText); // outside text, never markup
+    m_text = makeLabel(errorText(error), TextRole::Body, LabelOption::Centred | LabelOption::Wrap, this);
     m_text->setObjectName(QStringLiteral("errorText"));
-    m_text->setAlignment(Qt::AlignCenter);
-    m_text->setWordWrap(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto *hint = new QLabel(QStringLiteral("Puxe a tela para tentar novamente."), this);
+    QLabel *hint = makeLabel(QStringLiteral("Puxe a tela para tentar novamente."), TextRole::Muted,
+                             LabelOption::Centred | LabelOption::Wrap, this);
     hint->setObjectName(QStringLiteral("errorHint"));
-    hint->setProperty("textRole", QStringLiteral("muted"));
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setWordWrap(true);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);

@@ -2,6 +2,7 @@
 
 #include "colour_roles.h"
 #include "icon_badge.h"
+#include "make_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,15 +21,11 @@ PageIntroduction::PageIntroduction(const QString &title, const QString &text,
                                 this);
     badge->setObjectName(QStringLiteral("introductionIcon"));
 
-    m_title = new QLabel(title, this);
+    m_title = makeLabel(title, TextRole::Title, LabelOption::Wrap, this);
     m_title->setObjectName(QStringLiteral("introductionTitle"));
-    m_title->setProperty("textRole", QStringLiteral("title"));
-    m_title->setWordWrap(true);
 
-    m_text = new QLabel(text, this);
+    m_text = makeLabel(text, TextRole::Muted, LabelOption::Wrap, this);
     m_text->setObjectName(QStringLiteral("introductionText"));
-    m_text->setProperty("textRole", QStringLiteral("muted"));
-    m_text->setWordWrap(true);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);

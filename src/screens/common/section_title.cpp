@@ -1,6 +1,7 @@
 #include "section_title.h"
 
 #include "buttons.h"
+#include "make_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,10 +13,8 @@ SectionTitle::SectionTitle(const QString &title, const QString &actionLabel,
                            std::function<void()> onAction, QWidget *parent)
     : QWidget(parent)
 {
-    m_title = new QLabel(title, this);
+    m_title = makeLabel(title, TextRole::Title, LabelOption::Wrap, this);
     m_title->setObjectName(QStringLiteral("sectionTitleText"));
-    m_title->setProperty("textRole", QStringLiteral("title"));
-    m_title->setWordWrap(true);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "benefit_tile.h"
 
 #include "icon_badge.h"
+#include "make_label.h"
 #include "theme.h"
 
 #include <QHBoxLayout>
@@ -19,12 +20,8 @@ BenefitTile::BenefitTile(const QString &iconName, const QString &title, const QS
     auto *badge = new IconBadge(iconName, QColor::fromRgba(Theme::accentGold),
                                 QColor::fromRgba(Theme::darkPanel), 48, 24, this);
 
-    m_title = new QLabel(title, this);
-    m_title->setProperty("textRole", QStringLiteral("gold"));
-    m_title->setWordWrap(true);
-    m_text = new QLabel(text, this);
-    m_text->setProperty("textRole", QStringLiteral("muted"));
-    m_text->setWordWrap(true);
+    m_title = makeLabel(title, TextRole::Gold, LabelOption::Wrap, this);
+    m_text = makeLabel(text, TextRole::Muted, LabelOption::Wrap, this);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);

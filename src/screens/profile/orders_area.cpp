@@ -4,6 +4,7 @@
 #include "clamped_label.h"
 #include "divider.h"
 #include "icons.h"
+#include "make_label.h"
 #include "reader_order_tile.h"
 #include "service_errors.h"
 #include "spinner.h"
@@ -26,10 +27,8 @@ QFrame *noteCard(const QString &iconName, QRgb iconColour, const QString &title,
     icon->setPixmap(iconPixmap(iconName, QColor::fromRgba(iconColour), 30, card->devicePixelRatioF()));
     icon->setFixedSize(30, 30);
 
-    auto *heading = new QLabel(title, card);
+    QLabel *heading = makeLabel(title, TextRole::BodyStrong, LabelOption::Wrap, card);
     heading->setObjectName(QStringLiteral("ordersTitle"));
-    heading->setProperty("textRole", QStringLiteral("bodyStrong"));
-    heading->setWordWrap(true);
     line->setParent(card);
 
     auto *texts = new QVBoxLayout;
@@ -113,7 +112,7 @@ QWidget *OrdersArea::failedCard(std::exception_ptr error)
 {
     auto *text = new ClampedLabel(errorText(error), 2);
     text->setObjectName(QStringLiteral("ordersError"));
-    text->setProperty("textRole", QStringLiteral("muted"));
+    setTextRole(text, TextRole::Muted);
     QFrame *card = noteCard(QStringLiteral("cloud_off_outline"), Theme::mutedText,
                             QStringLiteral("Histórico temporariamente indisponível"), text, this);
     card->setObjectName(QStringLiteral("ordersFailed"));
@@ -122,9 +121,8 @@ QWidget *OrdersArea::failedCard(std::exception_ptr error)
 
 QWidget *OrdersArea::emptyCard()
 {
-    auto *text = new QLabel(QStringLiteral("Suas compras VELIRA aparecerão aqui."));
-    text->setProperty("textRole", QStringLiteral("muted"));
-    text->setWordWrap(true);
+    QLabel *text = makeLabel(QStringLiteral("Suas compras VELIRA aparecerão aqui."), TextRole::Muted,
+                             LabelOption::Wrap);
     QFrame *card = noteCard(QStringLiteral("receipt_long_outline"), Theme::accentGold,
                             QStringLiteral("Nenhum pedido encontrado"), text, this);
     card->setObjectName(QStringLiteral("ordersEmpty"));

@@ -5,6 +5,7 @@
 #include "card.h"
 #include "chip.h"
 #include "divider.h"
+#include "make_label.h"
 #include "open_external.h"
 #include "orders_area.h"
 #include "section_title.h"
@@ -41,11 +42,8 @@ ProfilePage::ProfilePage(QString email, PendingRequest<OrderList> orders,
     });
     column()->addWidget(m_logout);
 
-    auto *version = new QLabel(versionLine);
+    QLabel *version = makeLabel(versionLine, TextRole::MutedSmall, LabelOption::Centred | LabelOption::Wrap);
     version->setObjectName(QStringLiteral("versionLine"));
-    version->setProperty("textRole", QStringLiteral("mutedSmall"));
-    version->setAlignment(Qt::AlignCenter);
-    version->setWordWrap(true);
     column()->addWidget(version);
 }
 
@@ -57,17 +55,11 @@ QWidget *ProfilePage::identityCard(const QString &email)
     content->setSpacing(8);
     content->addWidget(new Brand(86, card), 0, Qt::AlignHCenter);
 
-    auto *title = new QLabel(QStringLiteral("Leitor VELIRA"), card);
-    title->setProperty("textRole", QStringLiteral("title"));
-    title->setAlignment(Qt::AlignCenter);
-    content->addWidget(title);
+    content->addWidget(
+        makeLabel(QStringLiteral("Leitor VELIRA"), TextRole::Title, LabelOption::Centred, card));
 
-    m_email = new QLabel(email, card);
-    m_email->setTextFormat(Qt::PlainText);
+    m_email = makeLabel(email, TextRole::Muted, LabelOption::Centred | LabelOption::Wrap, card);
     m_email->setObjectName(QStringLiteral("profileEmail"));
-    m_email->setProperty("textRole", QStringLiteral("muted"));
-    m_email->setAlignment(Qt::AlignCenter);
-    m_email->setWordWrap(true);
     content->addWidget(m_email);
 
     auto *chip = new ChipLabel(QStringLiteral("Acesso protegido"), QStringLiteral("verified"), card);

@@ -2,6 +2,7 @@
 
 #include "clamped_label.h"
 #include "icon_badge.h"
+#include "make_label.h"
 #include "money.h"
 #include "order_format.h"
 
@@ -22,11 +23,11 @@ ReaderOrderTile::ReaderOrderTile(const ReaderOrder &order, QWidget *parent)
 
     m_title = new ClampedLabel(order.title, 2, this);
     m_title->setObjectName(QStringLiteral("orderTitle"));
-    m_title->setProperty("textRole", QStringLiteral("bodyStrong"));
+    setTextRole(m_title, TextRole::BodyStrong);
 
     m_detail = new ClampedLabel(detailText(order), 2, this);
     m_detail->setObjectName(QStringLiteral("orderDetail"));
-    m_detail->setProperty("textRole", QStringLiteral("mutedSmall"));
+    setTextRole(m_detail, TextRole::MutedSmall);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
@@ -40,10 +41,8 @@ ReaderOrderTile::ReaderOrderTile(const ReaderOrder &order, QWidget *parent)
     row->addLayout(texts, 1);
 
     if (order.amount > 0) {
-        m_amount = new QLabel(money(order.amount), this);
-        m_amount->setTextFormat(Qt::PlainText);
+        m_amount = makeLabel(money(order.amount), TextRole::Gold, {}, this);
         m_amount->setObjectName(QStringLiteral("orderAmount"));
-        m_amount->setProperty("textRole", QStringLiteral("gold"));
         row->addWidget(m_amount, 0, Qt::AlignVCenter);
     }
     setAccessibleName(order.title);

@@ -2,6 +2,7 @@
 
 #include "buttons.h"
 #include "icons.h"
+#include "make_label.h"
 #include "theme.h"
 
 #include <QClipboard>
@@ -31,10 +32,8 @@ AssistantBubble::AssistantBubble(const AssistantMessage &message, QWidget *paren
 {
     setObjectName(message.fromUser ? QStringLiteral("readerBubble") : QStringLiteral("assistantBubble"));
 
-    m_text = new QLabel(message.text, this);
+    m_text = makeLabel(message.text, TextRole::Body, LabelOption::Wrap, this);
     m_text->setObjectName(QStringLiteral("bubbleText"));
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_text->setFocusPolicy(Qt::ClickFocus);
     m_text->setCursor(Qt::IBeamCursor);

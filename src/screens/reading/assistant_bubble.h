@@ -32,7 +32,7 @@ public:
     // The widest the bubble may grow.
     void setMaximumBubbleWidth(int width);
 
-signals:
+Q_SIGNALS:
     void flagRequested();
 
 protected:

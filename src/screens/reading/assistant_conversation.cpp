@@ -53,7 +53,7 @@ bool AssistantConversation::mentionsPurchases(const QString &trimmed)
 void AssistantConversation::append(AssistantMessage message)
 {
     m_messages.append(std::move(message));
-    emit messageAppended(int(m_messages.size() - 1));
+    Q_EMIT messageAppended(int(m_messages.size() - 1));
 }
 
 QCoro::Task<> AssistantConversation::send(QString text)
@@ -62,15 +62,15 @@ QCoro::Task<> AssistantConversation::send(QString text)
     if (question.size() < minimumLength || m_busy)
         co_return;
 
-    emit inputTaken();
+    Q_EMIT inputTaken();
     m_busy = true;
     append({ question, true, {} });
-    emit changed();
+    Q_EMIT changed();
 
     if (!m_purchasesEnabled && mentionsPurchases(question)) {
         append({ purchasesNotice(), false, {} });
         m_busy = false;
-        emit changed();
+        Q_EMIT changed();
         co_return;
     }
 
@@ -91,10 +91,10 @@ QCoro::Task<> AssistantConversation::send(QString text)
             co_return;
         append({ errorText(std::current_exception()) + u'\n' + supportSentence(), false, question });
     }
-    emit changed();
+    Q_EMIT changed();
 
     m_busy = false;
-    emit changed();
+    Q_EMIT changed();
 }
 
 QCoro::Task<> AssistantConversation::report(AssistantMessage message)
@@ -103,10 +103,10 @@ QCoro::Task<> AssistantConversation::report(AssistantMessage message)
     try {
         co_await m_api.reportAssistantReply(m_email, message.question, message.text);
         if (self)
-            emit notice(QStringLiteral("Resposta sinalizada para revisão da VELIRA."));
+            Q_EMIT notice(QStringLiteral("Resposta sinalizada para revisão da VELIRA."));
     } catch (...) {
         if (self)
-            emit notice(errorText(std::current_exception()));
+            Q_EMIT notice(errorText(std::current_exception()));
     }
 }
 

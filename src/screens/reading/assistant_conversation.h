@@ -50,7 +50,7 @@ public:
     // Flags `message` for review; each call sends one more flag, busy or not.
     QCoro::Task<> report(AssistantMessage message);
 
-signals:
+Q_SIGNALS:
     // The state above changed, in one update.
     void changed();
     // A new bubble stands at `index` (emitted before `changed()`).

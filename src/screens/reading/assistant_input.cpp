@@ -70,7 +70,7 @@ void AssistantInput::keyPressEvent(QKeyEvent *event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && !(event->modifiers() & Qt::ShiftModifier)) {
         event->accept();
-        emit submitted();
+        Q_EMIT submitted();
         return;
     }
     if (enter) {

@@ -46,7 +46,7 @@ void AssistantMessageList::append(const AssistantMessage &message)
     auto *bubble = new AssistantBubble(message, m_column);
     bubble->setMaximumBubbleWidth(bubbleWidth());
     const int index = int(m_bubbles.size());
-    connect(bubble, &AssistantBubble::flagRequested, this, [this, index] { emit flagRequested(index); });
+    connect(bubble, &AssistantBubble::flagRequested, this, [this, index] { Q_EMIT flagRequested(index); });
     m_bubbles.append(bubble);
     place(bubble);
     bubble->show();

@@ -37,7 +37,7 @@ public:
     bool isScrollQueued() const { return m_scrollQueued; }
     QPropertyAnimation &scrollAnimation() { return m_animation; }
 
-signals:
+Q_SIGNALS:
     void flagRequested(int index);
 
 protected:

@@ -48,7 +48,7 @@ public:
     // from the page being read; a hit not found yet is waited for.
     Step step(int direction, int readPage);
 
-signals:
+Q_SIGNALS:
     // New hits, another page read, or a new current hit.
     void changed();
     // A step that waited for its hit has found it (or wrapped).

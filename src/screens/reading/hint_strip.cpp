@@ -33,9 +33,7 @@ HintStrip::HintStrip(QWidget *parent)
     m_label = new QLabel(QStringLiteral("Deslize para navegar • use dois dedos para ampliar"), this);
     m_label->setObjectName(QStringLiteral("readerHint"));
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QFont small = m_label->font();
-    small.setPixelSize(12);
-    m_label->setFont(small);
+    setTypeRole(m_label, TypeRole::Hint);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 0, 14, 0);
     row->setSpacing(8);

@@ -75,7 +75,7 @@ public:
 
     void clear();
 
-signals:
+Q_SIGNALS:
     void imageReady(const velira::PageImageKey &key);
 
 private:

@@ -30,7 +30,7 @@ public:
     // accessible tool button would then answer for a child it does not count).
     QMenu *choices() const { return m_menu; }
 
-signals:
+Q_SIGNALS:
     void paperChosen(velira::Paper paper);
 
 private:

@@ -88,7 +88,7 @@ public:
     // Pages with an image held in memory now.
     QList<int> renderedPages() const { return m_images->pages(); }
 
-signals:
+Q_SIGNALS:
     void currentPageChanged(int page);
     void zoomChanged(qreal zoom);
     // A freshly made image of `page` has just been painted.

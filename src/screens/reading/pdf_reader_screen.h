@@ -34,7 +34,7 @@ public:
     PdfDocumentView *documentView() const { return m_view; }
     QColor pageColour() const;
 
-signals:
+Q_SIGNALS:
     // The reader asked to close (back control, Escape, Alt+Left). When the
     // page is in a PageStack it removes itself from it as well.
     void closeRequested();

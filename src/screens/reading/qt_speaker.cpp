@@ -66,7 +66,7 @@ void QtSpeaker::started(const QString &engine, const QList<SpeakerVoice> &voices
     m_engineName = engine;
     m_voices = voices;
     m_ready = true;
-    emit ready();
+    Q_EMIT ready();
 }
 
 QList<SpeakerVoice> QtSpeaker::voices(QLocale::Language language) const
@@ -97,7 +97,7 @@ void QtSpeaker::setRate(double rate)
 void QtSpeaker::say(const QString &text)
 {
     if (!m_engine) {
-        emit failed(QString());
+        Q_EMIT failed(QString());
         return;
     }
     m_current = ++m_utterances;
@@ -132,7 +132,7 @@ void QtSpeaker::ended(quint64 utterance)
     if (utterance != m_current)
         return;
     m_current = 0;
-    emit finished();
+    Q_EMIT finished();
 }
 
 void QtSpeaker::broke(quint64 utterance, const QString &detail)
@@ -140,7 +140,7 @@ void QtSpeaker::broke(quint64 utterance, const QString &detail)
     if (utterance != m_current)
         return;
     m_current = 0;
-    emit failed(detail);
+    Q_EMIT failed(detail);
 }
 
 double QtSpeaker::engineRate(double rate)

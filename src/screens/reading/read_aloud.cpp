@@ -133,7 +133,7 @@ void ReadAloud::setState(State state)
     if (state == m_state)
         return;
     m_state = state;
-    emit stateChanged(state);
+    Q_EMIT stateChanged(state);
 }
 
 void ReadAloud::start(int page, qreal top)
@@ -302,7 +302,7 @@ void ReadAloud::speakCurrent()
 {
     const Sentence &sentence = m_sentences.at(m_index);
     m_marks = marksOf(sentence);
-    emit sentenceChanged();
+    Q_EMIT sentenceChanged();
     m_speaker->say(sentence.text);
     setState(State::Speaking);
 }
@@ -313,7 +313,7 @@ void ReadAloud::clearSentence()
     if (m_marks.isEmpty())
         return;
     m_marks.clear();
-    emit sentenceChanged();
+    Q_EMIT sentenceChanged();
 }
 
 QString ReadAloud::pageText(int page)

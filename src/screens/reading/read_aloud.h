@@ -70,7 +70,7 @@ public:
     QString sentenceText() const;
     QList<Mark> marks() const { return m_marks; }
 
-signals:
+Q_SIGNALS:
     void stateChanged(velira::ReadAloud::State state);
     void sentenceChanged();
 

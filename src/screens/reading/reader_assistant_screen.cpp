@@ -6,6 +6,7 @@
 #include "assistant_message_list.h"
 #include "buttons.h"
 #include "chip.h"
+#include "make_label.h"
 #include "message_bar.h"
 #include "page_stack.h"
 #include "theme.h"
@@ -138,13 +139,11 @@ QWidget *ReaderAssistantScreen::buildHeader()
 
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
-    auto *title = new QLabel(QStringLiteral("Seu guia de leitura"), panel);
+    QLabel *title = makeLabel(QStringLiteral("Seu guia de leitura"), TextRole::Gold, {}, panel);
     title->setObjectName(QStringLiteral("assistantHeaderTitle"));
-    title->setProperty("textRole", QStringLiteral("gold"));
-    auto *subtitle = new QLabel(QStringLiteral("Descoberta, obras, acesso e suporte."), panel);
+    QLabel *subtitle = makeLabel(QStringLiteral("Descoberta, obras, acesso e suporte."), TextRole::MutedSmall,
+                                 LabelOption::Wrap, panel);
     subtitle->setObjectName(QStringLiteral("assistantHeaderSubtitle"));
-    subtitle->setProperty("textRole", QStringLiteral("mutedSmall"));
-    subtitle->setWordWrap(true);
     lines->addStretch(1);
     lines->addWidget(title);
     lines->addWidget(subtitle);
@@ -208,15 +207,9 @@ QWidget *ReaderAssistantScreen::buildInputArea()
     inputRow->addWidget(m_send, 0, Qt::AlignBottom);
     column->addLayout(inputRow);
 
-    m_disclosure = new QLabel(area);
+    m_disclosure = makeLabel(QString(), TextRole::Muted, LabelOption::Centred | LabelOption::Wrap, area);
     m_disclosure->setObjectName(QStringLiteral("disclosureLabel"));
-    m_disclosure->setTextFormat(Qt::PlainText); // the service's words
-    m_disclosure->setProperty("textRole", QStringLiteral("muted"));
-    m_disclosure->setAlignment(Qt::AlignCenter);
-    m_disclosure->setWordWrap(true);
-    QFont small = m_disclosure->font();
-    small.setPixelSize(11);
-    m_disclosure->setFont(small);
+    setTypeRole(m_disclosure, TypeRole::Fine);
     column->addWidget(m_disclosure);
     m_disclosure->setContentsMargins(16, 0, 16, 0);
     return outer;

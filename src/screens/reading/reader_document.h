@@ -47,7 +47,7 @@ public:
     // "2,4 MB de 10,1 MB", or "2,4 MB" when the size is not known.
     static QString amountText(qint64 received, qint64 total);
 
-signals:
+Q_SIGNALS:
     void stateChanged(velira::ReaderDocument::State state);
     void progressChanged(qint64 received, qint64 total);
 

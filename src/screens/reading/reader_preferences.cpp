@@ -22,7 +22,7 @@ void ReaderPreferences::setPaper(Paper paper)
     if (paper == m_paper)
         return;
     m_paper = paper;
-    emit paperChanged(paper);
+    Q_EMIT paperChanged(paper);
 }
 
 void ReaderPreferences::setSpeechRate(double rate)
@@ -30,7 +30,7 @@ void ReaderPreferences::setSpeechRate(double rate)
     if (qFuzzyCompare(rate, m_speechRate))
         return;
     m_speechRate = rate;
-    emit speechRateChanged(rate);
+    Q_EMIT speechRateChanged(rate);
 }
 
 void ReaderPreferences::setVoiceName(const QString &name)
@@ -38,7 +38,7 @@ void ReaderPreferences::setVoiceName(const QString &name)
     if (name == m_voiceName)
         return;
     m_voiceName = name;
-    emit voiceNameChanged(name);
+    Q_EMIT voiceNameChanged(name);
 }
 
 } // namespace velira

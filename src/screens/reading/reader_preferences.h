@@ -34,7 +34,7 @@ public:
     QString voiceName() const { return m_voiceName; }
     void setVoiceName(const QString &name);
 
-signals:
+Q_SIGNALS:
     void paperChanged(velira::Paper paper);
     void speechRateChanged(double rate);
     void voiceNameChanged(const QString &name);

@@ -1,6 +1,7 @@
 #include "reader_search_bar.h"
 
 #include "book_search.h"
+#include "make_label.h"
 #include "reader_toolbar.h"
 
 #include <QBoxLayout>
@@ -23,10 +24,8 @@ ReaderSearchBar::ReaderSearchBar(BookSearch &search, QWidget *parent)
     m_field->setToolTip(QStringLiteral("Enter: próximo resultado • Shift+Enter: anterior • Esc: fechar"));
     m_field->setClearButtonEnabled(true);
     m_field->setMinimumWidth(120);
-    m_count = new QLabel(this);
+    m_count = makeLabel(QString(), TextRole::MutedSmall, {}, this);
     m_count->setObjectName(QStringLiteral("readerSearchCount"));
-    m_count->setProperty("textRole", QStringLiteral("mutedSmall"));
-    m_count->setTextFormat(Qt::PlainText);
     QToolButton *previous = readerToolButton(u"expand_less", QStringLiteral("Resultado anterior (Shift+Enter)"),
                                              QStringLiteral("readerSearchPrevious"), this);
     QToolButton *next = readerToolButton(u"expand_more", QStringLiteral("Próximo resultado (Enter)"),

@@ -31,7 +31,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
-signals:
+Q_SIGNALS:
     void textEdited(const QString &text);
     void stepRequested(int direction);
     void closeRequested();

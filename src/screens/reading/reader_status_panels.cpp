@@ -2,6 +2,7 @@
 
 #include "buttons.h"
 #include "icons.h"
+#include "make_label.h"
 #include "reader_document.h"
 #include "reader_look.h"
 #include "spinner.h"
@@ -19,19 +20,16 @@ ReaderLoadingPanel::ReaderLoadingPanel(QWidget *parent)
     setObjectName(QStringLiteral("readerLoading"));
     m_spinner = new Spinner(36, this);
     m_spinner->setColor(readerPageLook().controls);
-    auto *title = new QLabel(QStringLiteral("Abrindo o livro com segurança…"), this);
-    title->setProperty("textRole", QStringLiteral("bodyStrong"));
-    title->setAlignment(Qt::AlignCenter);
+    QLabel *title = makeLabel(QStringLiteral("Abrindo o livro com segurança…"), TextRole::BodyStrong,
+                              LabelOption::Centred, this);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("readerProgress"));
     m_progress->setAccessibleName(QStringLiteral("Progresso do download do livro"));
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(6);
     m_progress->setMaximumWidth(360);
-    m_amount = new QLabel(this);
+    m_amount = makeLabel(QString(), TextRole::MutedSmall, LabelOption::Centred, this);
     m_amount->setObjectName(QStringLiteral("readerAmount"));
-    m_amount->setProperty("textRole", QStringLiteral("mutedSmall"));
-    m_amount->setAlignment(Qt::AlignCenter);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
@@ -67,15 +65,10 @@ ReaderFailurePanel::ReaderFailurePanel(QWidget *parent)
     auto *picture = new QLabel(this);
     picture->setPixmap(iconPixmap(u"cloud_off_outline", gold, 56, devicePixelRatioF()));
     picture->setAlignment(Qt::AlignCenter);
-    auto *title = new QLabel(QStringLiteral("Não foi possível abrir o livro"), this);
-    title->setProperty("textRole", QStringLiteral("gold"));
-    title->setAlignment(Qt::AlignCenter);
-    m_text = new QLabel(this);
+    QLabel *title = makeLabel(QStringLiteral("Não foi possível abrir o livro"), TextRole::Gold,
+                              LabelOption::Centred, this);
+    m_text = makeLabel(QString(), TextRole::Muted, LabelOption::Centred | LabelOption::Wrap, this);
     m_text->setObjectName(QStringLiteral("readerFailureText"));
-    m_text->setProperty("textRole", QStringLiteral("muted"));
-    m_text->setTextFormat(Qt::PlainText); // it may quote the service
-    m_text->setAlignment(Qt::AlignCenter);
-    m_text->setWordWrap(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_retry = makeButton(ButtonVariant::Outlined, QStringLiteral("Tentar novamente"), u"refresh", this);
     m_retry->setObjectName(QStringLiteral("readerRetry"));

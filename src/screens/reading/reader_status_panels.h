@@ -35,7 +35,7 @@ public:
     void setText(const QString &text);
     QPushButton *retryButton() const { return m_retry; }
 
-signals:
+Q_SIGNALS:
     void retryRequested();
 
 private:

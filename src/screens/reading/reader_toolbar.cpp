@@ -1,6 +1,7 @@
 #include "reader_toolbar.h"
 
 #include "buttons.h"
+#include "make_label.h"
 #include "paper_button.h"
 #include "reader_look.h"
 
@@ -49,11 +50,9 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
                                             QStringLiteral("readerZoomOut"), this);
     QToolButton *zoomIn = readerToolButton(u"zoom_in", QStringLiteral("Ampliar (Ctrl++)"),
                                            QStringLiteral("readerZoomIn"), this);
-    m_zoomText = new QLabel(this);
+    m_zoomText = makeLabel(QString(), TextRole::MutedSmall, LabelOption::Centred, this);
     m_zoomText->setObjectName(QStringLiteral("readerZoomText"));
-    m_zoomText->setProperty("textRole", QStringLiteral("mutedSmall"));
     m_zoomText->setMinimumWidth(44);
-    m_zoomText->setAlignment(Qt::AlignCenter);
     m_zoomText->setToolTip(QStringLiteral("Ampliação atual"));
     QToolButton *fitWidth = readerToolButton(u"swap_horiz", QStringLiteral("Ajustar à largura (Ctrl+0)"),
                                              QStringLiteral("readerFitWidth"), this);

@@ -32,7 +32,7 @@ public:
     // Adds `widget` at the end of the bar, before the search's switch.
     void addTrailingWidget(QWidget *widget);
 
-signals:
+Q_SIGNALS:
     void pageRequested(int page);
     void zoomInRequested();
     void zoomOutRequested();

@@ -43,7 +43,7 @@ public:
     // Falls silent at once; no finished() follows.
     virtual void stop() = 0;
 
-signals:
+Q_SIGNALS:
     void ready();
     // What say() was given has all been said.
     void finished();

@@ -20,7 +20,7 @@ SpeechEngine::SpeechEngine(std::chrono::milliseconds beginWithin)
         const quint64 silent = m_utterance;
         m_utterance = 0;
         m_speech->stop();
-        emit failed(silent, QStringLiteral("nenhum som saiu"));
+        Q_EMIT failed(silent, QStringLiteral("nenhum som saiu"));
     });
 }
 
@@ -43,12 +43,12 @@ void SpeechEngine::start()
     QStringList names;
     QStringList locales;
     if (QTextToSpeech::availableEngines().isEmpty()) {
-        emit started(QString(), names, locales);
+        Q_EMIT started(QString(), names, locales);
         return;
     }
     m_speech = new QTextToSpeech;
     if (m_speech->state() == QTextToSpeech::Error) {
-        emit started(QString(), names, locales);
+        Q_EMIT started(QString(), names, locales);
         return;
     }
     connect(m_speech, &QTextToSpeech::stateChanged, this,
@@ -69,7 +69,7 @@ void SpeechEngine::start()
     }
     m_speech->setLocale(initial);
     m_speech->setVoice(initialVoice);
-    emit started(m_speech->engine(), names, locales);
+    Q_EMIT started(m_speech->engine(), names, locales);
 }
 
 void SpeechEngine::setVoice(const QString &name)
@@ -90,7 +90,7 @@ void SpeechEngine::setRate(double engineRate)
 void SpeechEngine::say(quint64 utterance, const QString &text)
 {
     if (!m_speech) {
-        emit failed(utterance, QString());
+        Q_EMIT failed(utterance, QString());
         return;
     }
     m_utterance = utterance;
@@ -137,13 +137,13 @@ void SpeechEngine::onState(int state)
         if (m_begun) {
             const quint64 done = m_utterance;
             m_utterance = 0;
-            emit ended(done);
+            Q_EMIT ended(done);
         }
         break;
     case QTextToSpeech::Error: {
         const quint64 broken = m_utterance;
         m_utterance = 0;
-        emit failed(broken, m_speech->errorString());
+        Q_EMIT failed(broken, m_speech->errorString());
         break;
     }
     }

@@ -35,7 +35,7 @@ public:
     void resume();
     void stop();
 
-signals:
+Q_SIGNALS:
     // An empty `engine`: the platform has none that works. Voices come as
     // names and BCP 47 locale names, side by side.
     void started(const QString &engine, const QStringList &names, const QStringList &locales);

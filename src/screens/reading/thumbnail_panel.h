@@ -35,7 +35,7 @@ public:
     // The rows drawn now.
     std::pair<int, int> rowsInView() const;
 
-signals:
+Q_SIGNALS:
     void pageChosen(int page);
 
 protected:
