@@ -59,10 +59,8 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QString, title);
         QFETCH(ScriptedReply, reply);
-        ReaderService service;
-        service.server.script("GET", readerPath, reply);
-        ReaderWindow shown;
-        PdfReaderScreen *screen = shown.open(service.api, {}, readableBook(title));
+        ServedReader reader(reply, readableBook(title));
+        PdfReaderScreen *screen = reader.screen;
         QTRY_VERIFY(screen->documentView()->source().state() == ReaderDocument::State::Ready
                     || screen->documentView()->source().state() == ReaderDocument::State::Failed);
         auto *shownText = screen->findChild<QLabel *>(label);
@@ -82,12 +80,10 @@ private Q_SLOTS:
     {
         TestPdf book = bookWithOutline();
         book.outline.append({ QStringLiteral("Sem destino"), -1 });
-        ReaderService service;
-        service.serve(book.bytes());
-        ReaderWindow shown;
-        PdfReaderScreen *screen = shown.open(service.api);
-        QVERIFY(ReaderWindow::ready(screen));
-        PdfPageView *pages = screen->documentView()->pages();
+        ServedReader reader(book.bytes());
+        PdfReaderScreen *screen = reader.screen;
+        QVERIFY(reader.ready());
+        PdfPageView *pages = reader.pages();
         pages->goToPage(6);
         QCOMPARE(pages->currentPage(), 6);
         auto *tree = screen->findChild<QTreeView *>(QStringLiteral("readerOutline"));
@@ -115,12 +111,10 @@ private Q_SLOTS:
     {
         QFETCH(qreal, pagesInView);
         const int last = 5;
-        ReaderService service;
-        service.serve(TestPdf::numbered(last + 1).bytes());
-        ReaderWindow shown;
-        PdfReaderScreen *screen = shown.open(service.api);
-        QVERIFY(ReaderWindow::ready(screen));
-        PdfPageView *pages = screen->documentView()->pages();
+        ServedReader reader(TestPdf::numbered(last + 1).bytes());
+        PdfReaderScreen *screen = reader.screen;
+        QVERIFY(reader.ready());
+        PdfPageView *pages = reader.pages();
         const qreal pageHeight = pages->viewport()->height() / pagesInView - PageLayout::spacing;
         pages->setZoom(pageHeight / (792 * 96.0 / 72.0));
         const auto seen
@@ -161,12 +155,10 @@ private Q_SLOTS:
         for (const int page : { 99, 519, 899 }) {
             book.pages[page].append(QStringLiteral("Uma agulha no palheiro."));
         }
-        ReaderService service;
-        service.serve(book.bytes());
-        ReaderWindow shown;
-        PdfReaderScreen *screen = shown.open(service.api);
-        QVERIFY(ReaderWindow::ready(screen));
-        PdfPageView *pages = screen->documentView()->pages();
+        ServedReader reader(book.bytes());
+        PdfReaderScreen *screen = reader.screen;
+        QVERIFY(reader.ready());
+        PdfPageView *pages = reader.pages();
         BookSearch *search = screen->documentView()->search();
         auto *field = screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
         auto *count = screen->findChild<QLabel *>(QStringLiteral("readerSearchCount"));
@@ -235,12 +227,10 @@ private Q_SLOTS:
     // the pages finally in view at the final zoom; painting never waits.
     void dragAndZoomDropSuperseded()
     {
-        ReaderService service;
-        service.serve(TestPdf::numbered(300).bytes());
-        ReaderWindow shown;
-        PdfReaderScreen *screen = shown.open(service.api);
-        QVERIFY(ReaderWindow::ready(screen));
-        PdfPageView *pages = screen->documentView()->pages();
+        ServedReader reader(TestPdf::numbered(300).bytes());
+        PdfReaderScreen *screen = reader.screen;
+        QVERIFY(reader.ready());
+        PdfPageView *pages = reader.pages();
         QTRY_VERIFY(pages->isSharp());
         QSignalSpy ready(pages->images(), &PageImageCache::imageReady);
         QScrollBar *bar = pages->verticalScrollBar();
@@ -289,12 +279,10 @@ private Q_SLOTS:
         TestPdf book = TestPdf::numbered(2);
         book.rotate = rotate;
         book.pages[0] = { QStringLiteral("Agulha.") };
-        ReaderService service;
-        service.serve(book.bytes());
-        ReaderWindow shown;
-        PdfReaderScreen *screen = shown.open(service.api);
-        QVERIFY(ReaderWindow::ready(screen));
-        PdfPageView *pages = screen->documentView()->pages();
+        ServedReader reader(book.bytes());
+        PdfReaderScreen *screen = reader.screen;
+        QVERIFY(reader.ready());
+        PdfPageView *pages = reader.pages();
         pages->fitPage();
         QTRY_VERIFY(pages->isSharp());
         if (layer == MarkLayer::Search) {
@@ -336,10 +324,8 @@ private Q_SLOTS:
     {
         TestPdf book = TestPdf::numbered(60);
         book.landscape = { 20, 30 };
-        ReaderService service;
-        service.serve(book.bytes());
-        ReaderWindow shown;
-        PdfReaderScreen *screen = shown.open(service.api);
+        ServedReader reader(book.bytes()); // opened at once; it is shown later
+        PdfReaderScreen *screen = reader.screen;
         // Holds the engine from the moment the book is shown: its measuring waits.
         QMutex *engine = nullptr;
         QObject holding;
@@ -350,7 +336,7 @@ private Q_SLOTS:
                         engine->lock();
                     }
                 });
-        QVERIFY(ReaderWindow::ready(screen));
+        QVERIFY(reader.ready());
         PdfPageView *pages = screen->documentView()->pages();
         QVERIFY(engine);
         QVERIFY(!pages->hasPageSizes());
@@ -376,12 +362,10 @@ private Q_SLOTS:
     // glides on after the finger lifts and stops at a touch.
     void swipeAndTap()
     {
-        ReaderService service;
-        service.serve(TestPdf::numbered(40).bytes());
-        ReaderWindow shown;
-        PdfReaderScreen *screen = shown.open(service.api);
-        QVERIFY(ReaderWindow::ready(screen));
-        PdfPageView *pages = screen->documentView()->pages();
+        ServedReader reader(TestPdf::numbered(40).bytes());
+        PdfReaderScreen *screen = reader.screen;
+        QVERIFY(reader.ready());
+        PdfPageView *pages = reader.pages();
         auto *touch = pages->findChild<TouchNavigation *>();
         QPointingDevice *device = QTest::createTouchDevice();
         QWidget *surface = pages->viewport();
@@ -433,12 +417,9 @@ private Q_SLOTS:
     void pinchZoomsAroundFingers()
     {
         QFETCH(Pinch, how);
-        ReaderService service;
-        service.serve(TestPdf::numbered(12).bytes());
-        ReaderWindow shown;
-        PdfReaderScreen *screen = shown.open(service.api);
-        QVERIFY(ReaderWindow::ready(screen));
-        PdfPageView *pages = screen->documentView()->pages();
+        ServedReader reader(TestPdf::numbered(12).bytes());
+        QVERIFY(reader.ready());
+        PdfPageView *pages = reader.pages();
         QWidget *surface = pages->viewport();
         pages->goToPage(3);
         const QPointF centre(QPoint(surface->width() * 2 / 5, surface->height() * 3 / 10));
