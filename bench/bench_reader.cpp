@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -257,6 +258,9 @@ double worstLateness(Done done, int atLeastMs)
     clock.start();
     qint64 last = clock.nsecsElapsed();
     double worst = 0;
+    // A plain event loop, as the application runs: QTest::qWaitFor sleeps
+    // between its looks, which would be counted as lateness.
+    QEventLoop loop;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(1);
@@ -264,9 +268,11 @@ double worstLateness(Done done, int atLeastMs)
         const qint64 now = clock.nsecsElapsed();
         worst = std::max(worst, (now - last) / 1e6 - 1.0);
         last = now;
+        if ((done() && clock.elapsed() >= atLeastMs) || clock.elapsed() > 120000)
+            loop.quit();
     });
     tick.start();
-    (void)QTest::qWaitFor([&] { return done() && clock.elapsed() >= atLeastMs; }, 120000);
+    loop.exec();
     return worst;
 }
 
@@ -276,6 +282,9 @@ void printSearchLateness(PdfReaderScreen *screen)
     BookSearch *search = screen->documentView()->search();
     pages->goToPage(500);
     QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
+    // The bar's own layout and paint are not the search's.
+    (void)QTest::qWaitFor([pages] { return pages->isSharp(); }, 10000);
+    QCoreApplication::processEvents();
     auto *field = screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
     QElapsedTimer clock;
     clock.start();
