@@ -11,8 +11,10 @@ namespace velira {
 void returnLargeBlocksToSystem()
 {
 #if defined(__GLIBC__)
-    // Setting it by hand also turns the self-raising off.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // Setting it by hand also turns the self-raising off. Page images and
+    // tiles are larger; smaller buffers stay on the heap, which spares the
+    // window a fresh mapping (and its page faults) for each.
+    mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
 #endif
 }
 
