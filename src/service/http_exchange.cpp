@@ -107,12 +107,10 @@ struct HopState
     {
         if (rules.wipeBuffers && bytes.capacity() > 0) {
             // The whole allocation, not only the bytes in use.
-            const qsizetype used = bytes.size();
             bytes.resize(bytes.capacity());
             wipe(bytes);
             if (rules.releasing)
                 rules.releasing(bytes);
-            bytes.resize(used);
         }
         bytes = QByteArray();
     }

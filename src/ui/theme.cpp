@@ -161,14 +161,14 @@ const char *textRoleName(TextRole role)
     return nullptr;
 }
 
-struct TypeSpec
+struct TypeLook
 {
     int pixels;
     std::optional<QFont::Weight> weight;
     qreal letterSpacing = 0; // absolute, in pixels
 };
 
-TypeSpec typeSpec(TypeRole role)
+TypeLook typeLook(TypeRole role)
 {
     switch (role) {
     case TypeRole::Body:
@@ -296,17 +296,17 @@ void setTextRole(QWidget *widget, TextRole role)
 
 int typeSize(TypeRole role)
 {
-    return typeSpec(role).pixels;
+    return typeLook(role).pixels;
 }
 
 QFont typeFont(QFont font, TypeRole role)
 {
-    const TypeSpec spec = typeSpec(role);
-    font.setPixelSize(spec.pixels);
-    if (spec.weight)
-        font.setWeight(*spec.weight);
-    if (spec.letterSpacing > 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, spec.letterSpacing);
+    const TypeLook look = typeLook(role);
+    font.setPixelSize(look.pixels);
+    if (look.weight)
+        font.setWeight(*look.weight);
+    if (look.letterSpacing > 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, look.letterSpacing);
     return font;
 }
 

@@ -250,6 +250,13 @@ private Q_SLOTS:
             }
             QVERIFY(!pages->grab().isNull()); // would hang if painting waited on the engine
             QCOMPARE(ready.size(), 0);
+            // Waiting to be drawn: the pages in view now, at this zoom, nothing passed.
+            QCoreApplication::processEvents();
+            const QList<PageImageKey> waiting = pages->images()->queued();
+            QVERIFY(!waiting.isEmpty());
+            for (const PageImageKey &key : waiting)
+                QVERIFY2(std::abs(key.page - pages->currentPage()) <= 3,
+                         qPrintable(QString::number(key.page)));
         }
         QTRY_VERIFY(pages->isSharp());
         const int current = pages->currentPage();

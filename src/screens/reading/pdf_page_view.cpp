@@ -62,7 +62,6 @@ void PdfPageView::setBook(std::shared_ptr<OpenBook> book)
     if (m_stopMeasuring)
         *m_stopMeasuring = true;
     m_stopMeasuring.reset();
-    m_measuring = false;
     m_book = std::move(book);
     m_turns.clear();
     m_images->setRenderer(m_book ? pageRenderer(m_book) : PageRenderFunction());
@@ -92,9 +91,8 @@ void PdfPageView::setBook(std::shared_ptr<OpenBook> book)
 
 void PdfPageView::measurePages()
 {
-    if (!m_sizesPending || m_measuring || !m_book)
+    if (!m_sizesPending || m_stopMeasuring || !m_book)
         return;
-    m_measuring = true;
     m_stopMeasuring = std::make_shared<std::atomic_bool>(false);
     const QPointer<PdfPageView> self(this);
     QThreadPool::globalInstance()->start([book = m_book, stop = m_stopMeasuring, self]() mutable {
@@ -118,7 +116,6 @@ void PdfPageView::measurePages()
 void PdfPageView::applyPageSizes(const QList<QSizeF> &sizes)
 {
     m_sizesPending = false;
-    m_measuring = false;
     bool same = sizes.size() == m_layout.pageCount();
     for (int page = 0; same && page < sizes.size(); ++page)
         same = sizes.at(page) == m_layout.pointSize(page);

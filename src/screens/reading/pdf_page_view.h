@@ -140,7 +140,6 @@ private:
     QList<PageImageKey> m_alsoWanted;
     QHash<int, int> m_turns;
     bool m_sizesPending = false;
-    bool m_measuring = false;
     std::shared_ptr<std::atomic_bool> m_stopMeasuring;
 };
 

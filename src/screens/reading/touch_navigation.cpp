@@ -15,7 +15,7 @@ namespace {
 constexpr qint64 sampleWindowMs = 100;
 // Touch timestamps come in whole milliseconds and moves can arrive together.
 constexpr qint64 shortestSpanMs = 16;
-// Part of the speed a glide keeps after one second.
+// Share of the speed a glide keeps after one second.
 constexpr qreal keptPerSecond = 0.04;
 constexpr qreal stopSpeed = 20;
 
@@ -72,7 +72,7 @@ void TouchNavigation::handle(const QTouchEvent &event)
         if (m_mode == Mode::Pinching || point.id() != m_finger) {
             // One finger left of a pinch carries on dragging from where it is.
             if (m_mode == Mode::Pinching)
-                m_mode = Mode::Settling;
+                m_mode = Mode::Panning;
             m_finger = point.id();
             m_start = m_last = point.position();
             m_samples.clear();
@@ -92,8 +92,6 @@ void TouchNavigation::follow(QPointF position, qint64 time)
             return;
         m_mode = Mode::Panning;
     }
-    if (m_mode == Mode::Settling)
-        m_mode = Mode::Panning;
     const QPointF delta = position - m_last;
     m_last = position;
     m_samples.push_back({ time, position });

@@ -52,7 +52,7 @@ private:
     void release(qint64 time);
     void glideStep();
 
-    enum class Mode { Idle, Pressed, Panning, Pinching, Settling };
+    enum class Mode { Idle, Pressed, Panning, Pinching };
     Mode m_mode = Mode::Idle;
     int m_finger = -1;
     QPointF m_start;
