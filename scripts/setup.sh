@@ -22,6 +22,8 @@ PACKAGES=(
   xvfb xauth x11-utils scrot xdotool
   fonts-dejavu-core fonts-liberation2 fonts-crosextra-caladea
   clang libclang-rt-14-dev
+  # Qt Test's watchdog prints a hung test's stacks with gdb.
+  gdb
 )
 
 missing=()

@@ -42,10 +42,11 @@ VeliraPremiumApp::VeliraPremiumApp(PremiumApi &api, std::chrono::milliseconds re
                                    ShellFactory shellFactory,
                                    std::shared_ptr<PremiumSessionStore> sessionStore, QWidget *parent)
     : QWidget(parent)
+    , m_background(QStringLiteral("appBackground"))
     , m_shellFactory(std::move(shellFactory))
 {
     // The start-up screen's mark decodes beside the rest of the building.
-    Brand::prepare(Splash::brandDiameter);
+    Brand::prepare(Splash::brandDiameter, m_background);
     // The theme (its style sheet above all) waits until the start-up screen
     // has painted: that screen needs none of it, and the first frame comes
     // sooner without it.

@@ -3,6 +3,7 @@
 #include "login_flow.h"
 #include "session_controller.h"
 #include "splash.h"
+#include "worker_thread.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -83,6 +84,8 @@ private:
     void startRestore();
     void showShell();
 
+    // Background work of the start-up (the brand mark's decoding).
+    WorkerThread m_background;
     SessionController *m_session = nullptr;
     PageStack *m_pages = nullptr;
     MessageBar *m_messages = nullptr;

@@ -1,6 +1,7 @@
 #include "brand.h"
 
 #include "theme.h"
+#include "worker_thread.h"
 
 #include <QHash>
 #include <QImageReader>
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QThreadPool>
 
 #include <cmath>
 
@@ -98,10 +98,10 @@ QImage decodedMark(int width)
 
 } // namespace
 
-void Brand::prepare(qreal size)
+void Brand::prepare(qreal size, WorkerThread &worker)
 {
     const int width = decodeWidthFor(size);
-    QThreadPool::globalInstance()->start([width] { (void)decodedMark(width); });
+    worker.start([width] { (void)decodedMark(width); });
 }
 
 void Brand::decode()

@@ -6,6 +6,8 @@
 
 namespace velira {
 
+class WorkerThread;
+
 // The round brand mark: a black disc of diameter `size` with a thin gold
 // border and a soft shadow, holding the mark picture clipped to the circle.
 // The widget is a little larger than the disc so the shadow has room.
@@ -29,10 +31,10 @@ public:
     int decodeWidth() const { return decodeWidthFor(m_size); }
     qreal innerMargin() const { return innerMarginFor(m_size); }
 
-    // Starts decoding the mark for `size` on a worker thread, so that a
-    // Brand of that size built a moment later finds its picture ready (or
-    // waits for the decode under way rather than starting another).
-    static void prepare(qreal size);
+    // Starts decoding the mark for `size` on `worker`, so that a Brand of
+    // that size built a moment later finds its picture ready (or waits for
+    // the decode under way rather than starting another).
+    static void prepare(qreal size, WorkerThread &worker);
 
     // Room around the disc for the shadow, on every side.
     static int shadowPadFor(qreal size);

@@ -4,6 +4,7 @@
 #include "page_image_cache.h"
 #include "page_layout.h"
 #include "page_marks.h"
+#include "worker_thread.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -94,8 +95,9 @@ private Q_SLOTS:
         const QSize screen(1280, 800);
         const PageLayout layout = bookLayout(300, zoom, screen.width());
         FakeDrawing drawing;
+        WorkerThread worker(QStringLiteral("pages"));
         PageImageCache cache;
-        cache.setRenderer(drawing.function());
+        cache.setRenderer(drawing.function(), &worker);
         qint64 peak = 0;
         qint64 inView = 0;
         for (qreal top = 0; top < layout.contentSize().height() / 10; top += screen.height() * 0.75) {
@@ -138,8 +140,9 @@ private Q_SLOTS:
         const PageLayout layout = bookLayout(300, 1.0, 1280);
         FakeDrawing drawing;
         drawing.gate = std::make_shared<QSemaphore>();
+        WorkerThread worker(QStringLiteral("pages"));
         PageImageCache cache;
-        cache.setRenderer(drawing.function());
+        cache.setRenderer(drawing.function(), &worker);
         QSignalSpy ready(&cache, &PageImageCache::imageReady);
         const auto viewAt = [&](int page) { return QRectF(0, layout.pageRect(page).top(), 1280, 800); };
         cache.want(pageImagesInView(layout, viewAt(0), 1.0, 0));
@@ -178,12 +181,15 @@ private Q_SLOTS:
                 delete value;
             });
             watch = book;
+            WorkerThread worker(QStringLiteral("pages"));
             auto cache = std::make_unique<PageImageCache>();
-            cache->setRenderer([book, gate, started](const PageImageKey &key) {
-                started->release();
-                gate->acquire();
-                return QImage(key.area().size(), QImage::Format_ARGB32_Premultiplied);
-            });
+            cache->setRenderer(
+                [book, gate, started](const PageImageKey &key) {
+                    started->release();
+                    gate->acquire();
+                    return QImage(key.area().size(), QImage::Format_ARGB32_Premultiplied);
+                },
+                &worker);
             cache->want({ { 0, QSize(600, 800), {}, 0 } });
             started->acquire();
             cache.reset(); // the drawing is still under way

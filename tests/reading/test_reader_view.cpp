@@ -11,11 +11,14 @@
 #include <QMutexLocker>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTreeView>
 
 #include <cmath>
+#include <optional>
 
 using namespace velira;
 
@@ -232,6 +235,8 @@ private Q_SLOTS:
         QVERIFY(reader.ready());
         PdfPageView *pages = reader.pages();
         QTRY_VERIFY(pages->isSharp());
+        // The neighbours drawn and the pages measured before the engine is held.
+        QTRY_VERIFY(pages->isIdle());
         QSignalSpy ready(pages->images(), &PageImageCache::imageReady);
         QScrollBar *bar = pages->verticalScrollBar();
         {
@@ -267,6 +272,61 @@ private Q_SLOTS:
         }
     }
 
+    // The reader's work never takes a thread of Qt's global pool, which the
+    // window's painting needs: with that pool as small as on a two-core PC
+    // and the engine held, drawing and searching wait on threads of the
+    // book's own, and a grab of the whole window still paints.
+    void workKeepsOffQtsPool()
+    {
+        QThreadPool *qtPool = QThreadPool::globalInstance();
+        const int threads = qtPool->maxThreadCount();
+        qtPool->setMaxThreadCount(2);
+        const auto restore = qScopeGuard([&] { qtPool->setMaxThreadCount(threads); });
+        TestPdf book = TestPdf::numbered(300);
+        book.pages[250].append(QStringLiteral("Uma agulha no palheiro."));
+        ServedReader reader(book.bytes());
+        QVERIFY(reader.ready());
+        PdfPageView *pages = reader.pages();
+        BookSearch *search = reader.screen->documentView()->search();
+        const std::shared_ptr<OpenBook> open = reader.screen->documentView()->source().book();
+        QTRY_VERIFY(pages->isIdle());
+        {
+            const QMutexLocker busy(&open->engine());
+            pages->goToPage(150);
+            pages->zoomIn();
+            search->setText(QStringLiteral("agulha"), 150);
+            QTRY_VERIFY(!open->pageWorker().isIdle() && !open->textWorker().isIdle());
+            QTRY_COMPARE(qtPool->activeThreadCount(), 0);
+            QVERIFY(!reader.shown.window.grab().toImage().isNull());
+        }
+        QTRY_VERIFY(pages->isSharp());
+        QTRY_VERIFY(search->isComplete());
+        QCOMPARE(search->hits().size(), 1);
+    }
+
+    // Asking a page's turn never waits for the engine: with the engine held
+    // the answer comes at once, not known yet, and the turn follows.
+    void pageTurnNeverWaits()
+    {
+        TestPdf book = TestPdf::numbered(2);
+        book.rotate = 90;
+        book.pages[0] = { QStringLiteral("Agulha no palheiro.") };
+        ServedReader reader(book.bytes());
+        QVERIFY(reader.ready());
+        PdfPageView *pages = reader.pages();
+        QTRY_VERIFY(pages->isIdle());
+        QSignalSpy found(pages, &PdfPageView::pageTurnFound);
+        std::optional<int> asked;
+        {
+            const QMutexLocker busy(&reader.screen->documentView()->source().book()->engine());
+            asked = pages->pageTurn(0);
+        }
+        QVERIFY(!asked);
+        QTRY_COMPARE(found.size(), 1);
+        QCOMPARE(pages->pageTurn(0), std::optional<int>(90));
+        QCOMPARE(found.size(), 1); // found once
+    }
+
     // On pages turned by the book itself, a hit's mark and the sentence read
     // aloud cover the word's ink as the page is shown.
     void marksOnTurnedPages_data()
@@ -300,6 +360,7 @@ private Q_SLOTS:
             QTest::keyClick(pages, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
         }
         QTRY_COMPARE(pages->marks(layer).size(), 1);
+        QTRY_VERIFY(pages->isIdle()); // the page's turn is known
         const PageMark found = pages->marks(layer).first();
         QCOMPARE(found.page, 0);
         const QRect mark = pages->markRectInView(found);

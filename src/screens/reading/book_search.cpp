@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QPdfSelection>
 #include <QPointer>
-#include <QThreadPool>
 
 namespace velira {
 
@@ -87,7 +86,7 @@ void BookSearch::setText(const QString &text, int fromPage)
     }
     m_fromPage = std::clamp(fromPage, 0, m_pageCount - 1);
     m_cancelled = std::make_shared<std::atomic_bool>(false);
-    QThreadPool::globalInstance()->start([book = m_book, cancelled = m_cancelled, run = m_run,
+    m_book->textWorker().start([book = m_book, cancelled = m_cancelled, run = m_run,
                                           self = QPointer<BookSearch>(this), text = m_text,
                                           from = m_fromPage, count = m_pageCount]() mutable {
         // Pages go to the user-interface thread a frame's worth at a time:

@@ -9,6 +9,14 @@
 
 namespace velira {
 
+// The only place the reader's threads are made: one draws pages, the other
+// reads text, so a long search never holds back the page being turned to.
+OpenBook::OpenBook()
+    : m_pageWorker(QStringLiteral("bookPages"))
+    , m_textWorker(QStringLiteral("bookText"))
+{
+}
+
 OpenBook::~OpenBook()
 {
     m_document.close();

@@ -1,9 +1,10 @@
 #include "page_image_cache.h"
 
+#include "worker_thread.h"
+
 #include <QCoreApplication>
 #include <QMutex>
 #include <QSet>
-#include <QThreadPool>
 
 #include <optional>
 
@@ -24,6 +25,7 @@ struct PageImageCache::Shared
     std::optional<PageImageKey> drawing;
     QSet<PageImageKey> delivering; // drawn, on their way back
     bool working = false;
+    quint64 run = 0; // of the drawing job started last; an older one stops
     quint64 generation = 0;
     PageRenderFunction render;
     PageImageTreatment treatment;
@@ -48,13 +50,18 @@ PageImageCache::~PageImageCache()
     ++m_shared->generation;
 }
 
-void PageImageCache::setRenderer(PageRenderFunction render)
+void PageImageCache::setRenderer(PageRenderFunction render, WorkerThread *worker)
 {
+    m_worker = render ? worker : nullptr;
     {
         QMutexLocker lock(&m_shared->mutex);
         m_shared->queue.clear();
         m_shared->render = std::move(render);
         ++m_shared->generation;
+        // A job queued on the last worker may never run: that worker goes
+        // with its book.
+        ++m_shared->run;
+        m_shared->working = false;
     }
     m_images.clear();
     m_wanted.clear();
@@ -116,16 +123,22 @@ QList<PageImageKey> PageImageCache::queued() const
     return m_shared->queue;
 }
 
+bool PageImageCache::isIdle() const
+{
+    QMutexLocker lock(&m_shared->mutex);
+    return !m_shared->working && m_shared->delivering.isEmpty();
+}
+
 void PageImageCache::startWork()
 {
     QMutexLocker lock(&m_shared->mutex);
-    if (m_shared->working || m_shared->queue.isEmpty() || !m_shared->render)
+    if (m_shared->working || m_shared->queue.isEmpty() || !m_shared->render || !m_worker)
         return;
     m_shared->working = true;
-    QThreadPool::globalInstance()->start([shared = m_shared] { drawQueued(shared); });
+    m_worker->start([shared = m_shared, run = ++m_shared->run] { drawQueued(shared, run); });
 }
 
-void PageImageCache::drawQueued(const std::shared_ptr<Shared> &shared)
+void PageImageCache::drawQueued(const std::shared_ptr<Shared> &shared, quint64 run)
 {
     for (;;) {
         PageImageKey key;
@@ -134,6 +147,8 @@ void PageImageCache::drawQueued(const std::shared_ptr<Shared> &shared)
         quint64 generation = 0;
         {
             QMutexLocker lock(&shared->mutex);
+            if (shared->run != run)
+                return;
             shared->drawing.reset();
             if (shared->queue.isEmpty() || !shared->render) {
                 shared->working = false;

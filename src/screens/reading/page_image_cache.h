@@ -14,6 +14,8 @@
 
 namespace velira {
 
+class WorkerThread;
+
 // One image of a page: the page drawn `size` large (device pixels), or only
 // the part `clip` of that drawing, in the look `variant` (0: as printed).
 struct PageImageKey
@@ -51,8 +53,10 @@ public:
     // Returns at once; a drawing under way ends on its own and is dropped.
     ~PageImageCache() override;
 
-    // Clears everything; nullptr stops drawing.
-    void setRenderer(PageRenderFunction render);
+    // Clears everything; images are drawn by `render` on `worker`, which
+    // must stay while `render` does (it is the book's). nullptr stops
+    // drawing.
+    void setRenderer(PageRenderFunction render, WorkerThread *worker);
     // Images of other variants are dropped; the wanted ones are drawn again.
     void setTreatment(quint32 variant, PageImageTreatment treatment);
     quint32 variant() const { return m_variant; }
@@ -61,6 +65,8 @@ public:
     void want(const QList<PageImageKey> &keys);
     // Images already made or under way are not asked for again.
     QList<PageImageKey> queued() const;
+    // Nothing is drawn or on its way back.
+    bool isIdle() const;
 
     const QImage *find(const PageImageKey &key) const;
     // Every image held for `page`, of any size.
@@ -80,12 +86,13 @@ Q_SIGNALS:
 
 private:
     struct Shared;
-    static void drawQueued(const std::shared_ptr<Shared> &shared);
+    static void drawQueued(const std::shared_ptr<Shared> &shared, quint64 run);
     void startWork();
     void accept(const PageImageKey &key, quint64 generation, QImage image);
     void trim();
 
     std::shared_ptr<Shared> m_shared;
+    WorkerThread *m_worker = nullptr;
     qint64 m_budget;
     qint64 m_bytes = 0;
     quint32 m_variant = 0;

@@ -224,7 +224,7 @@ void PdfDocumentView::prepareReadAloud()
             // Down a page the book turns is across its lines: such a page is
             // read from its start.
             auto place = m_pages->topOfView();
-            if (m_pages->pageTurn(place.first) != 0)
+            if (m_pages->pageTurn(place.first).value_or(0) != 0)
                 place.second = 0;
             return place;
         });

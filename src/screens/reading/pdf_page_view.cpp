@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
-#include <QThreadPool>
 #include <QTouchEvent>
 #include <QWheelEvent>
 
@@ -64,7 +63,11 @@ void PdfPageView::setBook(std::shared_ptr<OpenBook> book)
     m_stopMeasuring.reset();
     m_book = std::move(book);
     m_turns.clear();
-    m_images->setRenderer(m_book ? pageRenderer(m_book) : PageRenderFunction());
+    m_turnsAsked.clear();
+    if (m_book)
+        m_images->setRenderer(pageRenderer(m_book), &m_book->pageWorker());
+    else
+        m_images->setRenderer({}, nullptr);
     m_fresh.clear();
     for (auto &layer : m_marks)
         layer.clear();
@@ -95,7 +98,7 @@ void PdfPageView::measurePages()
         return;
     m_stopMeasuring = std::make_shared<std::atomic_bool>(false);
     const QPointer<PdfPageView> self(this);
-    QThreadPool::globalInstance()->start([book = m_book, stop = m_stopMeasuring, self]() mutable {
+    m_book->textWorker().start([book = m_book, stop = m_stopMeasuring, self]() mutable {
         QList<QSizeF> sizes;
         const int count = book->document()->pageCount();
         for (int page = 0; page < count && !*stop;) {
@@ -159,18 +162,48 @@ void PdfPageView::setAlsoWanted(const QList<PageImageKey> &keys)
     requestVisible();
 }
 
-int PdfPageView::pageTurn(int page)
+std::optional<int> PdfPageView::pageTurn(int page)
 {
     if (!m_book || page < 0 || page >= m_layout.pageCount())
         return 0;
     const auto known = m_turns.constFind(page);
     if (known != m_turns.cend())
         return *known;
-    // Waits at most for the page being drawn.
-    const QMutexLocker hold(&m_book->engine());
-    const int turn = velira::pageTurn(*m_book->document(), page);
-    m_turns.insert(page, turn);
-    return turn;
+    findPageTurn(page);
+    return std::nullopt;
+}
+
+void PdfPageView::findPageTurn(int page)
+{
+    if (!m_book || m_turns.contains(page) || m_turnsAsked.contains(page))
+        return;
+    m_turnsAsked.insert(page);
+    // On a worker: finding it draws the page small, with the engine held.
+    const QPointer<PdfPageView> self(this);
+    m_book->textWorker().start([book = m_book, page, self]() mutable {
+        int turn = 0;
+        {
+            const QMutexLocker hold(&book->engine());
+            turn = velira::pageTurn(*book->document(), page);
+        }
+        // The book is let go of where it was opened, never on this worker.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, page, turn, book = std::move(book)] {
+                if (!self || self->m_book != book)
+                    return;
+                self->m_turnsAsked.remove(page);
+                self->m_turns.insert(page, turn);
+                Q_EMIT self->pageTurnFound(page, turn);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool PdfPageView::isIdle() const
+{
+    return m_images->isIdle() && !m_sizesPending && m_turnsAsked.isEmpty()
+        && (!m_book || m_book->textWorker().isIdle());
 }
 
 void PdfPageView::setMarks(MarkLayer layer, const QList<PageMark> &marks)

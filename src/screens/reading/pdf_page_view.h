@@ -8,9 +8,11 @@
 
 #include <QAbstractScrollArea>
 #include <QHash>
+#include <QSet>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace velira {
 
@@ -53,8 +55,10 @@ public:
     void setAlsoWanted(const QList<PageImageKey> &keys);
 
     void setMarks(MarkLayer layer, const QList<PageMark> &marks);
-    // The turn the book gives `page` (see PageMark::turn), found once.
-    int pageTurn(int page);
+    // The turn the book gives `page` (see PageMark::turn) when it is known;
+    // else it is looked for, once per page, on a worker, and pageTurnFound
+    // tells.
+    std::optional<int> pageTurn(int page);
     QList<PageMark> marks(MarkLayer layer) const;
     // Brings `mark` into view (a third down from the top when it was out).
     void reveal(const PageMark &mark);
@@ -87,6 +91,8 @@ public:
     bool isSharp() const;
     // Pages with an image held in memory now.
     QList<int> renderedPages() const { return m_images->pages(); }
+    // No work on the book is queued or under way.
+    bool isIdle() const;
 
 Q_SIGNALS:
     void currentPageChanged(int page);
@@ -95,6 +101,7 @@ Q_SIGNALS:
     void pagePainted(int page);
     // The pages' sizes, first guessed, are now measured and some differ.
     void pageSizesChanged();
+    void pageTurnFound(int page, int turn);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -108,6 +115,7 @@ private:
     void relayout(qreal zoom);
     void refit();
     void measurePages();
+    void findPageTurn(int page);
     void applyPageSizes(const QList<QSizeF> &sizes);
     void panBy(QPointF delta);
     void scrollTo(qreal y);
@@ -139,6 +147,7 @@ private:
     Paper m_paper = Paper::Original;
     QList<PageImageKey> m_alsoWanted;
     QHash<int, int> m_turns;
+    QSet<int> m_turnsAsked;
     bool m_sizesPending = false;
     std::shared_ptr<std::atomic_bool> m_stopMeasuring;
 };

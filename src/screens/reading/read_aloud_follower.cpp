@@ -5,6 +5,8 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace velira {
 
 ReadAloudFollower::ReadAloudFollower(ReadAloud &reading, PdfPageView &pages, QObject *parent)
@@ -15,6 +17,12 @@ ReadAloudFollower::ReadAloudFollower(ReadAloud &reading, PdfPageView &pages, QOb
     connect(&m_reading, &ReadAloud::sentenceChanged, this, &ReadAloudFollower::follow);
     connect(m_pages.verticalScrollBar(), &QScrollBar::valueChanged, this, &ReadAloudFollower::scrolled);
     connect(m_pages.horizontalScrollBar(), &QScrollBar::valueChanged, this, &ReadAloudFollower::scrolled);
+    // Marks are laid unturned until the page's turn is known.
+    connect(&m_pages, &PdfPageView::pageTurnFound, this, [this](int page) {
+        const QList<ReadAloud::Mark> marks = m_reading.marks();
+        if (std::any_of(marks.cbegin(), marks.cend(), [page](const ReadAloud::Mark &mark) { return mark.page == page; }))
+            follow();
+    });
 }
 
 PageMark ReadAloudFollower::firstMark() const
@@ -23,14 +31,14 @@ PageMark ReadAloudFollower::firstMark() const
     if (marks.isEmpty())
         return {};
     const int page = marks.constFirst().page;
-    return { page, marks.constFirst().rects, MarkStyle::ReadAloud, m_pages.pageTurn(page) };
+    return { page, marks.constFirst().rects, MarkStyle::ReadAloud, m_pages.pageTurn(page).value_or(0) };
 }
 
 void ReadAloudFollower::follow()
 {
     QList<PageMark> marks;
     for (const ReadAloud::Mark &mark : m_reading.marks())
-        marks.append({ mark.page, mark.rects, MarkStyle::ReadAloud, m_pages.pageTurn(mark.page) });
+        marks.append({ mark.page, mark.rects, MarkStyle::ReadAloud, m_pages.pageTurn(mark.page).value_or(0) });
     m_pages.setMarks(MarkLayer::ReadAloud, marks);
     if (marks.isEmpty())
         return;

@@ -1,0 +1,83 @@
+// Our background work runs on threads of our own: in order, off the
+// user-interface thread, never on Qt's global pool (which Qt's painting
+// waits for), and a worker that goes never makes its owner wait.
+#include "worker_thread.h"
+
+#include <QSemaphore>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
+
+using namespace velira;
+
+class TestWorkerThread : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void jobsRunInOrderOffQtsPool()
+    {
+        WorkerThread worker(QStringLiteral("test"));
+        QVERIFY(worker.isIdle());
+        auto gate = std::make_shared<QSemaphore>();
+        struct Seen
+        {
+            QList<int> order;
+            bool onQtsPool = false;
+            bool onThisThread = false;
+        };
+        auto seen = std::make_shared<Seen>();
+        QThread *ui = QThread::currentThread();
+        worker.start([gate] { gate->acquire(); });
+        for (int job = 0; job < 5; ++job) {
+            worker.start([seen, job, ui] {
+                seen->order.append(job);
+                seen->onQtsPool = seen->onQtsPool || QThreadPool::globalInstance()->contains(QThread::currentThread());
+                seen->onThisThread = seen->onThisThread || QThread::currentThread() == ui;
+            });
+        }
+        QVERIFY(!worker.isIdle());
+        gate->release();
+        QTRY_VERIFY(worker.isIdle());
+        QCOMPARE(seen->order, QList<int>({ 0, 1, 2, 3, 4 }));
+        QVERIFY(!seen->onQtsPool);
+        QVERIFY(!seen->onThisThread);
+    }
+
+    // Going while a job runs returns at once; the jobs not started are
+    // dropped, and let go of on the thread that let the worker go; the job
+    // under way ends.
+    void goingNeverWaits()
+    {
+        auto gate = std::make_shared<QSemaphore>();
+        auto started = std::make_shared<QSemaphore>();
+        auto finished = std::make_shared<QSemaphore>();
+        auto ran = std::make_shared<std::atomic_bool>(false);
+        auto droppedOn = std::make_shared<QThread *>(nullptr);
+        {
+            WorkerThread worker(QStringLiteral("test"));
+            worker.start([gate, started, finished] {
+                started->release();
+                gate->acquire();
+                finished->release();
+            });
+            std::shared_ptr<int> held(new int(0), [droppedOn](int *value) {
+                *droppedOn = QThread::currentThread();
+                delete value;
+            });
+            worker.start([ran, held] { *ran = true; });
+            held.reset();
+            started->acquire();
+        } // the first job is still waiting at the gate
+        QCOMPARE(*droppedOn, QThread::currentThread());
+        gate->release();
+        QVERIFY(finished->tryAcquire(1, 10000));
+        QVERIFY(!*ran);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWorkerThread)
+#include "test_worker_thread.moc"
