@@ -4,8 +4,8 @@
 // to it (what the reader waits for), and laying it out again after a
 // resize, narrow (every bubble re-measured) and wide (the column keeps its
 // width). Prints milliseconds.
-#include "assistant_message_list.h"
-#include "theme.h"
+#include "screens/reading/assistant/assistant_message_list.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,11 +2,11 @@
 // icon mode whose delegate paints the same titles. Each figure comes from a
 // fresh child process so resident memory is not shared between the runs.
 // Prints figures; asserts nothing.
-#include "book_card.h"
-#include "books_page.h"
-#include "lazy_grid.h"
-#include "premium_api.h"
-#include "theme.h"
+#include "screens/catalog/book_card.h"
+#include "screens/catalog/books_page.h"
+#include "service/premium_api.h"
+#include "ui/lazy_grid.h"
+#include "ui/theme.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>

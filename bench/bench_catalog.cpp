@@ -1,8 +1,8 @@
 // Decoding a 10,000-book catalog answer into records, beside a plain parse
 // of the same bytes. Prints both and their ratio.
-#include "catalog_payload.h"
 #include "catalog_sample.h"
-#include "payload_decoding.h"
+#include "service/catalog_payload.h"
+#include "service/payload_decoding.h"
 
 #include <benchmark/benchmark.h>
 

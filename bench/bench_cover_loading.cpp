@@ -3,8 +3,8 @@
 // the worst gap beyond its interval, once with no loading (the baseline,
 // same run, same machine) and once while the covers load. Prints figures;
 // asserts nothing.
-#include "image_loader.h"
 #include "standin_launcher.h"
+#include "ui/image_loader.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,21 +10,21 @@
 // how late a 1 ms timer on the user-interface thread runs while a search
 // reads the whole book, beside the same timer with nothing running. Prints
 // figures only.
-#include "allocator_policy.h"
 #include "bench_figures.h"
-#include "book_search.h"
-#include "open_reader.h"
-#include "page_stack.h"
-#include "pdf_document_view.h"
-#include "pdf_page_view.h"
-#include "pdf_reader_screen.h"
-#include "premium_api.h"
 #include "reader_paper_figures.h"
-#include "reader_document.h"
+#include "screens/reading/book/book_search.h"
+#include "screens/reading/book/reader_document.h"
+#include "screens/reading/reader/open_reader.h"
+#include "screens/reading/reader/pdf_document_view.h"
+#include "screens/reading/reader/pdf_reader_screen.h"
+#include "screens/reading/view/pdf_page_view.h"
 #include "scripted_server.h"
+#include "service/premium_api.h"
 #include "standin_launcher.h"
 #include "test_certificates.h"
 #include "test_pdf.h"
+#include "ui/allocator_policy.h"
+#include "ui/page_stack.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,12 +1,12 @@
 #include "reader_paper_figures.h"
 
 #include "bench_figures.h"
-#include "open_book.h"
-#include "page_paper.h"
-#include "pdf_page_view.h"
-#include "reader_preferences.h"
+#include "screens/reading/book/open_book.h"
+#include "screens/reading/pages/page_paper.h"
+#include "screens/reading/view/pdf_page_view.h"
+#include "screens/reading/view/reader_preferences.h"
+#include "screens/reading/view/thumbnail_panel.h"
 #include "test_pdf.h"
-#include "thumbnail_panel.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

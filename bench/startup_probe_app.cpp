@@ -7,10 +7,10 @@
 // and parsing a test CA here would add a cost the application never has.
 #include "startup_clock.h"
 
-#include "app_version.h"
-#include "premium_api.h"
-#include "premium_shell_factory.h"
-#include "velira_premium_app.h"
+#include "app/app_version.h"
+#include "app/premium_shell_factory.h"
+#include "app/velira_premium_app.h"
+#include "service/premium_api.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -2,6 +2,10 @@
 # Qt defines every target of the project shares.
 add_library(velira_common INTERFACE)
 target_compile_features(velira_common INTERFACE cxx_std_20)
+# Includes name the folder under src/ they reach into ("ui/theme.h",
+# "service/premium_api.h"); only headers of the same folder are included
+# bare. Generated headers mirror it under the build's src/.
+target_include_directories(velira_common INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
 target_compile_definitions(velira_common INTERFACE
     QT_NO_URL_CAST_FROM_STRING QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     # One spelling of Qt's keywords: Q_SIGNALS, Q_SLOTS, Q_EMIT.

@@ -1,9 +1,9 @@
 // libFuzzer target over every decoder of service answers. The first byte
 // picks the decoder, the next two the HTTP status; the rest is the body.
-#include "assistant_reply.h"
-#include "catalog_payload.h"
-#include "payload_decoding.h"
-#include "service_errors.h"
+#include "service/assistant_reply.h"
+#include "service/catalog_payload.h"
+#include "service/payload_decoding.h"
+#include "service/service_errors.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "app_version.h"
 
-#include "settings.h"
+#include "service/settings.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "login_flow.h"
 
-#include "service_errors.h"
+#include "service/service_errors.h"
 
 namespace velira {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "premium_api.h"
-#include "session_handlers.h"
+#include "service/premium_api.h"
+#include "service/session_handlers.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,13 +1,13 @@
 #include "login_screen.h"
 
-#include "brand.h"
-#include "buttons.h"
-#include "card.h"
-#include "icons.h"
-#include "make_label.h"
-#include "open_external.h"
-#include "page_stack.h"
-#include "theme.h"
+#include "screens/common/open_external.h"
+#include "ui/brand.h"
+#include "ui/buttons.h"
+#include "ui/card.h"
+#include "ui/icons.h"
+#include "ui/make_label.h"
+#include "ui/page_stack.h"
+#include "ui/theme.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,13 +1,13 @@
 // Wiring only: the toolkit, the version, the one HTTP client and service
 // client, the picture loader and the root window.
-#include "allocator_policy.h"
 #include "app_version.h"
-#include "image_loader.h"
-#include "image_loader_lookup.h"
-#include "premium_api.h"
 #include "premium_shell_factory.h"
-#include "scroll_area_accessible.h"
-#include "settings.h"
+#include "service/premium_api.h"
+#include "service/settings.h"
+#include "ui/allocator_policy.h"
+#include "ui/image_loader.h"
+#include "ui/image_loader_lookup.h"
+#include "ui/scroll_area_accessible.h"
 #include "velira_premium_app.h"
 
 #include <QApplication>

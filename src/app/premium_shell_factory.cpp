@@ -1,8 +1,8 @@
 #include "premium_shell_factory.h"
 
 #include "login_screen.h"
-#include "premium_shell.h"
-#include "reader_assistant_screen.h"
+#include "screens/reading/assistant/reader_assistant_screen.h"
+#include "shell/premium_shell.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "splash.h"
 
-#include "brand.h"
-#include "spinner.h"
-#include "theme.h"
+#include "ui/brand.h"
+#include "ui/spinner.h"
+#include "ui/theme.h"
 
 #include <QLabel>
 #include <QPaintEvent>

@@ -1,11 +1,11 @@
 #include "velira_premium_app.h"
 
-#include "brand.h"
-#include "message_bar.h"
-#include "page_stack.h"
-#include "premium_api.h"
+#include "service/premium_api.h"
 #include "splash.h"
-#include "theme.h"
+#include "ui/brand.h"
+#include "ui/message_bar.h"
+#include "ui/page_stack.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QEvent>

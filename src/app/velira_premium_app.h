@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/session/session_controller.h"
 #include "login_flow.h"
-#include "session_controller.h"
+#include "service/worker_thread.h"
 #include "splash.h"
-#include "worker_thread.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "settings.h"
 
-#include "build_settings.h"
+#include "service/build_settings.h"
 
 #include <QUrl>
 

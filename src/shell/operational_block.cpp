@@ -1,10 +1,10 @@
 #include "operational_block.h"
 
-#include "brand.h"
-#include "buttons.h"
-#include "icons.h"
-#include "message_card.h"
-#include "theme.h"
+#include "ui/brand.h"
+#include "ui/buttons.h"
+#include "ui/icons.h"
+#include "ui/message_card.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

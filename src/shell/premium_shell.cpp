@@ -1,16 +1,16 @@
 #include "premium_shell.h"
 
-#include "books_page.h"
-#include "message_bar.h"
-#include "navigation_bar.h"
 #include "operational_block.h"
-#include "page_stack.h"
-#include "premium_api.h"
-#include "pull_to_refresh.h"
 #include "reader_notice.h"
-#include "settings.h"
+#include "screens/catalog/books_page.h"
+#include "service/premium_api.h"
+#include "service/settings.h"
 #include "shell_destinations.h"
 #include "shell_top_bar.h"
+#include "ui/message_bar.h"
+#include "ui/navigation_bar.h"
+#include "ui/page_stack.h"
+#include "ui/pull_to_refresh.h"
 
 #include <QGuiApplication>
 #include <QShortcut>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session_handlers.h"
+#include "service/session_handlers.h"
 #include "shell_state.h"
 
 #include <QPointer>

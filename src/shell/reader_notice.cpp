@@ -1,8 +1,8 @@
 #include "reader_notice.h"
 
-#include "icons.h"
-#include "make_label.h"
-#include "theme.h"
+#include "ui/icons.h"
+#include "ui/make_label.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reader_app_config.h"
+#include "service/reader_app_config.h"
 
 #include <QWidget>
 

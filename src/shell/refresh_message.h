@@ -1,6 +1,6 @@
 #pragma once
 
-#include "premium_book.h"
+#include "service/premium_book.h"
 
 #include <QSet>
 #include <QString>

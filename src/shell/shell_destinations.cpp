@@ -1,14 +1,14 @@
 #include "shell_destinations.h"
 
-#include "benefits_page.h"
-#include "books_page.h"
-#include "guest_profile_page.h"
-#include "home_page.h"
-#include "next_emission.h"
-#include "profile_page.h"
-#include "pull_to_refresh.h"
+#include "screens/catalog/books_page.h"
+#include "screens/catalog/home_page.h"
+#include "screens/catalog/subscriber_gate.h"
+#include "screens/profile/benefits_page.h"
+#include "screens/profile/guest_profile_page.h"
+#include "screens/profile/profile_page.h"
+#include "service/next_emission.h"
 #include "shell_state.h"
-#include "subscriber_gate.h"
+#include "ui/pull_to_refresh.h"
 
 #include <QPointer>
 

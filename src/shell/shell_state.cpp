@@ -1,6 +1,6 @@
 #include "shell_state.h"
 
-#include "premium_api.h"
+#include "service/premium_api.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "catalog_payload.h"
-#include "pending_request.h"
-#include "reader_app_config.h"
 #include "refresh_message.h"
 #include "resume_watch.h"
+#include "service/catalog_payload.h"
+#include "service/pending_request.h"
+#include "service/reader_app_config.h"
 
 #include <QObject>
 #include <QSet>

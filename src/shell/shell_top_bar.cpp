@@ -1,9 +1,9 @@
 #include "shell_top_bar.h"
 
-#include "brand.h"
-#include "buttons.h"
-#include "make_label.h"
-#include "theme.h"
+#include "ui/brand.h"
+#include "ui/buttons.h"
+#include "ui/make_label.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "brand.h"
 
+#include "service/worker_thread.h"
 #include "theme.h"
-#include "worker_thread.h"
 
 #include <QHash>
 #include <QImageReader>

@@ -1,7 +1,7 @@
 #include "image_download.h"
 
 #include "image_loader.h"
-#include "tls_trust.h"
+#include "service/tls_trust.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -2,7 +2,7 @@
 
 #include "icons.h"
 #include "make_label.h"
-#include "next_emission.h"
+#include "service/next_emission.h"
 #include "theme.h"
 
 #include <QApplication>

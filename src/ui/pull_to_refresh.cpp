@@ -1,6 +1,6 @@
 #include "pull_to_refresh.h"
 
-#include "next_emission.h"
+#include "service/next_emission.h"
 #include "spinner.h"
 #include "theme.h"
 

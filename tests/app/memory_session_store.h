@@ -1,7 +1,7 @@
 #pragma once
 
-#include "deadline.h"
-#include "session_store.h"
+#include "app/session/session_store.h"
+#include "service/deadline.h"
 
 #include <QMap>
 #include <QStringList>

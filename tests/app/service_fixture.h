@@ -1,7 +1,7 @@
 #pragma once
 
-#include "premium_api.h"
 #include "scripted_server.h"
+#include "service/premium_api.h"
 
 #include <QNetworkAccessManager>
 

@@ -1,8 +1,8 @@
 // Renders the start-up screen to <dir>/splash-<w>x<h>[-themed].png for a
 // visual review: as it is first painted (no style sheet yet) and after the
 // application's theme has been applied.
-#include "splash.h"
-#include "theme.h"
+#include "app/splash.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QDir>

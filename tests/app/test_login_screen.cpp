@@ -1,14 +1,14 @@
 // The real login screen, typed into and clicked with QTest, against the
 // scripted service: field checks, the busy state, failures in red, the eye
 // button, the help link, and closing after a successful login.
-#include "buttons.h"
-#include "login_screen.h"
-#include "message_bar.h"
-#include "open_external.h"
-#include "page_stack.h"
-#include "service_errors.h"
+#include "app/login_screen.h"
+#include "screens/common/open_external.h"
+#include "service/service_errors.h"
 #include "service_fixture.h"
-#include "theme.h"
+#include "ui/buttons.h"
+#include "ui/message_bar.h"
+#include "ui/page_stack.h"
+#include "ui/theme.h"
 
 #include <QAction>
 #include <QApplication>

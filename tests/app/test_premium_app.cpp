@@ -1,11 +1,11 @@
 // The root window: start-up screen while the session is restored, then one
 // shell for the rest of the run, which receives every later e-mail change.
-#include "app_version.h"
+#include "app/app_version.h"
+#include "app/splash.h"
+#include "app/velira_premium_app.h"
 #include "memory_session_store.h"
-#include "page_stack.h"
 #include "service_fixture.h"
-#include "splash.h"
-#include "velira_premium_app.h"
+#include "ui/page_stack.h"
 
 #include <QLabel>
 #include <QTest>

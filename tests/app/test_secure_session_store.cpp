@@ -1,7 +1,7 @@
 // The session store against the platform's real secure store (a Secret
 // Service on D-Bus; the test command provides an unlocked keyring).
-#include "deadline.h"
-#include "session_store.h"
+#include "app/session/session_store.h"
+#include "service/deadline.h"
 
 #include <QCoroTask>
 #include <QTest>

@@ -1,9 +1,9 @@
 // Adopting, storing and ending a session: what the store holds, what the
 // client carries and when the e-mail switches, with the store and the
 // service answering, failing, or never answering.
+#include "app/session/session_controller.h"
 #include "memory_session_store.h"
 #include "service_fixture.h"
-#include "session_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,9 +1,9 @@
 // The start-up restore of a stored session, row by row through every way
 // it can end: store contents, store failures and time limits, and each
 // kind of answer of the service to the token check.
+#include "app/session/session_controller.h"
 #include "memory_session_store.h"
 #include "service_fixture.h"
-#include "session_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>

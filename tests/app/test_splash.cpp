@@ -1,11 +1,11 @@
 // The start-up screen is the first frame the application draws: it must
 // look finished without the application's style sheet, and the root must
 // leave the style sheet (and everything else heavy) until it has painted.
+#include "app/splash.h"
+#include "app/velira_premium_app.h"
 #include "memory_session_store.h"
 #include "service_fixture.h"
-#include "splash.h"
-#include "theme.h"
-#include "velira_premium_app.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // Renders the catalog screens to PNG for a visual review, into the folder
 // given as the first argument (/tmp/shots/grid without one).
-#include "book_card.h"
-#include "books_page.h"
 #include "catalog_books.h"
-#include "premium_api.h"
-#include "theme.h"
+#include "screens/catalog/book_card.h"
+#include "screens/catalog/books_page.h"
+#include "service/premium_api.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 // Renders covers in their states and the enlarged cover to
 // /work/shots/covers/*.png (or the folder given) for a visual review.
-#include "book_cover.h"
-#include "cover_dialog.h"
-#include "image_loader.h"
-#include "image_loader_lookup.h"
-#include "make_label.h"
-#include "network_book_image.h"
+#include "screens/catalog/book_cover.h"
+#include "screens/catalog/cover_dialog.h"
+#include "screens/catalog/network_book_image.h"
 #include "scripted_server.h"
-#include "theme.h"
+#include "ui/image_loader.h"
+#include "ui/image_loader_lookup.h"
+#include "ui/make_label.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QDir>

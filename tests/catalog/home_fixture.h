@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home_page.h"
+#include "screens/catalog/home_page.h"
 #include "shell_window.h"
 
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 // Renders the home page for a visitor and for a reader, wide and narrow,
 // to /work/shots/home/*.png for a visual review.
 #include "home_fixture.h"
-#include "message_bar.h"
-#include "theme.h"
+#include "ui/message_bar.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QDir>

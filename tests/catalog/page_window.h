@@ -1,9 +1,9 @@
 #pragma once
 
-#include "books_page.h"
 #include "catalog_books.h"
 #include "gate.h"
-#include "premium_api.h"
+#include "screens/catalog/books_page.h"
+#include "service/premium_api.h"
 
 #include <QNetworkAccessManager>
 #include <QTest>

@@ -1,12 +1,12 @@
 // The book card as a widget: its rows, its heart, its actions and the
 // narrow look.
-#include "book_card.h"
 #include "catalog_books.h"
-#include "fit_button.h"
-#include "message_bar.h"
-#include "open_external.h"
-#include "premium_api.h"
-#include "theme.h"
+#include "screens/catalog/book_card.h"
+#include "screens/common/open_external.h"
+#include "service/premium_api.h"
+#include "ui/fit_button.h"
+#include "ui/message_bar.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "book_cover.h"
-#include "cover_dialog.h"
-#include "image_loader.h"
-#include "image_loader_lookup.h"
-#include "network_book_image.h"
+#include "screens/catalog/book_cover.h"
+#include "screens/catalog/cover_dialog.h"
+#include "screens/catalog/network_book_image.h"
 #include "scripted_server.h"
 #include "task_runner.h"
 #include "test_pictures.h"
+#include "ui/image_loader.h"
+#include "ui/image_loader_lookup.h"
 
 #include <QAccessible>
 #include <QMouseEvent>

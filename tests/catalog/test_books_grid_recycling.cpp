@@ -2,19 +2,19 @@
 // same few BookCards to the books that come into view, and every card on
 // screen shows its own book, cover, heart and action, never the previous
 // one's; covers of books scrolled away stop downloading.
-#include "book_card.h"
-#include "book_cover.h"
-#include "card_action.h"
-#include "cover_addresses.h"
-#include "grid_geometry.h"
-#include "image_loader.h"
-#include "image_loader_lookup.h"
-#include "lazy_grid.h"
-#include "network_book_image.h"
 #include "page_window.h"
+#include "screens/catalog/book_card.h"
+#include "screens/catalog/book_cover.h"
+#include "screens/catalog/card_action.h"
+#include "screens/catalog/cover_addresses.h"
+#include "screens/catalog/network_book_image.h"
 #include "scripted_server.h"
 #include "test_pictures.h"
-#include "theme.h"
+#include "ui/grid_geometry.h"
+#include "ui/image_loader.h"
+#include "ui/image_loader_lookup.h"
+#include "ui/lazy_grid.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QChildEvent>

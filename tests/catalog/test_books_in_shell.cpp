@@ -1,14 +1,14 @@
 // The showcase and the library as the shell shows them: shared favourites,
 // scroll kept across destinations, the configuration's purchases switch,
 // and the pull that follows the shell's refresh.
-#include "amazon_showcase.h"
-#include "book_card.h"
-#include "books_page.h"
-#include "lazy_grid.h"
-#include "message_bar.h"
-#include "pull_to_refresh.h"
+#include "screens/catalog/amazon_showcase.h"
+#include "screens/catalog/book_card.h"
+#include "screens/catalog/books_page.h"
 #include "shell_window.h"
-#include "theme.h"
+#include "ui/lazy_grid.h"
+#include "ui/message_bar.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,15 +1,15 @@
 // The showcase and library page: its states, the Amazon panel, the lazy
 // grid, pull-to-refresh and the heart redrawn in place.
-#include "amazon_showcase.h"
-#include "book_card.h"
-#include "grid_geometry.h"
-#include "lazy_grid.h"
-#include "open_external.h"
-#include "page_introduction.h"
 #include "page_window.h"
-#include "pull_to_refresh.h"
-#include "spinner.h"
-#include "theme.h"
+#include "screens/catalog/amazon_showcase.h"
+#include "screens/catalog/book_card.h"
+#include "screens/common/open_external.h"
+#include "screens/common/page_introduction.h"
+#include "ui/grid_geometry.h"
+#include "ui/lazy_grid.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/spinner.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QLabel>

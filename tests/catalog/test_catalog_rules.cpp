@@ -1,7 +1,7 @@
 // The card's action table, the narrow rule and the grid's arithmetic.
-#include "card_action.h"
 #include "catalog_books.h"
-#include "grid_geometry.h"
+#include "screens/catalog/card_action.h"
+#include "ui/grid_geometry.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "cover_addresses.h"
-#include "settings.h"
+#include "screens/catalog/cover_addresses.h"
+#include "service/settings.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "gate.h"
-#include "home_rules.h"
+#include "screens/catalog/home_rules.h"
 
 #include <QTest>
 

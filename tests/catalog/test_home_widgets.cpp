@@ -1,8 +1,8 @@
-#include "book_cover.h"
-#include "flow_layout.h"
-#include "horizontal_shelf.h"
-#include "shelf_book.h"
-#include "theme.h"
+#include "screens/catalog/book_cover.h"
+#include "screens/catalog/shelf_book.h"
+#include "ui/flow_layout.h"
+#include "ui/horizontal_shelf.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QPushButton>

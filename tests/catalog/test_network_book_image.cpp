@@ -1,8 +1,8 @@
-#include "image_loader.h"
-#include "image_loader_lookup.h"
-#include "network_book_image.h"
+#include "screens/catalog/network_book_image.h"
 #include "scripted_server.h"
 #include "test_pictures.h"
+#include "ui/image_loader.h"
+#include "ui/image_loader_lookup.h"
 
 #include <QTest>
 

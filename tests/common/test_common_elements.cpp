@@ -1,6 +1,6 @@
-#include "error_state.h"
-#include "section_title.h"
-#include "service_errors.h"
+#include "screens/common/error_state.h"
+#include "screens/common/section_title.h"
+#include "service/service_errors.h"
 
 #include <QLabel>
 #include <QPushButton>

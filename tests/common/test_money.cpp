@@ -1,4 +1,4 @@
-#include "money.h"
+#include "screens/common/money.h"
 
 #include <QTest>
 

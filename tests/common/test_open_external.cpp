@@ -1,7 +1,7 @@
 #include "gate.h"
-#include "message_bar.h"
-#include "open_external.h"
-#include "page_stack.h"
+#include "screens/common/open_external.h"
+#include "ui/message_bar.h"
+#include "ui/page_stack.h"
 
 #include <QLabel>
 #include <QPointer>

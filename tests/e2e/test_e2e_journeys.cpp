@@ -5,19 +5,19 @@
 //
 // The slots are one journey, run in order: each starts where the one before
 // it left the application and the service.
-#include "book_card.h"
-#include "deadline.h"
-#include "image_loader.h"
-#include "image_loader_lookup.h"
-#include "page_stack.h"
-#include "pdf_document_view.h"
-#include "premium_api.h"
-#include "premium_shell.h"
-#include "premium_shell_factory.h"
-#include "reader_document.h"
-#include "session_store.h"
+#include "app/premium_shell_factory.h"
+#include "app/session/session_store.h"
+#include "app/velira_premium_app.h"
+#include "screens/catalog/book_card.h"
+#include "screens/reading/book/reader_document.h"
+#include "screens/reading/reader/pdf_document_view.h"
+#include "service/deadline.h"
+#include "service/premium_api.h"
+#include "shell/premium_shell.h"
 #include "standin_launcher.h"
-#include "velira_premium_app.h"
+#include "ui/image_loader.h"
+#include "ui/image_loader_lookup.h"
+#include "ui/page_stack.h"
 
 #include <QDirIterator>
 #include <QLabel>

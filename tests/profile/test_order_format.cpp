@@ -1,4 +1,4 @@
-#include "order_format.h"
+#include "screens/profile/order_format.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "assistant_conversation.h"
-#include "assistant_input.h"
-#include "page_stack.h"
-#include "premium_api.h"
-#include "reader_assistant_screen.h"
+#include "screens/reading/assistant/assistant_conversation.h"
+#include "screens/reading/assistant/assistant_input.h"
+#include "screens/reading/assistant/reader_assistant_screen.h"
 #include "scripted_server.h"
+#include "service/premium_api.h"
+#include "ui/page_stack.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

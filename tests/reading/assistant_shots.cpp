@@ -3,8 +3,8 @@
 // with a failure note, wide and narrow. The directory is the first argument
 // (default /tmp/shots/assistant).
 #include "assistant_fixture.h"
-#include "assistant_message_list.h"
-#include "theme.h"
+#include "screens/reading/assistant/assistant_message_list.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QDir>

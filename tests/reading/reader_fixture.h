@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pdf_fetch.h"
-#include "premium_api.h"
+#include "screens/reading/book/pdf_fetch.h"
 #include "scripted_server.h"
+#include "service/premium_api.h"
 #include "test_pdf.h"
 
 #include <QNetworkAccessManager>

@@ -1,9 +1,9 @@
 // Prints the resident memory after each of twenty openings and closings of
 // a heavy book (40 pages, each under a large picture), against the
 // scripted service: reader_memory_cycles.
-#include "allocator_policy.h"
-#include "open_book.h"
 #include "reader_window.h"
+#include "screens/reading/book/open_book.h"
+#include "ui/allocator_policy.h"
 
 #include <QAbstractButton>
 #include <QFile>

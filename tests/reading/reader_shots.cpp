@@ -1,10 +1,10 @@
 // Renders the reader in its main states to PNG files for a visual review:
 // reader_shots <folder>.
 #include "illustrated_pdf.h"
-#include "reader_preferences.h"
 #include "reader_window.h"
+#include "screens/reading/view/reader_preferences.h"
 #include "spoken_book.h"
-#include "theme.h"
+#include "ui/theme.h"
 
 #include <QDir>
 #include <QScrollBar>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "page_stack.h"
-#include "pdf_document_view.h"
-#include "pdf_page_view.h"
-#include "pdf_reader_screen.h"
-#include "reader_document.h"
 #include "reader_fixture.h"
 #include "recording_speaker.h"
+#include "screens/reading/book/reader_document.h"
+#include "screens/reading/reader/pdf_document_view.h"
+#include "screens/reading/reader/pdf_reader_screen.h"
+#include "screens/reading/view/pdf_page_view.h"
+#include "ui/page_stack.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speaker.h"
+#include "screens/reading/aloud/speaker.h"
 
 #include <QStringList>
 

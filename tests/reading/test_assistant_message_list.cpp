@@ -2,9 +2,9 @@
 // answer without laying out again the bubbles it already had, and the new
 // bubble is in view, selectable, flaggable and reachable from the keyboard
 // and by screen readers.
-#include "assistant_bubble.h"
-#include "assistant_message_list.h"
-#include "theme.h"
+#include "screens/reading/assistant/assistant_bubble.h"
+#include "screens/reading/assistant/assistant_message_list.h"
+#include "ui/theme.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>

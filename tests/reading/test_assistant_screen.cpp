@@ -1,11 +1,11 @@
 // The assistant screen with real widgets against the scripted HTTPS service.
-#include "assistant_bubble.h"
 #include "assistant_fixture.h"
-#include "assistant_input.h"
-#include "assistant_message_list.h"
-#include "buttons.h"
-#include "message_bar.h"
-#include "theme.h"
+#include "screens/reading/assistant/assistant_bubble.h"
+#include "screens/reading/assistant/assistant_input.h"
+#include "screens/reading/assistant/assistant_message_list.h"
+#include "ui/buttons.h"
+#include "ui/message_bar.h"
+#include "ui/theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>

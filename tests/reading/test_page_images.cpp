@@ -1,10 +1,10 @@
 // The page images of the reader without a window: what is asked for at
 // each zoom, the byte budget, requests dropped once superseded, and closing
 // while a page is being drawn.
-#include "page_image_cache.h"
-#include "page_layout.h"
-#include "page_marks.h"
-#include "worker_thread.h"
+#include "screens/reading/pages/page_image_cache.h"
+#include "screens/reading/pages/page_layout.h"
+#include "screens/reading/pages/page_marks.h"
+#include "service/worker_thread.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>

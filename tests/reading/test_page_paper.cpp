@@ -2,7 +2,7 @@
 // gradient, a flat colour chart, a thin line drawing), rendered by QtPdf as
 // the reader renders it.
 #include "illustrated_pdf.h"
-#include "page_paper.h"
+#include "screens/reading/pages/page_paper.h"
 
 #include <QBuffer>
 #include <QPdfDocument>

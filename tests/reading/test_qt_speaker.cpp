@@ -1,6 +1,6 @@
 // The platform's speech engine through Qt: it can be made and asked for its
 // voices. Nothing is said aloud here.
-#include "qt_speaker.h"
+#include "screens/reading/aloud/qt_speaker.h"
 
 #include <QSignalSpy>
 #include <QTest>

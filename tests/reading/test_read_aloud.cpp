@@ -1,8 +1,8 @@
 // Reading a book aloud: the controller against a recording speaker and a
 // real PDF drawn at test time.
-#include "read_aloud.h"
-#include "reader_preferences.h"
 #include "recording_speaker.h"
+#include "screens/reading/aloud/read_aloud.h"
+#include "screens/reading/view/reader_preferences.h"
 #include "spoken_book.h"
 
 #include <QPdfDocument>

@@ -1,11 +1,11 @@
 // The read-aloud buttons of the reader, clicked and keyed with a recording
 // speaker behind them.
-#include "buttons.h"
-#include "read_aloud.h"
-#include "read_aloud_controls.h"
-#include "reader_preferences.h"
 #include "recording_speaker.h"
+#include "screens/reading/aloud/read_aloud.h"
+#include "screens/reading/aloud/read_aloud_controls.h"
+#include "screens/reading/view/reader_preferences.h"
 #include "spoken_book.h"
+#include "ui/buttons.h"
 
 #include <QMenu>
 #include <QPdfDocument>

@@ -3,7 +3,7 @@
 // download, open, zoom and close; child indexes that existed a moment ago
 // are asked for again after the tree changed.
 #include "reader_window.h"
-#include "scroll_area_accessible.h"
+#include "ui/scroll_area_accessible.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // Fetching the book: the service's path, its limits and its failures.
-#include "pdf_fetch.h"
-#include "reader_document.h"
 #include "reader_fixture.h"
+#include "screens/reading/book/pdf_fetch.h"
+#include "screens/reading/book/reader_document.h"
 
 #include <QPdfDocument>
 #include <QSignalSpy>

@@ -2,13 +2,13 @@
 // against the scripted service: choosing a paper by keyboard and menu,
 // keeping it through focus-mode flips and from book to book, search marks
 // on every paper, and thumbnails that exist only for what is in view.
-#include "hint_strip.h"
 #include "illustrated_pdf.h"
-#include "page_paper.h"
-#include "page_thumbnail_model.h"
-#include "paper_button.h"
 #include "reader_window.h"
-#include "thumbnail_panel.h"
+#include "screens/reading/pages/page_paper.h"
+#include "screens/reading/reader/hint_strip.h"
+#include "screens/reading/reader/paper_button.h"
+#include "screens/reading/view/page_thumbnail_model.h"
+#include "screens/reading/view/thumbnail_panel.h"
 
 #include <QAccessible>
 #include <QLineEdit>

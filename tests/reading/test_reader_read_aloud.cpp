@@ -1,8 +1,8 @@
 // Reading aloud in the real reader: the book comes from the scripted server,
 // the buttons are clicked, the speaker only writes down what it is asked.
-#include "read_aloud.h"
 #include "reader_window.h"
 #include "recording_speaker.h"
+#include "screens/reading/aloud/read_aloud.h"
 #include "spoken_book.h"
 
 #include <QScrollBar>

@@ -1,11 +1,11 @@
 // The reader page driven like a reader would: opening, modes, failures,
 // closing, pages, zoom, outline and search, against the scripted service.
-#include "hint_strip.h"
-#include "message_bar.h"
-#include "open_reader.h"
-#include "reader_look.h"
 #include "reader_window.h"
+#include "screens/reading/reader/hint_strip.h"
+#include "screens/reading/reader/open_reader.h"
+#include "screens/reading/view/reader_look.h"
 #include "task_runner.h"
+#include "ui/message_bar.h"
 
 #include <QAbstractButton>
 #include <QLabel>

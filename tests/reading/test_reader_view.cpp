@@ -1,9 +1,9 @@
 // The document view's own faults, each driven as a reader would meet it:
 // texts that look like markup, outline entries that lead nowhere, closing
 // while pages are being drawn.
-#include "open_book.h"
 #include "reader_window.h"
-#include "touch_navigation.h"
+#include "screens/reading/book/open_book.h"
+#include "screens/reading/view/touch_navigation.h"
 
 #include <QAbstractButton>
 #include <QLabel>

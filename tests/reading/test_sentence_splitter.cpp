@@ -1,5 +1,5 @@
 // Splitting page text into sentences the Brazilian way, and what is said of it.
-#include "sentence_splitter.h"
+#include "screens/reading/aloud/sentence_splitter.h"
 
 #include <QTest>
 

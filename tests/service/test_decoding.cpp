@@ -1,9 +1,9 @@
 // Decoding of the service's answers into records, without a network.
-#include "assistant_reply.h"
-#include "catalog_payload.h"
-#include "payload_decoding.h"
-#include "service_errors.h"
-#include "settings.h"
+#include "service/assistant_reply.h"
+#include "service/catalog_payload.h"
+#include "service/payload_decoding.h"
+#include "service/service_errors.h"
+#include "service/settings.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Waiting in a coroutine for a signal: emitted twice in one turn, the wait
 // gone before its resumption, the sender destroyed, the time run out.
-#include "next_emission.h"
+#include "service/next_emission.h"
 
 #include <QCoroTask>
 #include <QTest>

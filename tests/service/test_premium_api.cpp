@@ -1,9 +1,9 @@
 // The service client against a real HTTP(S) server on 127.0.0.1.
 #include "clock_phase.h"
-#include "deadline.h"
-#include "premium_api.h"
 #include "scripted_server.h"
-#include "service_errors.h"
+#include "service/deadline.h"
+#include "service/premium_api.h"
+#include "service/service_errors.h"
 #include "task_runner.h"
 
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // Renders the shell in its main states to /tmp/shots/*.png for a visual
 // review; names given on the command line pick some of them.
-#include "message_bar.h"
-#include "navigation_bar.h"
 #include "shell_window.h"
-#include "theme.h"
+#include "ui/message_bar.h"
+#include "ui/navigation_bar.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QDir>

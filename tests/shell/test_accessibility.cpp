@@ -1,17 +1,17 @@
 // Keyboard and screen-reader use of the whole window: every control a
 // screen reader reaches has a Portuguese name, and a reader can log in,
 // visit every destination and log out with the keyboard alone.
-#include "home_page.h"
-#include "horizontal_shelf.h"
+#include "app/premium_shell_factory.h"
+#include "app/velira_premium_app.h"
 #include "memory_session_store.h"
-#include "message_bar.h"
-#include "navigation_bar.h"
-#include "page_stack.h"
-#include "premium_shell.h"
-#include "premium_shell_factory.h"
+#include "screens/catalog/home_page.h"
 #include "service_fixture.h"
-#include "shell_top_bar.h"
-#include "velira_premium_app.h"
+#include "shell/premium_shell.h"
+#include "shell/shell_top_bar.h"
+#include "ui/horizontal_shelf.h"
+#include "ui/message_bar.h"
+#include "ui/navigation_bar.h"
+#include "ui/page_stack.h"
 
 #include <QAccessible>
 #include <QApplication>

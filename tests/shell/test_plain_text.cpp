@@ -1,15 +1,15 @@
 // Text that comes from the service is shown and read out exactly as it was
 // sent, in every widget that shows it: never markup, never a mnemonic.
-#include "assistant_bubble.h"
 #include "assistant_fixture.h"
-#include "book_card.h"
-#include "clamped_label.h"
-#include "error_state.h"
-#include "message_bar.h"
-#include "reader_notice.h"
-#include "reader_order_tile.h"
-#include "service_errors.h"
-#include "shelf_book.h"
+#include "screens/catalog/book_card.h"
+#include "screens/catalog/shelf_book.h"
+#include "screens/common/error_state.h"
+#include "screens/profile/reader_order_tile.h"
+#include "screens/reading/assistant/assistant_bubble.h"
+#include "service/service_errors.h"
+#include "shell/reader_notice.h"
+#include "ui/clamped_label.h"
+#include "ui/message_bar.h"
 
 #include <QAccessible>
 #include <QJsonArray>

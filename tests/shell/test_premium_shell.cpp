@@ -1,13 +1,13 @@
-#include "message_bar.h"
-#include "navigation_bar.h"
-#include "operational_block.h"
-#include "orders_area.h"
-#include "reader_notice.h"
-#include "settings.h"
-#include "shell_top_bar.h"
+#include "screens/profile/orders_area.h"
+#include "service/settings.h"
+#include "shell/operational_block.h"
+#include "shell/reader_notice.h"
+#include "shell/shell_top_bar.h"
 #include "shell_window.h"
 #include "task_runner.h"
-#include "theme.h"
+#include "ui/message_bar.h"
+#include "ui/navigation_bar.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,18 +1,18 @@
 // The shell as the root hosts it: login and logout end to end through the
 // real login screen, the secure store replaced by one in memory.
-#include "assistant_conversation.h"
-#include "login_screen.h"
+#include "app/login_screen.h"
+#include "app/premium_shell_factory.h"
+#include "app/velira_premium_app.h"
 #include "memory_session_store.h"
-#include "navigation_bar.h"
-#include "page_stack.h"
-#include "premium_shell.h"
-#include "premium_shell_factory.h"
-#include "profile_page.h"
-#include "reader_assistant_screen.h"
+#include "screens/profile/profile_page.h"
+#include "screens/reading/assistant/assistant_conversation.h"
+#include "screens/reading/assistant/reader_assistant_screen.h"
+#include "service/settings.h"
 #include "service_fixture.h"
-#include "settings.h"
-#include "shell_top_bar.h"
-#include "velira_premium_app.h"
+#include "shell/premium_shell.h"
+#include "shell/shell_top_bar.h"
+#include "ui/navigation_bar.h"
+#include "ui/page_stack.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #include "gate.h"
-#include "service_errors.h"
+#include "service/service_errors.h"
 #include "shell_service.h"
 #include "task_runner.h"
 

@@ -1,5 +1,5 @@
-#include "brand.h"
-#include "splash.h"
+#include "app/splash.h"
+#include "ui/brand.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "decode_image.h"
-#include "image_loader.h"
 #include "scripted_server.h"
 #include "test_pictures.h"
+#include "ui/decode_image.h"
+#include "ui/image_loader.h"
 
 #include <QDir>
 #include <QScopeGuard>

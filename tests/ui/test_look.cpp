@@ -1,7 +1,7 @@
-#include "buttons.h"
-#include "icons.h"
-#include "spinner.h"
-#include "theme.h"
+#include "ui/buttons.h"
+#include "ui/icons.h"
+#include "ui/spinner.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "navigation_bar.h"
-#include "theme.h"
+#include "ui/navigation_bar.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "page_stack.h"
+#include "ui/page_stack.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Our background work runs on threads of our own: in order, off the
 // user-interface thread, never on Qt's global pool (which Qt's painting
 // waits for), and a worker that goes never makes its owner wait.
-#include "worker_thread.h"
+#include "service/worker_thread.h"
 
 #include <QSemaphore>
 #include <QTest>

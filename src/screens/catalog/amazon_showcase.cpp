@@ -1,11 +1,11 @@
 #include "amazon_showcase.h"
 
-#include "buttons.h"
-#include "colour_roles.h"
-#include "icons.h"
-#include "make_label.h"
-#include "open_external.h"
-#include "settings.h"
+#include "screens/common/colour_roles.h"
+#include "screens/common/open_external.h"
+#include "service/settings.h"
+#include "ui/buttons.h"
+#include "ui/icons.h"
+#include "ui/make_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

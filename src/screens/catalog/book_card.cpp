@@ -1,15 +1,15 @@
 #include "book_card.h"
 
 #include "book_cover.h"
-#include "buttons.h"
-#include "clamped_label.h"
-#include "colour_roles.h"
-#include "fit_button.h"
-#include "icons.h"
-#include "make_label.h"
-#include "money.h"
-#include "open_external.h"
-#include "open_reader.h"
+#include "screens/common/colour_roles.h"
+#include "screens/common/money.h"
+#include "screens/common/open_external.h"
+#include "screens/reading/reader/open_reader.h"
+#include "ui/buttons.h"
+#include "ui/clamped_label.h"
+#include "ui/fit_button.h"
+#include "ui/icons.h"
+#include "ui/make_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

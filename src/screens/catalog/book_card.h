@@ -1,7 +1,7 @@
 #pragma once
 
 #include "card_action.h"
-#include "premium_book.h"
+#include "service/premium_book.h"
 
 #include <QFrame>
 #include <QPointer>

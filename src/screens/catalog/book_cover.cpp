@@ -1,10 +1,10 @@
 #include "book_cover.h"
 
-#include "colour_roles.h"
 #include "cover_dialog.h"
-#include "icon_badge.h"
-#include "icons.h"
 #include "network_book_image.h"
+#include "screens/common/colour_roles.h"
+#include "ui/icon_badge.h"
+#include "ui/icons.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

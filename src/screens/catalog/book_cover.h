@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cover_addresses.h"
-#include "premium_book.h"
+#include "service/premium_book.h"
 
 #include <QWidget>
 

@@ -2,12 +2,12 @@
 
 #include "amazon_showcase.h"
 #include "book_card.h"
-#include "error_state.h"
-#include "lazy_grid.h"
-#include "make_label.h"
-#include "page_introduction.h"
-#include "pull_to_refresh.h"
-#include "spinner.h"
+#include "screens/common/error_state.h"
+#include "screens/common/page_introduction.h"
+#include "ui/lazy_grid.h"
+#include "ui/make_label.h"
+#include "ui/pull_to_refresh.h"
+#include "ui/spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pending_request.h"
-#include "premium_book.h"
+#include "service/pending_request.h"
+#include "service/premium_book.h"
 
 #include <QScrollArea>
 #include <QSet>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "grid_geometry.h"
-#include "premium_book.h"
+#include "service/premium_book.h"
+#include "ui/grid_geometry.h"
 
 namespace velira {
 

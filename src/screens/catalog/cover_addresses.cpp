@@ -1,6 +1,6 @@
 #include "cover_addresses.h"
 
-#include "settings.h"
+#include "service/settings.h"
 
 #include <array>
 #include <utility>

@@ -1,11 +1,11 @@
 #include "cover_dialog.h"
 
-#include "buttons.h"
 #include "network_book_image.h"
-#include "next_emission.h"
-#include "pending_request.h"
-#include "plain_text.h"
-#include "theme.h"
+#include "service/next_emission.h"
+#include "service/pending_request.h"
+#include "ui/buttons.h"
+#include "ui/plain_text.h"
+#include "ui/theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "empty_shelf.h"
 
-#include "icon_badge.h"
-#include "make_label.h"
-#include "theme.h"
+#include "ui/icon_badge.h"
+#include "ui/make_label.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "home_hero.h"
 
-#include "buttons.h"
-#include "flow_layout.h"
 #include "home_rules.h"
-#include "icons.h"
-#include "make_label.h"
-#include "theme.h"
+#include "ui/buttons.h"
+#include "ui/flow_layout.h"
+#include "ui/icons.h"
+#include "ui/make_label.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,16 +2,16 @@
 
 #include "empty_shelf.h"
 #include "home_hero.h"
-#include "horizontal_shelf.h"
 #include "library_login_card.h"
 #include "list_row_card.h"
-#include "open_external.h"
-#include "open_reader.h"
-#include "section_title.h"
-#include "settings.h"
+#include "screens/common/open_external.h"
+#include "screens/common/section_title.h"
+#include "screens/reading/reader/open_reader.h"
+#include "service/settings.h"
 #include "shelf_book.h"
 #include "shortcut.h"
-#include "spinner.h"
+#include "ui/horizontal_shelf.h"
+#include "ui/spinner.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "catalog_payload.h"
 #include "home_rules.h"
-#include "pending_request.h"
-#include "scrolling_column.h"
+#include "service/catalog_payload.h"
+#include "service/pending_request.h"
+#include "ui/scrolling_column.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalog_payload.h"
-#include "pending_request.h"
+#include "service/catalog_payload.h"
+#include "service/pending_request.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "library_login_card.h"
 
-#include "buttons.h"
-#include "icon_badge.h"
-#include "make_label.h"
-#include "theme.h"
+#include "ui/buttons.h"
+#include "ui/icon_badge.h"
+#include "ui/make_label.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

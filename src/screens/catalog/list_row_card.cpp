@@ -1,9 +1,9 @@
 #include "list_row_card.h"
 
-#include "icon_badge.h"
-#include "icons.h"
-#include "make_label.h"
-#include "theme.h"
+#include "ui/icon_badge.h"
+#include "ui/icons.h"
+#include "ui/make_label.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

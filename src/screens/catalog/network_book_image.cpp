@@ -1,10 +1,10 @@
 #include "network_book_image.h"
 
-#include "colour_roles.h"
-#include "icons.h"
-#include "image_loader.h"
-#include "image_loader_lookup.h"
-#include "spinner.h"
+#include "screens/common/colour_roles.h"
+#include "ui/icons.h"
+#include "ui/image_loader.h"
+#include "ui/image_loader_lookup.h"
+#include "ui/spinner.h"
 
 #include <QPainter>
 #include <QPainterPath>

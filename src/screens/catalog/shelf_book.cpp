@@ -1,9 +1,9 @@
 #include "shelf_book.h"
 
 #include "book_cover.h"
-#include "clamped_label.h"
-#include "plain_text.h"
-#include "theme.h"
+#include "ui/clamped_label.h"
+#include "ui/plain_text.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

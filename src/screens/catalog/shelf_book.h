@@ -1,8 +1,8 @@
 #pragma once
 
-#include "premium_book.h"
+#include "service/premium_book.h"
 
-#include "hover_button.h"
+#include "ui/hover_button.h"
 
 #include <functional>
 

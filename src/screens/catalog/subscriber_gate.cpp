@@ -1,10 +1,10 @@
 #include "subscriber_gate.h"
 
-#include "buttons.h"
-#include "colour_roles.h"
-#include "icons.h"
-#include "message_card.h"
-#include "page_introduction.h"
+#include "screens/common/colour_roles.h"
+#include "screens/common/page_introduction.h"
+#include "ui/buttons.h"
+#include "ui/icons.h"
+#include "ui/message_card.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

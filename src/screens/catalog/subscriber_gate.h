@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scrolling_column.h"
+#include "ui/scrolling_column.h"
 
 #include <functional>
 

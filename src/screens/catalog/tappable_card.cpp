@@ -1,6 +1,6 @@
 #include "tappable_card.h"
 
-#include "theme.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

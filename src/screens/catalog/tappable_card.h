@@ -1,8 +1,8 @@
 #pragma once
 
-#include "card.h"
+#include "ui/card.h"
 
-#include "hover_button.h"
+#include "ui/hover_button.h"
 
 namespace velira {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme.h"
+#include "ui/theme.h"
 
 #include <QRgb>
 

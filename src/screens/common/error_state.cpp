@@ -1,9 +1,9 @@
 #include "error_state.h"
 
 #include "colour_roles.h"
-#include "icons.h"
-#include "make_label.h"
-#include "service_errors.h"
+#include "service/service_errors.h"
+#include "ui/icons.h"
+#include "ui/make_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

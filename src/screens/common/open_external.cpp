@@ -1,6 +1,6 @@
 #include "open_external.h"
 
-#include "message_bar.h"
+#include "ui/message_bar.h"
 
 #include <QDesktopServices>
 #include <QPointer>

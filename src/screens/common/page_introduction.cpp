@@ -1,8 +1,8 @@
 #include "page_introduction.h"
 
 #include "colour_roles.h"
-#include "icon_badge.h"
-#include "make_label.h"
+#include "ui/icon_badge.h"
+#include "ui/make_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

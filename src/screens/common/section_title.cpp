@@ -1,7 +1,7 @@
 #include "section_title.h"
 
-#include "buttons.h"
-#include "make_label.h"
+#include "ui/buttons.h"
+#include "ui/make_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "benefits_page.h"
 
 #include "benefit_tile.h"
-#include "buttons.h"
-#include "open_external.h"
-#include "page_introduction.h"
-#include "settings.h"
+#include "screens/common/open_external.h"
+#include "screens/common/page_introduction.h"
+#include "service/settings.h"
+#include "ui/buttons.h"
 
 #include <QVBoxLayout>
 

@@ -1,8 +1,8 @@
 #include "guest_profile_page.h"
 
-#include "buttons.h"
-#include "message_card.h"
-#include "page_introduction.h"
+#include "screens/common/page_introduction.h"
+#include "ui/buttons.h"
+#include "ui/message_card.h"
 
 #include <QVBoxLayout>
 

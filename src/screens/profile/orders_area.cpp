@@ -1,14 +1,14 @@
 #include "orders_area.h"
 
-#include "card.h"
-#include "clamped_label.h"
-#include "divider.h"
-#include "icons.h"
-#include "make_label.h"
 #include "reader_order_tile.h"
-#include "service_errors.h"
-#include "spinner.h"
-#include "theme.h"
+#include "service/service_errors.h"
+#include "ui/card.h"
+#include "ui/clamped_label.h"
+#include "ui/divider.h"
+#include "ui/icons.h"
+#include "ui/make_label.h"
+#include "ui/spinner.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pending_request.h"
-#include "reader_order.h"
+#include "service/pending_request.h"
+#include "service/reader_order.h"
 
 #include <QWidget>
 

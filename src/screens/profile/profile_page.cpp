@@ -1,16 +1,16 @@
 #include "profile_page.h"
 
-#include "brand.h"
-#include "buttons.h"
-#include "card.h"
-#include "chip.h"
-#include "divider.h"
-#include "make_label.h"
-#include "open_external.h"
 #include "orders_area.h"
-#include "section_title.h"
-#include "settings.h"
+#include "screens/common/open_external.h"
+#include "screens/common/section_title.h"
+#include "service/settings.h"
 #include "site_link_row.h"
+#include "ui/brand.h"
+#include "ui/buttons.h"
+#include "ui/card.h"
+#include "ui/chip.h"
+#include "ui/divider.h"
+#include "ui/make_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pending_request.h"
-#include "reader_order.h"
-#include "scrolling_column.h"
+#include "service/pending_request.h"
+#include "service/reader_order.h"
+#include "ui/scrolling_column.h"
 
 #include <functional>
 

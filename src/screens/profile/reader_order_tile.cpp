@@ -1,10 +1,10 @@
 #include "reader_order_tile.h"
 
-#include "clamped_label.h"
-#include "icon_badge.h"
-#include "make_label.h"
-#include "money.h"
 #include "order_format.h"
+#include "screens/common/money.h"
+#include "ui/clamped_label.h"
+#include "ui/icon_badge.h"
+#include "ui/make_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

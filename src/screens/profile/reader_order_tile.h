@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reader_order.h"
+#include "service/reader_order.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "site_link_row.h"
 
-#include "icons.h"
-#include "theme.h"
+#include "ui/icons.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

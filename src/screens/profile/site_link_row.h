@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hover_button.h"
+#include "ui/hover_button.h"
 
 namespace velira {
 

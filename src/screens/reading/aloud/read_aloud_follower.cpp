@@ -1,0 +1,65 @@
+#include "read_aloud_follower.h"
+
+#include "read_aloud.h"
+#include "screens/reading/view/pdf_page_view.h"
+
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace velira {
+
+ReadAloudFollower::ReadAloudFollower(ReadAloud &reading, PdfPageView &pages, QObject *parent)
+    : QObject(parent)
+    , m_reading(reading)
+    , m_pages(pages)
+{
+    connect(&m_reading, &ReadAloud::sentenceChanged, this, &ReadAloudFollower::follow);
+    connect(m_pages.verticalScrollBar(), &QScrollBar::valueChanged, this, &ReadAloudFollower::scrolled);
+    connect(m_pages.horizontalScrollBar(), &QScrollBar::valueChanged, this, &ReadAloudFollower::scrolled);
+    // Marks are laid unturned until the page's turn is known.
+    connect(&m_pages, &PdfPageView::pageTurnFound, this, [this](int page) {
+        const QList<ReadAloud::Mark> marks = m_reading.marks();
+        if (std::any_of(marks.cbegin(), marks.cend(), [page](const ReadAloud::Mark &mark) { return mark.page == page; }))
+            follow();
+    });
+}
+
+PageMark ReadAloudFollower::firstMark() const
+{
+    const QList<ReadAloud::Mark> marks = m_reading.marks();
+    if (marks.isEmpty())
+        return {};
+    const int page = marks.constFirst().page;
+    return { page, marks.constFirst().rects, MarkStyle::ReadAloud, m_pages.pageTurn(page).value_or(0) };
+}
+
+void ReadAloudFollower::follow()
+{
+    QList<PageMark> marks;
+    for (const ReadAloud::Mark &mark : m_reading.marks())
+        marks.append({ mark.page, mark.rects, MarkStyle::ReadAloud, m_pages.pageTurn(mark.page).value_or(0) });
+    m_pages.setMarks(MarkLayer::ReadAloud, marks);
+    if (marks.isEmpty())
+        return;
+    m_following = true;
+    m_pages.reveal(marks.constFirst());
+    m_following = false;
+}
+
+void ReadAloudFollower::scrolled()
+{
+    if (m_following)
+        return;
+    const ReadAloud::State state = m_reading.state();
+    if (state != ReadAloud::State::Speaking && state != ReadAloud::State::Paused)
+        return;
+    // A nudge that keeps the sentence on screen changes nothing.
+    const QRect shown = m_pages.markRectInView(firstMark());
+    if (!shown.isEmpty() && m_pages.viewport()->rect().intersects(shown))
+        return;
+    const auto [page, top] = m_pages.topOfView();
+    m_reading.moveTo(page, top);
+}
+
+} // namespace velira

@@ -1,0 +1,326 @@
+#include "page_image_cache.h"
+
+#include "service/worker_thread.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QSet>
+
+#include <optional>
+
+namespace velira {
+
+size_t qHash(const PageImageKey &key, size_t seed) noexcept
+{
+    return qHashMulti(seed, key.page, key.size.width(), key.size.height(), key.clip.x(), key.clip.y(),
+                      key.clip.width(), key.clip.height(), key.variant);
+}
+
+// What the user-interface thread and the drawing share. `owner` is read and
+// written on the user-interface thread only.
+struct PageImageCache::Shared
+{
+    QMutex mutex;
+    QList<PageImageKey> queue;
+    std::optional<PageImageKey> drawing;
+    QSet<PageImageKey> delivering; // drawn, on their way back
+    bool working = false;
+    quint64 run = 0; // of the drawing job started last; an older one stops
+    quint64 generation = 0;
+    PageRenderFunction render;
+    PageImageTreatment treatment;
+    PageImageCache *owner = nullptr;
+};
+
+PageImageCache::PageImageCache(qint64 budget, QObject *parent)
+    : QObject(parent)
+    , m_shared(std::make_shared<Shared>())
+    , m_budget(budget)
+{
+    m_shared->owner = this;
+}
+
+PageImageCache::~PageImageCache()
+{
+    m_shared->owner = nullptr;
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->queue.clear();
+    m_shared->render = {};
+    m_shared->treatment = {};
+    ++m_shared->generation;
+}
+
+void PageImageCache::setRenderer(PageRenderFunction render, WorkerThread *worker)
+{
+    m_worker = render ? worker : nullptr;
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        m_shared->queue.clear();
+        m_shared->render = std::move(render);
+        ++m_shared->generation;
+        // A job queued on the last worker may never run: that worker goes
+        // with its book.
+        ++m_shared->run;
+        m_shared->working = false;
+    }
+    m_images.clear();
+    m_wanted.clear();
+    m_bytes = 0;
+}
+
+void PageImageCache::setTreatment(quint32 variant, PageImageTreatment treatment)
+{
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        m_shared->queue.clear();
+        m_shared->treatment = std::move(treatment);
+        ++m_shared->generation;
+    }
+    m_variant = variant;
+    for (auto it = m_images.begin(); it != m_images.end();) {
+        if (it.key().variant != variant) {
+            m_bytes -= bytesOf(it.key());
+            it = m_images.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+qint64 PageImageCache::bytesOf(const PageImageKey &key)
+{
+    const QRect area = key.area();
+    return qint64(area.width()) * area.height() * 4;
+}
+
+void PageImageCache::want(const QList<PageImageKey> &keys)
+{
+    ++m_tick;
+    m_wanted = keys;
+    QList<PageImageKey> missing;
+    for (const PageImageKey &key : keys) {
+        const auto held = m_images.find(key);
+        if (held != m_images.end())
+            held->lastWanted = m_tick;
+        else if (!missing.contains(key))
+            missing.append(key);
+    }
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        // Under way or on its way back: not asked for twice.
+        missing.removeIf([this](const PageImageKey &key) {
+            return m_shared->delivering.contains(key) || m_shared->drawing == key;
+        });
+        m_shared->queue = missing;
+    }
+    startWork();
+    trim();
+}
+
+QList<PageImageKey> PageImageCache::queued() const
+{
+    QMutexLocker lock(&m_shared->mutex);
+    return m_shared->queue;
+}
+
+bool PageImageCache::isIdle() const
+{
+    QMutexLocker lock(&m_shared->mutex);
+    return !m_shared->working && m_shared->delivering.isEmpty();
+}
+
+void PageImageCache::startWork()
+{
+    QMutexLocker lock(&m_shared->mutex);
+    if (m_shared->working || m_shared->queue.isEmpty() || !m_shared->render || !m_worker)
+        return;
+    m_shared->working = true;
+    m_worker->start([shared = m_shared, run = ++m_shared->run] { drawQueued(shared, run); });
+}
+
+void PageImageCache::drawQueued(const std::shared_ptr<Shared> &shared, quint64 run)
+{
+    for (;;) {
+        PageImageKey key;
+        PageRenderFunction render;
+        PageImageTreatment treatment;
+        quint64 generation = 0;
+        {
+            QMutexLocker lock(&shared->mutex);
+            if (shared->run != run)
+                return;
+            shared->drawing.reset();
+            if (shared->queue.isEmpty() || !shared->render) {
+                shared->working = false;
+                return;
+            }
+            key = shared->queue.takeFirst();
+            shared->drawing = key;
+            render = shared->render;
+            treatment = shared->treatment;
+            generation = shared->generation;
+        }
+        QImage image = render(key);
+        if (treatment && !image.isNull())
+            image = treatment(std::move(image), key);
+        QMutexLocker lock(&shared->mutex);
+        shared->delivering.insert(key);
+        // The functions' copies go back with the image: what they hold (the
+        // open book) is let go on the user-interface thread.
+        QMetaObject::invokeMethod(
+            qApp,
+            [shared, key, generation, image = std::move(image), render = std::move(render),
+             treatment = std::move(treatment)]() mutable {
+                render = {};
+                treatment = {};
+                {
+                    QMutexLocker lock(&shared->mutex);
+                    shared->delivering.remove(key);
+                }
+                if (PageImageCache *owner = shared->owner)
+                    owner->accept(key, generation, std::move(image));
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void PageImageCache::accept(const PageImageKey &key, quint64 generation, QImage image)
+{
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        if (generation != m_shared->generation)
+            return;
+    }
+    // Scrolled or zoomed past while it was drawn: dropped.
+    if (image.isNull() || !m_wanted.contains(key))
+        return;
+    if (const auto held = m_images.constFind(key); held != m_images.cend())
+        m_bytes -= bytesOf(key);
+    m_images.insert(key, Held { std::move(image), m_tick });
+    m_bytes += bytesOf(key);
+    trim();
+    if (m_images.contains(key))
+        Q_EMIT imageReady(key);
+}
+
+void PageImageCache::trim()
+{
+    while (m_bytes > m_budget && !m_images.isEmpty()) {
+        // The least recently wanted of those not wanted now; else the least
+        // urgent of the wanted ones.
+        auto victim = m_images.end();
+        for (auto it = m_images.begin(); it != m_images.end(); ++it) {
+            if (m_wanted.contains(it.key()))
+                continue;
+            if (victim == m_images.end() || it->lastWanted < victim->lastWanted)
+                victim = it;
+        }
+        if (victim == m_images.end()) {
+            for (qsizetype at = m_wanted.size() - 1; at >= 0; --at) {
+                victim = m_images.find(m_wanted.at(at));
+                if (victim != m_images.end())
+                    break;
+            }
+        }
+        m_bytes -= bytesOf(victim.key());
+        m_images.erase(victim);
+    }
+}
+
+const QImage *PageImageCache::find(const PageImageKey &key) const
+{
+    const auto held = m_images.constFind(key);
+    return held == m_images.cend() ? nullptr : &held->image;
+}
+
+QList<PageImageKey> PageImageCache::keysOfPage(int page) const
+{
+    QList<PageImageKey> keys;
+    for (auto it = m_images.cbegin(); it != m_images.cend(); ++it) {
+        if (it.key().page == page)
+            keys.append(it.key());
+    }
+    return keys;
+}
+
+QList<int> PageImageCache::pages() const
+{
+    QList<int> pages;
+    for (auto it = m_images.cbegin(); it != m_images.cend(); ++it) {
+        if (!pages.contains(it.key().page))
+            pages.append(it.key().page);
+    }
+    return pages;
+}
+
+void PageImageCache::dropPagesOutside(int first, int last, const QList<PageImageKey> &spared)
+{
+    for (auto it = m_images.begin(); it != m_images.end();) {
+        if ((it.key().page < first || it.key().page > last) && !spared.contains(it.key())) {
+            m_bytes -= bytesOf(it.key());
+            it = m_images.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PageImageCache::clear()
+{
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        m_shared->queue.clear();
+        ++m_shared->generation;
+    }
+    m_images.clear();
+    m_wanted.clear();
+    m_bytes = 0;
+}
+
+QList<PageImageKey> pageImagesOf(const PageLayout &layout, int page, const QRectF &view, qreal pixelRatio,
+                                 quint32 variant)
+{
+    const QRectF rect = layout.pageRect(page);
+    const QSize size = (rect.size() * pixelRatio).toSize();
+    if (size.isEmpty())
+        return {};
+    const PageImageKey whole { page, size, QRect(), variant };
+    if (PageImageCache::bytesOf(whole) <= wholePageBytes)
+        return { whole };
+    const QRectF shown = rect.intersected(view).translated(-rect.topLeft());
+    if (shown.isEmpty())
+        return {};
+    const QRect pixels = QRectF(shown.topLeft() * pixelRatio, shown.size() * pixelRatio).toAlignedRect();
+    QList<PageImageKey> tiles;
+    for (int top = pixels.top() / pageTileSide * pageTileSide; top <= pixels.bottom(); top += pageTileSide) {
+        for (int left = pixels.left() / pageTileSide * pageTileSide; left <= pixels.right();
+             left += pageTileSide) {
+            const QRect tile = QRect(left, top, pageTileSide, pageTileSide) & QRect(QPoint(), size);
+            if (!tile.isEmpty())
+                tiles.append(PageImageKey { page, size, tile, variant });
+        }
+    }
+    return tiles;
+}
+
+QList<PageImageKey> pageImagesInView(const PageLayout &layout, const QRectF &view, qreal pixelRatio,
+                                     quint32 variant)
+{
+    QList<PageImageKey> keys;
+    if (layout.pageCount() == 0)
+        return keys;
+    const auto [first, last] = layout.pagesBetween(view.top(), view.bottom());
+    for (int page = first; page <= last; ++page)
+        keys += pageImagesOf(layout, page, view, pixelRatio, variant);
+    // One ahead and one behind, when they are small enough to draw whole.
+    for (const int page : { last + 1, first - 1 }) {
+        if (page < 0 || page >= layout.pageCount())
+            continue;
+        const QList<PageImageKey> near = pageImagesOf(layout, page, layout.pageRect(page), pixelRatio, variant);
+        if (near.size() == 1 && near.first().clip.isNull())
+            keys += near;
+    }
+    return keys;
+}
+
+} // namespace velira

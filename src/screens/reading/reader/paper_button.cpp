@@ -1,0 +1,103 @@
+#include "paper_button.h"
+
+#include "ui/icons.h"
+#include "ui/theme.h"
+
+#include <QActionGroup>
+#include <QKeySequence>
+#include <QMenu>
+
+namespace velira {
+
+namespace {
+
+constexpr Paper order[] = { Paper::Original, Paper::Sepia, Paper::Night };
+
+QString hint(Paper paper)
+{
+    switch (paper) {
+    case Paper::Original:
+        break;
+    case Paper::Sepia:
+        return QStringLiteral("Papel creme e tinta marrom, mais suave para os olhos");
+    case Paper::Night:
+        return QStringLiteral("Página escura com letras claras; as imagens mantêm as cores");
+    }
+    return QStringLiteral("A página como o livro foi feito");
+}
+
+} // namespace
+
+PaperButton::PaperButton(QWidget *parent)
+    : QToolButton(parent)
+    , m_choices(new QActionGroup(this))
+{
+    setObjectName(QStringLiteral("readerPaperButton"));
+    setProperty("variant", QStringLiteral("icon"));
+    setIcon(velira::icon(u"paper_tone", QColor::fromRgba(Theme::accentGold)));
+    setIconSize(QSize(22, 22));
+    setCursor(Qt::PointingHandCursor);
+    setAutoRaise(true);
+    setFocusPolicy(Qt::StrongFocus);
+    auto *menu = new QMenu(this);
+    m_menu = menu;
+    menu->setObjectName(QStringLiteral("readerPaperMenu"));
+    menu->setAccessibleName(QStringLiteral("Papel da página"));
+    menu->setToolTipsVisible(true);
+    m_choices->setExclusive(true);
+    for (const Paper paper : order) {
+        QAction *action = menu->addAction(label(paper));
+        action->setObjectName(QStringLiteral("readerPaper") + QString::number(int(paper)));
+        action->setCheckable(true);
+        action->setToolTip(hint(paper));
+        action->setData(int(paper));
+        m_choices->addAction(action);
+        connect(action, &QAction::triggered, this, [this, paper] {
+            setPaper(paper);
+            Q_EMIT paperChosen(paper);
+        });
+    }
+    connect(this, &QToolButton::clicked, this, [this] {
+        m_menu->popup(mapToGlobal(QPoint(0, height())));
+        m_menu->setActiveAction(m_choices->checkedAction());
+    });
+    setPaper(Paper::Original);
+}
+
+QString PaperButton::label(Paper paper)
+{
+    switch (paper) {
+    case Paper::Original:
+        break;
+    case Paper::Sepia:
+        return QStringLiteral("Sépia");
+    case Paper::Night:
+        return QStringLiteral("Noite");
+    }
+    return QStringLiteral("Original");
+}
+
+Paper PaperButton::next(Paper paper)
+{
+    const auto at = std::find(std::begin(order), std::end(order), paper);
+    return at + 1 == std::end(order) ? order[0] : *(at + 1);
+}
+
+const QKeySequence &PaperButton::shortcut()
+{
+    static const QKeySequence keys(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
+    return keys;
+}
+
+void PaperButton::setPaper(Paper paper)
+{
+    m_paper = paper;
+    for (QAction *action : m_choices->actions())
+        action->setChecked(action->data().toInt() == int(paper));
+    const QString name = QStringLiteral("Papel da página: %1").arg(label(paper));
+    setAccessibleName(name);
+    setToolTip(QStringLiteral("%1 (%2 troca entre Original, Sépia e Noite)")
+                   .arg(name, shortcut().toString(QKeySequence::NativeText)));
+}
+
+} // namespace velira

@@ -1,0 +1,345 @@
+#include "pdf_document_view.h"
+
+#include "paper_button.h"
+#include "reader_search_bar.h"
+#include "reader_status_panels.h"
+#include "reader_toolbar.h"
+#include "screens/reading/aloud/qt_speaker.h"
+#include "screens/reading/aloud/read_aloud.h"
+#include "screens/reading/aloud/read_aloud_controls.h"
+#include "screens/reading/aloud/read_aloud_follower.h"
+#include "screens/reading/book/book_search.h"
+#include "screens/reading/book/reader_document.h"
+#include "screens/reading/pages/page_paper.h"
+#include "screens/reading/view/pdf_page_view.h"
+#include "screens/reading/view/reader_preferences.h"
+#include "screens/reading/view/thumbnail_panel.h"
+
+#include <QBoxLayout>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPdfBookmarkModel>
+#include <QPdfDocument>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace velira {
+
+namespace {
+
+void addShortcut(QWidget *owner, const QKeySequence &keys, const std::function<void()> &action)
+{
+    auto *shortcut = new QShortcut(keys, owner);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, owner, action);
+}
+
+} // namespace
+
+PdfDocumentView::PdfDocumentView(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLimits limits,
+                                 QWidget *parent)
+    : QWidget(parent)
+    , m_source(new ReaderDocument(api, std::move(url), std::move(headers), limits, this))
+    , m_search(new BookSearch(this))
+{
+    setObjectName(QStringLiteral("pdfDocumentView"));
+    setAutoFillBackground(true);
+    m_loading = new ReaderLoadingPanel;
+    m_failure = new ReaderFailurePanel;
+    connect(m_failure, &ReaderFailurePanel::retryRequested, m_source, &ReaderDocument::load);
+    m_states = new QStackedWidget(this);
+    m_states->addWidget(m_loading);
+    m_states->addWidget(m_failure);
+    m_states->addWidget(buildReading());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_states);
+
+    connect(m_source, &ReaderDocument::stateChanged, this, &PdfDocumentView::showState);
+    connect(m_source, &ReaderDocument::progressChanged, m_loading, &ReaderLoadingPanel::showProgress);
+    setBackdrop(readerPageLook().backdrop);
+    showState();
+    m_source->load();
+}
+
+PdfDocumentView::~PdfDocumentView()
+{
+    // Everything that reads the document lets go of it; the book itself
+    // goes when the last page being drawn or searched lets go too.
+    m_search->setBook(nullptr, 0);
+    m_bookmarks->setDocument(nullptr);
+    m_pages->setBook(nullptr);
+}
+
+const QUrl &PdfDocumentView::url() const
+{
+    return m_source->url();
+}
+
+QWidget *PdfDocumentView::buildReading()
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("readerPages"));
+    m_toolbar = new ReaderToolbar(panel);
+    m_searchBar = new ReaderSearchBar(*m_search, panel);
+    m_searchBar->hide();
+
+    m_outline = new QTreeView(panel);
+    m_outline->setObjectName(QStringLiteral("readerOutline"));
+    m_outline->setAccessibleName(QStringLiteral("Sumário do livro"));
+    m_outline->setHeaderHidden(true);
+    m_outline->setUniformRowHeights(true);
+    m_outline->setMinimumWidth(180);
+    m_bookmarks = new QPdfBookmarkModel(this);
+    m_outline->setModel(m_bookmarks);
+    connect(m_outline, &QTreeView::activated, this, &PdfDocumentView::goToOutlineEntry);
+    connect(m_outline, &QTreeView::clicked, this, &PdfDocumentView::goToOutlineEntry);
+
+    m_pages = new PdfPageView(panel);
+    m_thumbnails = new ThumbnailPanel(panel);
+    m_split = new QSplitter(Qt::Horizontal, panel);
+    m_split->setChildrenCollapsible(false);
+    m_split->addWidget(m_outline);
+    m_split->addWidget(m_thumbnails);
+    m_split->addWidget(m_pages);
+    m_split->setStretchFactor(2, 1);
+    m_outline->hide();
+    m_thumbnails->hide();
+
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_toolbar);
+    column->addWidget(m_searchBar);
+    column->addWidget(m_split, 1);
+
+    connect(m_pages, &PdfPageView::currentPageChanged, m_toolbar, &ReaderToolbar::showPage);
+    connect(m_pages, &PdfPageView::zoomChanged, m_toolbar, &ReaderToolbar::showZoom);
+    connect(m_toolbar, &ReaderToolbar::pageRequested, this, [this](int page) {
+        if (m_pages->currentPage() != page)
+            m_pages->goToPage(page);
+        m_pages->setFocus();
+    });
+    connect(m_toolbar, &ReaderToolbar::zoomInRequested, m_pages, &PdfPageView::zoomIn);
+    connect(m_toolbar, &ReaderToolbar::zoomOutRequested, m_pages, &PdfPageView::zoomOut);
+    connect(m_toolbar, &ReaderToolbar::fitWidthRequested, m_pages, &PdfPageView::fitWidth);
+    connect(m_toolbar, &ReaderToolbar::fitPageRequested, m_pages, &PdfPageView::fitPage);
+    connect(m_toolbar, &ReaderToolbar::searchRequested, this, &PdfDocumentView::openSearch);
+    connect(m_toolbar, &ReaderToolbar::outlineToggled, this, &PdfDocumentView::setOutlineShown);
+    connect(m_toolbar, &ReaderToolbar::thumbnailsToggled, this, &PdfDocumentView::setThumbnailsShown);
+    connect(m_pages, &PdfPageView::currentPageChanged, m_thumbnails, &ThumbnailPanel::setCurrentPage);
+    connect(m_thumbnails, &ThumbnailPanel::pageChosen, m_pages, &PdfPageView::goToPage);
+    connect(m_toolbar, &ReaderToolbar::paperChosen, this, [this](Paper paper) {
+        if (m_preferences)
+            m_preferences->setPaper(paper);
+    });
+
+    connect(m_searchBar, &ReaderSearchBar::textEdited, this,
+            [this](const QString &text) { m_search->setText(text, std::max(0, m_pages->currentPage())); });
+    connect(m_searchBar, &ReaderSearchBar::stepRequested, this, &PdfDocumentView::stepHit);
+    connect(m_searchBar, &ReaderSearchBar::closeRequested, this, &PdfDocumentView::closeSearch);
+    connect(m_search, &BookSearch::changed, this, &PdfDocumentView::showSearchMarks);
+    connect(m_search, &BookSearch::stepped, this, &PdfDocumentView::showStep);
+
+    addShortcut(panel, QKeySequence::ZoomIn, [this] { m_pages->zoomIn(); });
+    addShortcut(panel, QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { m_pages->zoomIn(); });
+    addShortcut(panel, QKeySequence::ZoomOut, [this] { m_pages->zoomOut(); });
+    addShortcut(panel, QKeySequence(Qt::CTRL | Qt::Key_0), [this] { m_pages->fitWidth(); });
+    addShortcut(panel, QKeySequence::Find, [this] { openSearch(); });
+    addShortcut(panel, QKeySequence::FindNext, [this] { stepHit(1); });
+    addShortcut(panel, QKeySequence::FindPrevious, [this] { stepHit(-1); });
+    addShortcut(panel, PaperButton::shortcut(), [this] {
+        if (m_preferences)
+            m_preferences->setPaper(PaperButton::next(m_preferences->paper()));
+    });
+    addShortcut(panel, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M),
+                [this] { m_toolbar->thumbnailsToggle()->toggle(); });
+    return panel;
+}
+
+void PdfDocumentView::setBackdrop(const QColor &colour)
+{
+    QPalette look = palette();
+    look.setColor(QPalette::Window, colour);
+    setPalette(look);
+    m_pages->setBackdrop(colour);
+}
+
+void PdfDocumentView::showState()
+{
+    switch (m_source->state()) {
+    case ReaderDocument::State::Idle:
+    case ReaderDocument::State::Downloading:
+        m_loading->showProgress(m_source->received(), m_source->total());
+        m_states->setCurrentIndex(0);
+        break;
+    case ReaderDocument::State::Failed:
+        m_failure->setText(m_source->failureText());
+        m_states->setCurrentIndex(1);
+        m_failure->retryButton()->setFocus();
+        break;
+    case ReaderDocument::State::Ready:
+        // Shown first, so the pages are laid out once, at their real width.
+        m_states->setCurrentIndex(2);
+        documentReady();
+        m_pages->setFocus();
+        break;
+    }
+}
+
+void PdfDocumentView::documentReady()
+{
+    QPdfDocument *document = m_source->document();
+    m_toolbar->setPageCount(document->pageCount());
+    m_bookmarks->setDocument(document);
+    const bool hasOutline = m_bookmarks->rowCount() > 0;
+    m_toolbar->setOutlineAvailable(hasOutline);
+    m_outline->expandAll();
+    m_toolbar->outlineToggle()->setChecked(hasOutline && window()->width() >= 900);
+    if (QLayout *panel = m_states->currentWidget()->layout())
+        panel->activate(); // the outline's room is taken before the pages are fitted
+    m_pages->setBook(m_source->book());
+    m_thumbnails->showPagesOf(m_pages);
+    m_search->setBook(m_source->book(), document->pageCount());
+    m_toolbar->showPage(m_pages->currentPage());
+    m_toolbar->showZoom(m_pages->zoom());
+    prepareReadAloud();
+}
+
+void PdfDocumentView::prepareReadAloud()
+{
+    // Made once the view is in its window: the speaker and the choices of
+    // the run belong to the window.
+    if (!m_readAloud) {
+        ReaderPreferences &preferences = ReaderPreferences::of(this);
+        m_readAloud = new ReadAloud(QtSpeaker::of(this), preferences, this);
+        new ReadAloudFollower(*m_readAloud, *m_pages, m_readAloud);
+        auto *controls = new ReadAloudControls(preferences, m_toolbar);
+        controls->addShortcuts(m_states->widget(2));
+        controls->setReading(m_readAloud, [this] {
+            // Down a page the book turns is across its lines: such a page is
+            // read from its start.
+            auto place = m_pages->topOfView();
+            if (m_pages->pageTurn(place.first).value_or(0) != 0)
+                place.second = 0;
+            return place;
+        });
+        m_toolbar->addTrailingWidget(controls);
+    }
+    m_readAloud->setDocument(m_source->document());
+}
+
+void PdfDocumentView::stopReading()
+{
+    if (m_readAloud)
+        m_readAloud->stop();
+}
+
+void PdfDocumentView::openSearch()
+{
+    if (m_source->state() != ReaderDocument::State::Ready)
+        return;
+    m_searchBar->show();
+    m_searchBar->field()->setFocus();
+    m_searchBar->field()->selectAll();
+}
+
+bool PdfDocumentView::closeSearch()
+{
+    if (!m_searchBar->isVisible())
+        return false;
+    m_searchBar->hide();
+    m_searchBar->field()->clear();
+    m_search->clear();
+    m_pages->setFocus();
+    return true;
+}
+
+void PdfDocumentView::showSearchMarks()
+{
+    m_pages->setMarks(MarkLayer::Search, m_search->marks());
+}
+
+void PdfDocumentView::stepHit(int direction)
+{
+    if (m_search->text().isEmpty())
+        return;
+    // From the hit stepped to, while the reader stays where it took them.
+    int from = m_pages->currentPage();
+    if (m_search->current() >= 0 && from == m_pageAfterStep)
+        from = m_search->hits().at(m_search->current()).page;
+    showStep(m_search->step(direction, from), direction);
+}
+
+void PdfDocumentView::showStep(BookSearch::Step step, int direction)
+{
+    if (step != BookSearch::Step::Moved && step != BookSearch::Step::Wrapped)
+        return;
+    m_pages->reveal(m_search->hits().at(m_search->current()));
+    m_pageAfterStep = m_pages->currentPage();
+    if (step == BookSearch::Step::Wrapped)
+        m_searchBar->showNotice(direction > 0 ? QStringLiteral("Fim do livro: de volta ao início")
+                                              : QStringLiteral("Início do livro: de volta ao fim"));
+    else
+        m_searchBar->showNotice({});
+}
+
+void PdfDocumentView::goToOutlineEntry(const QModelIndex &index)
+{
+    // An entry without a destination has page -1: it leads nowhere.
+    const QVariant page = index.data(int(QPdfBookmarkModel::Role::Page));
+    if (page.isValid() && page.toInt() >= 0)
+        m_pages->goToPage(page.toInt());
+}
+
+void PdfDocumentView::setOutlineShown(bool shown)
+{
+    m_outline->setVisible(shown);
+    fitSidePanels();
+}
+
+void PdfDocumentView::setThumbnailsShown(bool shown)
+{
+    m_thumbnails->setVisible(shown);
+    fitSidePanels();
+    if (shown)
+        m_thumbnails->setCurrentPage(std::max(0, m_pages->currentPage()));
+}
+
+void PdfDocumentView::fitSidePanels()
+{
+    // The side panels keep a width the reader gave them; new ones get a
+    // share, and the pages keep the rest.
+    QList<int> sizes = m_split->sizes();
+    const int outline = !m_outline->isVisibleTo(this) ? 0
+        : sizes.value(0) >= 180                       ? sizes.value(0)
+                                                      : std::min(280, width() / 3);
+    const int thumbnails = !m_thumbnails->isVisibleTo(this) ? 0
+        : sizes.value(1) >= 120                             ? sizes.value(1)
+                                                            : std::clamp(width() / 5, 120, 200);
+    m_split->setSizes({ outline, thumbnails, std::max(200, width() - outline - thumbnails) });
+}
+
+void PdfDocumentView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The paper is the window's choice for the run, so it is known only here.
+    if (m_preferences)
+        return;
+    m_preferences = &ReaderPreferences::of(this);
+    connect(m_preferences, &ReaderPreferences::paperChanged, this, &PdfDocumentView::showPaper);
+    showPaper(m_preferences->paper());
+}
+
+void PdfDocumentView::showPaper(Paper paper)
+{
+    m_pages->setPaper(paper);
+    m_toolbar->paperButton()->setPaper(paper);
+    m_thumbnails->setGround(QColor::fromRgba(paperColours(paper).ground));
+}
+
+} // namespace velira

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "screens/reading/book/book_search.h"
+#include "screens/reading/book/pdf_fetch.h"
+#include "service/http_exchange.h"
+
+#include "screens/reading/view/reader_preferences.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+class QModelIndex;
+class QPdfBookmarkModel;
+class QSplitter;
+class QStackedWidget;
+class QTreeView;
+
+namespace velira {
+
+class PdfPageView;
+class PremiumApi;
+class ReadAloud;
+class ReaderDocument;
+class ReaderFailurePanel;
+class ReaderLoadingPanel;
+class ReaderSearchBar;
+class ReaderToolbar;
+class ThumbnailPanel;
+
+// The document view of the reader: fetches the book at an address with the
+// given headers, shows its progress or its failure (with a way to try
+// again), then the pages with page navigation, zoom, the book's outline and
+// search, the page thumbnails and the paper. Everything it fetches stays in
+// memory and is wiped when it goes.
+class PdfDocumentView : public QWidget
+{
+    Q_OBJECT
+public:
+    PdfDocumentView(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLimits limits = {},
+                    QWidget *parent = nullptr);
+    ~PdfDocumentView() override;
+
+    ReaderDocument &source() const { return *m_source; }
+    PdfPageView *pages() const { return m_pages; }
+    BookSearch *search() const { return m_search; }
+    const QUrl &url() const;
+
+    void setBackdrop(const QColor &colour);
+
+    // Opens the search bar with the keyboard in its field.
+    void openSearch();
+    // Closes the search bar and clears its marks; false when it was not open.
+    bool closeSearch();
+
+    ThumbnailPanel *thumbnails() const { return m_thumbnails; }
+    // Nothing is read aloud from this book any more.
+    void stopReading();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildReading();
+    void showState();
+    void documentReady();
+    void stepHit(int direction);
+    void showStep(BookSearch::Step step, int direction);
+    void showSearchMarks();
+    void goToOutlineEntry(const QModelIndex &index);
+    void setOutlineShown(bool shown);
+    void setThumbnailsShown(bool shown);
+    void fitSidePanels();
+    void showPaper(Paper paper);
+    void prepareReadAloud();
+
+    ReaderDocument *m_source = nullptr;
+    QStackedWidget *m_states = nullptr;
+    ReaderLoadingPanel *m_loading = nullptr;
+    ReaderFailurePanel *m_failure = nullptr;
+    ReaderToolbar *m_toolbar = nullptr;
+    ReaderSearchBar *m_searchBar = nullptr;
+    QSplitter *m_split = nullptr;
+    QTreeView *m_outline = nullptr;
+    ThumbnailPanel *m_thumbnails = nullptr;
+    // The window's choices of the run, known once the view is in a window.
+    QPointer<ReaderPreferences> m_preferences;
+    PdfPageView *m_pages = nullptr;
+    BookSearch *m_search = nullptr;
+    QPdfBookmarkModel *m_bookmarks = nullptr;
+    ReadAloud *m_readAloud = nullptr;
+    // Where the view stood after the last step through the hits.
+    int m_pageAfterStep = -1;
+};
+
+} // namespace velira

@@ -1,0 +1,117 @@
+#include "pdf_reader_screen.h"
+
+#include "hint_strip.h"
+#include "pdf_document_view.h"
+#include "screens/reading/view/reader_look.h"
+#include "service/premium_api.h"
+#include "ui/buttons.h"
+#include "ui/elided_label.h"
+#include "ui/icons.h"
+#include "ui/page_stack.h"
+#include "ui/theme.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace velira {
+
+PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimits limits, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api)
+    , m_book(std::move(book))
+{
+    setObjectName(QStringLiteral("pdfReaderScreen"));
+    setAccessibleName(QStringLiteral("Leitor VELIRA protegido"));
+    setAutoFillBackground(true);
+
+    m_bar = new TitleBar(QString(), this);
+    auto *heading = new QWidget(m_bar);
+    m_title = new ElidedLabel(m_book.title, heading);
+    m_title->setObjectName(QStringLiteral("readerTitle"));
+    setTypeRole(m_title, TypeRole::Lead);
+    QPalette white = m_title->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    m_title->setPalette(white);
+    auto *subtitle = new QLabel(QStringLiteral("Leitor VELIRA protegido"), heading);
+    subtitle->setObjectName(QStringLiteral("readerSubtitle"));
+    setTypeRole(subtitle, TypeRole::Hint);
+    QPalette dimmed = subtitle->palette();
+    dimmed.setColor(QPalette::WindowText, QColor::fromRgba(Theme::dimmedWhite));
+    subtitle->setPalette(dimmed);
+    auto *lines = new QVBoxLayout(heading);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    lines->addStretch();
+    lines->addWidget(m_title);
+    lines->addWidget(subtitle);
+    lines->addStretch();
+    m_bar->setTitleWidget(heading);
+    connect(m_bar, &TitleBar::backRequested, this, &PdfReaderScreen::requestClose);
+
+    const ReaderLook look = readerLook(false);
+    m_modeButton
+        = makeIconButton(look.modeIcon, look.modeTooltip, QColor::fromRgba(Theme::accentGold), m_bar);
+    m_modeButton->setObjectName(QStringLiteral("readerModeButton"));
+    connect(m_modeButton, &QToolButton::clicked, this, [this] { setFocusMode(!m_focusMode); });
+    m_bar->addTrailingWidget(m_modeButton);
+
+    m_strip = new HintStrip(this);
+    // Read again at every build of the view; the view keeps its document
+    // for as long as its address stays the same.
+    m_view = new PdfDocumentView(api, api.readerUri(m_book.id), api.authHeaders(), limits, this);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_bar);
+    column->addWidget(m_strip);
+    column->addWidget(m_view, 1);
+
+    // Escape first closes the search; Alt+Left belongs to the page stack (a
+    // second binding of the same key would leave both silent).
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (!m_view->closeSearch())
+            requestClose();
+    });
+    applyLook(false);
+    setFocusProxy(m_view);
+}
+
+void PdfReaderScreen::setFocusMode(bool on)
+{
+    if (on == m_focusMode)
+        return;
+    m_focusMode = on;
+    applyLook(true);
+}
+
+QColor PdfReaderScreen::pageColour() const
+{
+    return palette().color(QPalette::Window);
+}
+
+void PdfReaderScreen::applyLook(bool)
+{
+    const ReaderLook look = readerLook(m_focusMode);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, look.page);
+    setPalette(page);
+    m_strip->setLook(look.strip, look.hintText, look.stripHeight);
+    m_view->setBackdrop(look.page);
+    m_modeButton->setIcon(icon(look.modeIcon, QColor::fromRgba(Theme::accentGold)));
+    m_modeButton->setToolTip(look.modeTooltip);
+    m_modeButton->setAccessibleName(look.modeTooltip);
+}
+
+void PdfReaderScreen::requestClose()
+{
+    m_view->stopReading(); // at once, not when the page's deletion comes round
+    Q_EMIT closeRequested();
+    PageStack::close(this);
+}
+
+} // namespace velira

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "screens/reading/book/pdf_fetch.h"
+#include "service/premium_book.h"
+
+#include <QWidget>
+
+class QToolButton;
+
+namespace velira {
+
+class ElidedLabel;
+class HintStrip;
+class PdfDocumentView;
+class PremiumApi;
+class TitleBar;
+
+// The protected reader: a full-window page with the book's title, the
+// focus-mode switch, the hint strip and the document view. Its back control,
+// Escape and Alt+Left close it.
+class PdfReaderScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimits limits = {}, QWidget *parent = nullptr);
+
+    bool focusMode() const { return m_focusMode; }
+    void setFocusMode(bool on);
+
+    const PremiumBook &book() const { return m_book; }
+    TitleBar *titleBar() const { return m_bar; }
+    QToolButton *modeButton() const { return m_modeButton; }
+    HintStrip *hintStrip() const { return m_strip; }
+    PdfDocumentView *documentView() const { return m_view; }
+    QColor pageColour() const;
+
+Q_SIGNALS:
+    // The reader asked to close (back control, Escape, Alt+Left). When the
+    // page is in a PageStack it removes itself from it as well.
+    void closeRequested();
+
+private:
+    void applyLook(bool animate);
+    void requestClose();
+
+    PremiumApi &m_api;
+    PremiumBook m_book;
+    bool m_focusMode = false;
+    TitleBar *m_bar = nullptr;
+    ElidedLabel *m_title = nullptr;
+    QToolButton *m_modeButton = nullptr;
+    HintStrip *m_strip = nullptr;
+    PdfDocumentView *m_view = nullptr;
+};
+
+} // namespace velira

@@ -1,0 +1,108 @@
+#include "reader_search_bar.h"
+
+#include "screens/reading/book/book_search.h"
+#include "screens/reading/view/reader_tool_button.h"
+#include "ui/make_label.h"
+
+#include <QBoxLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace velira {
+
+ReaderSearchBar::ReaderSearchBar(BookSearch &search, QWidget *parent)
+    : QWidget(parent)
+    , m_search(search)
+{
+    setObjectName(QStringLiteral("readerSearchBar"));
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("readerSearchField"));
+    m_field->setPlaceholderText(QStringLiteral("Buscar no livro"));
+    m_field->setAccessibleName(QStringLiteral("Buscar no livro"));
+    m_field->setToolTip(QStringLiteral("Enter: próximo resultado • Shift+Enter: anterior • Esc: fechar"));
+    m_field->setClearButtonEnabled(true);
+    m_field->setMinimumWidth(120);
+    m_count = makeLabel(QString(), TextRole::MutedSmall, {}, this);
+    m_count->setObjectName(QStringLiteral("readerSearchCount"));
+    QToolButton *previous = readerToolButton(u"expand_less", QStringLiteral("Resultado anterior (Shift+Enter)"),
+                                             QStringLiteral("readerSearchPrevious"), this);
+    QToolButton *next = readerToolButton(u"expand_more", QStringLiteral("Próximo resultado (Enter)"),
+                                         QStringLiteral("readerSearchNext"), this);
+    QToolButton *close = readerToolButton(u"close", QStringLiteral("Fechar a busca (Esc)"),
+                                          QStringLiteral("readerSearchClose"), this);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 4, 8, 6);
+    row->setSpacing(4);
+    row->addWidget(m_field, 1);
+    row->addWidget(m_count);
+    row->addWidget(previous);
+    row->addWidget(next);
+    row->addWidget(close);
+
+    connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_notice.clear();
+        Q_EMIT textEdited(text);
+    });
+    connect(m_field, &QLineEdit::returnPressed, this, [this] {
+        Q_EMIT stepRequested(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier ? -1 : 1);
+    });
+    connect(next, &QToolButton::clicked, this, [this] { Q_EMIT stepRequested(1); });
+    connect(previous, &QToolButton::clicked, this, [this] { Q_EMIT stepRequested(-1); });
+    connect(close, &QToolButton::clicked, this, &ReaderSearchBar::closeRequested);
+    connect(&m_search, &BookSearch::changed, this, &ReaderSearchBar::updateCount);
+}
+
+void ReaderSearchBar::showNotice(const QString &text)
+{
+    m_notice = text;
+    updateCount();
+}
+
+QString ReaderSearchBar::countText(int count, int current, bool complete, int searched, int pageCount,
+                                   bool compact)
+{
+    if (!complete) {
+        const QString progress = compact ? QStringLiteral("pág. %1/%2").arg(searched + 1).arg(pageCount)
+                                         : QStringLiteral("Buscando… página %1 de %2").arg(searched + 1).arg(pageCount);
+        if (count == 0)
+            return progress;
+        // "+": more may come.
+        const QString found = current >= 0 ? QStringLiteral("%1 de %2+").arg(current + 1).arg(count)
+                                           : QStringLiteral("%1+ resultados").arg(count);
+        return found + QStringLiteral(" • ") + progress;
+    }
+    if (count == 0)
+        return QStringLiteral("Nenhum resultado");
+    if (current >= 0)
+        return QStringLiteral("%1 de %2").arg(current + 1).arg(count);
+    return count == 1 ? QStringLiteral("1 resultado") : QStringLiteral("%1 resultados").arg(count);
+}
+
+void ReaderSearchBar::updateCount()
+{
+    if (m_search.text().isEmpty()) {
+        m_count->clear();
+        return;
+    }
+    const auto text = [this](bool compact) {
+        const QString count = countText(int(m_search.hits().size()), m_search.current(), m_search.isComplete(),
+                                        m_search.pagesSearched(), m_search.pageCount(), compact);
+        return m_notice.isEmpty() || compact ? count : m_notice + QStringLiteral(" • ") + count;
+    };
+    const bool compact = width() < 640;
+    m_count->setText(text(compact));
+    m_count->setToolTip(compact ? text(false) : QString());
+    m_count->setAccessibleName(text(false));
+}
+
+void ReaderSearchBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // On a narrow window the count keeps its words whole; the field scrolls.
+    m_field->setMinimumWidth(width() < 480 ? 80 : 120);
+    updateCount();
+}
+
+} // namespace velira

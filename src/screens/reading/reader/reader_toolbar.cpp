@@ -1,0 +1,137 @@
+#include "reader_toolbar.h"
+
+#include "paper_button.h"
+#include "screens/reading/view/reader_look.h"
+#include "screens/reading/view/reader_tool_button.h"
+#include "ui/buttons.h"
+#include "ui/make_label.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace velira {
+
+ReaderToolbar::ReaderToolbar(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("readerToolbar"));
+    m_outlineToggle
+        = readerToolButton(u"toc", QStringLiteral("Sumário"), QStringLiteral("readerOutlineToggle"), this);
+    m_outlineToggle->setCheckable(true);
+    connect(m_outlineToggle, &QToolButton::toggled, this, &ReaderToolbar::outlineToggled);
+    m_thumbnailsToggle = readerToolButton(u"page_thumbnails", QStringLiteral("Miniaturas das páginas (Ctrl+Shift+M)"),
+                                          QStringLiteral("readerThumbnailsToggle"), this);
+    m_thumbnailsToggle->setAccessibleName(QStringLiteral("Miniaturas das páginas"));
+    m_thumbnailsToggle->setCheckable(true);
+    connect(m_thumbnailsToggle, &QToolButton::toggled, this, &ReaderToolbar::thumbnailsToggled);
+    m_paper = new PaperButton(this);
+    connect(m_paper, &PaperButton::paperChosen, this, &ReaderToolbar::paperChosen);
+
+    m_pageField = new QSpinBox(this);
+    m_pageField->setObjectName(QStringLiteral("readerPageField"));
+    m_pageField->setPrefix(QStringLiteral("Página "));
+    m_pageField->setKeyboardTracking(false);
+    m_pageField->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_pageField->setAlignment(Qt::AlignCenter);
+    m_pageField->setToolTip(QStringLiteral("Ir para a página: digite o número e tecle Enter"));
+    m_pageField->setAccessibleName(QStringLiteral("Ir para a página"));
+    connect(m_pageField, &QSpinBox::valueChanged, this, [this](int value) { Q_EMIT pageRequested(value - 1); });
+
+    QToolButton *zoomOut = readerToolButton(u"zoom_out", QStringLiteral("Reduzir (Ctrl+-)"),
+                                            QStringLiteral("readerZoomOut"), this);
+    QToolButton *zoomIn = readerToolButton(u"zoom_in", QStringLiteral("Ampliar (Ctrl++)"),
+                                           QStringLiteral("readerZoomIn"), this);
+    m_zoomText = makeLabel(QString(), TextRole::MutedSmall, LabelOption::Centred, this);
+    m_zoomText->setObjectName(QStringLiteral("readerZoomText"));
+    m_zoomText->setMinimumWidth(44);
+    m_zoomText->setToolTip(QStringLiteral("Ampliação atual"));
+    QToolButton *fitWidth = readerToolButton(u"swap_horiz", QStringLiteral("Ajustar à largura (Ctrl+0)"),
+                                             QStringLiteral("readerFitWidth"), this);
+    QToolButton *fitPage = readerToolButton(u"swap_vert", QStringLiteral("Página inteira"),
+                                            QStringLiteral("readerFitPage"), this);
+    QToolButton *search = readerToolButton(u"search", QStringLiteral("Buscar no livro (Ctrl+F)"),
+                                           QStringLiteral("readerSearchToggle"), this);
+    connect(zoomIn, &QToolButton::clicked, this, &ReaderToolbar::zoomInRequested);
+    connect(zoomOut, &QToolButton::clicked, this, &ReaderToolbar::zoomOutRequested);
+    connect(fitWidth, &QToolButton::clicked, this, &ReaderToolbar::fitWidthRequested);
+    connect(fitPage, &QToolButton::clicked, this, &ReaderToolbar::fitPageRequested);
+    connect(search, &QToolButton::clicked, this, &ReaderToolbar::searchRequested);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(2);
+    row->addWidget(m_outlineToggle);
+    row->addWidget(m_thumbnailsToggle);
+    row->addStretch();
+    row->addWidget(m_pageField);
+    row->addSpacing(8);
+    row->addWidget(zoomOut);
+    row->addWidget(m_zoomText);
+    row->addWidget(zoomIn);
+    row->addWidget(fitWidth);
+    row->addWidget(fitPage);
+    row->addStretch();
+    row->addWidget(m_paper);
+    row->addWidget(search);
+}
+
+void ReaderToolbar::addTrailingWidget(QWidget *widget)
+{
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    row->insertWidget(row->count() - 1, widget);
+    widget->show(); // now, not on the layout's next turn
+}
+
+void ReaderToolbar::setPageCount(int count)
+{
+    const QSignalBlocker quiet(m_pageField);
+    m_pageField->setRange(1, std::max(1, count));
+    m_pageField->setSuffix(QStringLiteral(" de %1").arg(count));
+    fitPageField();
+}
+
+void ReaderToolbar::fitPageField()
+{
+    const QString widest
+        = m_pageField->prefix() + QString::number(m_pageField->maximum()) + m_pageField->suffix();
+    m_pageField->setMinimumWidth(m_pageField->fontMetrics().horizontalAdvance(widest) + 28);
+}
+
+void ReaderToolbar::showPage(int page)
+{
+    const QSignalBlocker quiet(m_pageField);
+    m_pageField->setValue(page + 1);
+}
+
+void ReaderToolbar::showZoom(qreal zoom)
+{
+    m_zoomText->setText(QString::number(qRound(zoom * 100)) + u'%');
+}
+
+void ReaderToolbar::setOutlineAvailable(bool available)
+{
+    m_outlineToggle->setVisible(available);
+}
+
+void ReaderToolbar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // On a narrow window the zoom buttons say enough; narrower still, the
+    // keys (Ctrl++ and Ctrl+-) zoom and the page field keeps its room.
+    m_zoomText->setVisible(width() >= 520);
+    for (const char *name : { "readerZoomIn", "readerZoomOut" })
+        findChild<QToolButton *>(QLatin1String(name))->setVisible(width() >= 460);
+    // A phone-narrow row cannot hold every button: "Página inteira" goes
+    // first, and fitting the width stays one press (or Ctrl+0) away.
+    findChild<QToolButton *>(QStringLiteral("readerFitPage"))->setVisible(width() >= 420);
+    // On a phone-narrow one, "3 de 120" leaves room for the read-aloud buttons.
+    const QString prefix = width() >= 440 ? QStringLiteral("Página ") : QString();
+    if (prefix != m_pageField->prefix()) {
+        m_pageField->setPrefix(prefix);
+        fitPageField();
+    }
+}
+
+} // namespace velira

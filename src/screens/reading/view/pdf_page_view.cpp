@@ -1,0 +1,676 @@
+#include "pdf_page_view.h"
+
+#include "screens/reading/book/open_book.h"
+#include "screens/reading/pages/page_paper.h"
+#include "touch_navigation.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTouchEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace velira {
+
+namespace {
+
+constexpr int lineStep = 48;
+// Pages whose images are kept beyond those on screen, on each side.
+constexpr int keptAround = 2;
+// Pages measured before the book is shown; the rest are measured later.
+constexpr int measuredFirst = 8;
+// Pages measured per hold of the engine, so a page being drawn waits little.
+constexpr int measuredPerHold = 32;
+
+} // namespace
+
+PdfPageView::PdfPageView(QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_images(new PageImageCache(PageImageCache::defaultBudget, this))
+    , m_touch(new TouchNavigation(this))
+{
+    setObjectName(QStringLiteral("pdfPageView"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Páginas do livro"));
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    connect(m_images, &PageImageCache::imageReady, this, &PdfPageView::onImageReady);
+    connect(m_touch, &TouchNavigation::panned, this, &PdfPageView::panBy);
+    connect(m_touch, &TouchNavigation::pinched, this,
+            [this](qreal factor, QPointF centre) { zoomAround(m_layout.zoom() * factor, centre); });
+    // Always there, so fitting the width never makes room for it afterwards.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    verticalScrollBar()->setSingleStep(lineStep);
+    horizontalScrollBar()->setSingleStep(lineStep);
+}
+
+PdfPageView::~PdfPageView()
+{
+    if (m_stopMeasuring)
+        *m_stopMeasuring = true;
+}
+
+void PdfPageView::setBook(std::shared_ptr<OpenBook> book)
+{
+    if (m_stopMeasuring)
+        *m_stopMeasuring = true;
+    m_stopMeasuring.reset();
+    m_book = std::move(book);
+    m_turns.clear();
+    m_turnsAsked.clear();
+    if (m_book)
+        m_images->setRenderer(pageRenderer(m_book), &m_book->pageWorker());
+    else
+        m_images->setRenderer({}, nullptr);
+    m_fresh.clear();
+    for (auto &layer : m_marks)
+        layer.clear();
+    QList<QSizeF> sizes;
+    if (m_book) {
+        // Measuring a long book takes longer than drawing its first page.
+        QPdfDocument *document = m_book->document();
+        const int count = document->pageCount();
+        for (int page = 0; page < std::min(count, measuredFirst); ++page)
+            sizes.append(document->pagePointSize(page));
+        while (sizes.size() < count)
+            sizes.append(sizes.constLast());
+    }
+    m_sizesPending = sizes.size() > measuredFirst;
+    m_layout.setPageSizes(sizes);
+    m_zoomMode = ZoomMode::FitWidth;
+    m_currentPage = -1;
+    relayout(m_layout.fitWidthZoom(viewport()->width()));
+    scrollTo(0);
+    updateCurrentPage();
+    // The first page is drawn now, while the rest of the window settles.
+    requestNow();
+}
+
+void PdfPageView::measurePages()
+{
+    if (!m_sizesPending || m_stopMeasuring || !m_book)
+        return;
+    m_stopMeasuring = std::make_shared<std::atomic_bool>(false);
+    const QPointer<PdfPageView> self(this);
+    m_book->textWorker().start([book = m_book, stop = m_stopMeasuring, self]() mutable {
+        QList<QSizeF> sizes;
+        const int count = book->document()->pageCount();
+        for (int page = 0; page < count && !*stop;) {
+            const QMutexLocker hold(&book->engine());
+            for (const int end = std::min(count, page + measuredPerHold); page < end; ++page)
+                sizes.append(book->document()->pagePointSize(page));
+        }
+        // The book is let go of where it was opened, never on this worker.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [self, stop, sizes = std::move(sizes), book = std::move(book)] {
+                if (self && !*stop)
+                    self->applyPageSizes(sizes);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PdfPageView::applyPageSizes(const QList<QSizeF> &sizes)
+{
+    m_sizesPending = false;
+    bool same = sizes.size() == m_layout.pageCount();
+    for (int page = 0; same && page < sizes.size(); ++page)
+        same = sizes.at(page) == m_layout.pointSize(page);
+    if (same)
+        return;
+    // The same spot of the same page stays at the top of the view.
+    const auto [page, offset] = topOfView();
+    const int pinned = m_pinnedPage;
+    m_layout.setPageSizes(sizes);
+    refit();
+    scrollTo(m_layout.pageRect(page).top() + offset * m_layout.pixelsPerPoint());
+    m_pinnedPage = pinned;
+    updateCurrentPage();
+    Q_EMIT pageSizesChanged();
+}
+
+void PdfPageView::setPaper(Paper paper)
+{
+    if (paper == m_paper)
+        return;
+    m_paper = paper;
+    m_look.paper = QColor::fromRgba(paperColours(paper).ground);
+    // The variant tells the papers' images apart; 0 is the page as drawn.
+    if (paper == Paper::Original)
+        m_images->setTreatment(0, {});
+    else
+        m_images->setTreatment(quint32(paper) + 1, [paper](QImage image, const PageImageKey &) {
+            return onPaper(std::move(image), paper);
+        });
+    for (PageImageKey &key : m_alsoWanted)
+        key.variant = m_images->variant();
+    requestVisible();
+    viewport()->update();
+}
+
+void PdfPageView::setAlsoWanted(const QList<PageImageKey> &keys)
+{
+    if (keys == m_alsoWanted)
+        return;
+    m_alsoWanted = keys;
+    requestVisible();
+}
+
+std::optional<int> PdfPageView::pageTurn(int page)
+{
+    if (!m_book || page < 0 || page >= m_layout.pageCount())
+        return 0;
+    const auto known = m_turns.constFind(page);
+    if (known != m_turns.cend())
+        return *known;
+    findPageTurn(page);
+    return std::nullopt;
+}
+
+void PdfPageView::findPageTurn(int page)
+{
+    if (!m_book || m_turns.contains(page) || m_turnsAsked.contains(page))
+        return;
+    m_turnsAsked.insert(page);
+    // On a worker: finding it draws the page small, with the engine held.
+    const QPointer<PdfPageView> self(this);
+    m_book->textWorker().start([book = m_book, page, self]() mutable {
+        int turn = 0;
+        {
+            const QMutexLocker hold(&book->engine());
+            turn = velira::pageTurn(*book->document(), page);
+        }
+        // The book is let go of where it was opened, never on this worker.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, page, turn, book = std::move(book)] {
+                if (!self || self->m_book != book)
+                    return;
+                self->m_turnsAsked.remove(page);
+                self->m_turns.insert(page, turn);
+                Q_EMIT self->pageTurnFound(page, turn);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool PdfPageView::isIdle() const
+{
+    return m_images->isIdle() && !m_sizesPending && m_turnsAsked.isEmpty()
+        && (!m_book || m_book->textWorker().isIdle());
+}
+
+void PdfPageView::setMarks(MarkLayer layer, const QList<PageMark> &marks)
+{
+    QHash<int, QList<PageMark>> &byPage = m_marks[int(layer)];
+    byPage.clear();
+    for (const PageMark &mark : marks)
+        byPage[mark.page].append(mark);
+    viewport()->update();
+}
+
+QList<PageMark> PdfPageView::marks(MarkLayer layer) const
+{
+    QList<PageMark> all;
+    for (const QList<PageMark> &onPage : m_marks[int(layer)])
+        all += onPage;
+    return all;
+}
+
+std::pair<int, qreal> PdfPageView::topOfView() const
+{
+    if (m_layout.pageCount() == 0)
+        return { 0, 0.0 };
+    const qreal top = verticalScrollBar()->value();
+    // In the gap above a page, that page from its top.
+    int page = m_layout.pageAt(top);
+    if (m_layout.pageRect(page).bottom() <= top && page + 1 < m_layout.pageCount())
+        ++page;
+    return { page, std::max(0.0, (top - m_layout.pageRect(page).top()) / m_layout.pixelsPerPoint()) };
+}
+
+QRect PdfPageView::markRectInView(const PageMark &mark) const
+{
+    if (mark.page < 0 || mark.page >= m_layout.pageCount())
+        return {};
+    const QRectF page = QRectF(pageRectInView(mark.page));
+    const QRectF box = markRectOnPage(mark.bounds(), m_layout.pointSize(mark.page), mark.turn, m_layout.pixelsPerPoint());
+    return box.translated(page.topLeft()).toAlignedRect();
+}
+
+void PdfPageView::reveal(const PageMark &mark)
+{
+    if (mark.page < 0 || mark.page >= m_layout.pageCount())
+        return;
+    const QRectF page = m_layout.pageRect(mark.page);
+    const QRectF box
+        = markRectOnPage(mark.bounds(), m_layout.pointSize(mark.page), mark.turn, m_layout.pixelsPerPoint())
+              .translated(page.topLeft());
+    const qreal viewTop = verticalScrollBar()->value();
+    if (box.top() < viewTop || box.bottom() > viewTop + viewport()->height())
+        scrollTo(box.top() - viewport()->height() / 3.0);
+    const int viewLeft = horizontalScrollBar()->value();
+    if (box.left() < viewLeft || box.right() > viewLeft + viewport()->width())
+        horizontalScrollBar()->setValue(int(box.left() - viewport()->width() / 3.0));
+    viewport()->update();
+}
+
+void PdfPageView::goToPage(int page)
+{
+    if (m_layout.pageCount() == 0)
+        return;
+    page = std::clamp(page, 0, m_layout.pageCount() - 1);
+    m_pinnedPage = page;
+    m_goingToPage = true;
+    scrollTo(m_layout.pageRect(page).top() - PageLayout::spacing / 2.0);
+    m_goingToPage = false;
+    updateCurrentPage();
+}
+
+void PdfPageView::setZoom(qreal zoom)
+{
+    m_zoomMode = ZoomMode::Custom;
+    relayout(zoom);
+}
+
+void PdfPageView::zoomIn()
+{
+    setZoom(m_layout.zoom() * zoomStep);
+}
+
+void PdfPageView::zoomOut()
+{
+    setZoom(m_layout.zoom() / zoomStep);
+}
+
+void PdfPageView::fitWidth()
+{
+    m_zoomMode = ZoomMode::FitWidth;
+    relayout(m_layout.fitWidthZoom(viewport()->width()));
+}
+
+void PdfPageView::fitPage()
+{
+    m_zoomMode = ZoomMode::FitPage;
+    relayout(m_layout.fitPageZoom(std::max(0, m_currentPage), viewport()->size()));
+    goToPage(m_currentPage);
+}
+
+void PdfPageView::zoomAround(qreal zoom, QPointF at)
+{
+    if (m_layout.pageCount() == 0) {
+        setZoom(zoom);
+        return;
+    }
+    // The spot under `at`, in points of its page, before the zoom changes.
+    const QPointF content = at + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int page = m_layout.pageAt(content.y());
+    const QPointF onPage = (content - m_layout.pageRect(page).topLeft()) / m_layout.pixelsPerPoint();
+    setZoom(zoom);
+    const QPointF after = m_layout.pageRect(page).topLeft() + onPage * m_layout.pixelsPerPoint();
+    horizontalScrollBar()->setValue(int(std::round(after.x() - at.x())));
+    scrollTo(after.y() - at.y());
+}
+
+void PdfPageView::panBy(QPointF delta)
+{
+    QScrollBar *horizontal = horizontalScrollBar();
+    QScrollBar *vertical = verticalScrollBar();
+    const int x = horizontal->value();
+    const int y = vertical->value();
+    horizontal->setValue(int(std::round(x - delta.x())));
+    vertical->setValue(int(std::round(y - delta.y())));
+    // A glide that meets the end of the book stops there.
+    if (m_touch->isGliding() && horizontal->value() == x && vertical->value() == y)
+        m_touch->stop();
+}
+
+void PdfPageView::setBackdrop(const QColor &colour)
+{
+    m_look.backdrop = colour;
+    viewport()->update();
+}
+
+QRect PdfPageView::pageRectInView(int page) const
+{
+    return m_layout.pageRect(page)
+        .translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value())
+        .toRect();
+}
+
+void PdfPageView::relayout(qreal zoom)
+{
+    // Keep the same spot of the same page at the top of the view.
+    const int anchorPage = m_layout.pageCount() > 0 ? m_layout.pageAt(verticalScrollBar()->value()) : -1;
+    qreal fraction = 0;
+    if (anchorPage >= 0) {
+        const QRectF rect = m_layout.pageRect(anchorPage);
+        if (rect.height() > 0)
+            fraction = (verticalScrollBar()->value() - rect.top()) / rect.height();
+    }
+    const qreal before = m_layout.zoom();
+    m_layout.update(zoom, viewport()->width());
+    const QSizeF content = m_layout.contentSize();
+    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(content.width())) - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(content.height())) - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    if (anchorPage >= 0) {
+        const QRectF rect = m_layout.pageRect(anchorPage);
+        scrollTo(rect.top() + fraction * rect.height());
+    }
+    if (!qFuzzyCompare(before, m_layout.zoom()))
+        Q_EMIT zoomChanged(m_layout.zoom());
+    afterScroll();
+}
+
+void PdfPageView::scrollTo(qreal y)
+{
+    verticalScrollBar()->setValue(int(std::round(y)));
+    afterScroll();
+}
+
+void PdfPageView::afterScroll()
+{
+    if (!m_goingToPage)
+        m_pinnedPage = -1;
+    updateCurrentPage();
+    requestVisible();
+    viewport()->update();
+}
+
+void PdfPageView::updateCurrentPage()
+{
+    // The page that takes most of the view (the first of equals); at the
+    // very end, the last page even when it is short.
+    int page = -1;
+    const QRectF view = viewInContent();
+    if (m_pinnedPage >= 0 && m_pinnedPage < m_layout.pageCount()
+        && m_layout.pageRect(m_pinnedPage).intersects(view)) {
+        page = m_pinnedPage;
+    } else if (m_layout.pageCount() > 0) {
+        const QScrollBar *bar = verticalScrollBar();
+        if (bar->value() >= bar->maximum() && bar->maximum() > 0) {
+            page = m_layout.pageCount() - 1;
+        } else {
+            const auto [first, last] = visiblePages();
+            const qreal top = bar->value();
+            const qreal bottom = top + viewport()->height();
+            qreal best = -1;
+            for (int at = first; at <= last; ++at) {
+                const QRectF rect = m_layout.pageRect(at);
+                const qreal shown = std::min(bottom, rect.bottom()) - std::max(top, rect.top());
+                if (shown > best + 0.5) {
+                    best = shown;
+                    page = at;
+                }
+            }
+        }
+    }
+    if (page != m_currentPage) {
+        m_currentPage = page;
+        Q_EMIT currentPageChanged(page);
+    }
+}
+
+bool PdfPageView::isSharp() const
+{
+    const auto [first, last] = visiblePages();
+    const QRectF view = viewInContent();
+    for (int page = first; page <= last; ++page) {
+        for (const PageImageKey &key :
+             pageImagesOf(m_layout, page, view, devicePixelRatioF(), m_images->variant())) {
+            if (!m_images->find(key))
+                return false;
+        }
+    }
+    return m_layout.pageCount() > 0;
+}
+
+std::pair<int, int> PdfPageView::visiblePages() const
+{
+    const int top = verticalScrollBar()->value();
+    return m_layout.pagesBetween(top, top + viewport()->height());
+}
+
+QRectF PdfPageView::viewInContent() const
+{
+    return QRectF(horizontalScrollBar()->value(), verticalScrollBar()->value(), viewport()->width(),
+                  viewport()->height());
+}
+
+void PdfPageView::requestVisible()
+{
+    // Once per turn of the event loop: layouts that follow each other within
+    // one turn must not queue images that are stale before they start.
+    if (m_requestScheduled)
+        return;
+    m_requestScheduled = true;
+    QMetaObject::invokeMethod(this, &PdfPageView::requestNow, Qt::QueuedConnection);
+}
+
+void PdfPageView::requestNow()
+{
+    m_requestScheduled = false;
+    if (!m_book || m_layout.pageCount() == 0)
+        return;
+    const auto [first, last] = visiblePages();
+    m_images->dropPagesOutside(first - keptAround, last + keptAround, m_alsoWanted);
+    m_images->want(pageImagesInView(m_layout, viewInContent(), devicePixelRatioF(), m_images->variant())
+                   + m_alsoWanted);
+}
+
+void PdfPageView::onImageReady(const PageImageKey &key)
+{
+    measurePages();
+    if (!m_fresh.contains(key.page))
+        m_fresh.append(key.page);
+    viewport()->update(pageRectInView(key.page));
+}
+
+void PdfPageView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), m_look.backdrop);
+    if (m_layout.pageCount() == 0)
+        return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPoint offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    const auto [first, last] = visiblePages();
+    QList<int> painted;
+    for (int page = first; page <= last; ++page) {
+        const QRectF rect = m_layout.pageRect(page).translated(offset);
+        if (!rect.intersects(event->rect()))
+            continue;
+        paintPage(painter, page, rect);
+        paintMarks(painter, page, rect);
+        if (m_fresh.contains(page))
+            painted.append(page);
+    }
+    for (const int page : std::as_const(painted)) {
+        m_fresh.removeAll(page);
+        Q_EMIT pagePainted(page);
+    }
+}
+
+void PdfPageView::paintPage(QPainter &painter, int page, const QRectF &rect)
+{
+    painter.fillRect(rect, m_look.paper);
+    const qreal ratio = devicePixelRatioF();
+    const QList<PageImageKey> keys = pageImagesOf(m_layout, page, viewInContent(), ratio, m_images->variant());
+    bool complete = true;
+    for (const PageImageKey &key : keys)
+        complete = complete && m_images->find(key);
+    if (!complete) {
+        // Until the right images come, the largest whole image of another zoom, scaled.
+        const QImage *stale = nullptr;
+        for (const PageImageKey &key : m_images->keysOfPage(page)) {
+            const QImage *image = m_images->find(key);
+            if (key.clip.isNull() && key.variant == m_images->variant()
+                && (!stale || image->width() > stale->width()))
+                stale = image;
+        }
+        if (stale)
+            painter.drawImage(rect, *stale);
+    }
+    for (const PageImageKey &key : keys) {
+        const QImage *image = m_images->find(key);
+        if (!image)
+            continue;
+        const QRect area = key.area();
+        const QRectF target(rect.topLeft() + QPointF(area.topLeft()) / ratio, QSizeF(area.size()) / ratio);
+        painter.drawImage(target, *image);
+    }
+}
+
+void PdfPageView::paintMarks(QPainter &painter, int page, const QRectF &rect)
+{
+    const qreal scale = m_layout.pixelsPerPoint();
+    const QSizeF points = m_layout.pointSize(page);
+    for (const auto &layer : m_marks) {
+        const auto marks = layer.constFind(page);
+        if (marks == layer.cend())
+            continue;
+        for (const PageMark &mark : *marks) {
+            const QColor fill = mark.style == MarkStyle::CurrentHit ? m_look.currentHit
+                : mark.style == MarkStyle::ReadAloud                ? m_look.readAloud
+                                                                    : m_look.searchHit;
+            for (const QRectF &box : mark.rects) {
+                const QRectF shown = markRectOnPage(box, points, mark.turn, scale).translated(rect.topLeft());
+                painter.fillRect(shown.adjusted(-1, -1, 1, 1), fill);
+                if (mark.style == MarkStyle::ReadAloud) {
+                    // Underlined too, so the sentence shows on dark paper as well.
+                    QColor line = fill;
+                    line.setAlpha(220);
+                    painter.fillRect(QRectF(shown.left() - 1, shown.bottom() + 1, shown.width() + 2, 2), line);
+                }
+                if (mark.style == MarkStyle::CurrentHit) {
+                    painter.setPen(QPen(m_look.currentHitOutline, 2));
+                    painter.drawRect(shown.adjusted(-2, -2, 2, 2));
+                }
+            }
+        }
+    }
+}
+
+void PdfPageView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    refit();
+}
+
+void PdfPageView::refit()
+{
+    switch (m_zoomMode) {
+    case ZoomMode::FitWidth:
+        relayout(m_layout.fitWidthZoom(viewport()->width()));
+        break;
+    case ZoomMode::FitPage:
+        relayout(m_layout.fitPageZoom(std::max(0, m_currentPage), viewport()->size()));
+        break;
+    case ZoomMode::Custom:
+        relayout(m_layout.zoom());
+        break;
+    }
+}
+
+void PdfPageView::scrollContentsBy(int, int)
+{
+    afterScroll();
+}
+
+void PdfPageView::keyPressEvent(QKeyEvent *event)
+{
+    m_touch->stop();
+    QScrollBar *vertical = verticalScrollBar();
+    QScrollBar *horizontal = horizontalScrollBar();
+    const int screenful = std::max(lineStep, viewport()->height() - lineStep);
+    const bool wide = horizontal->maximum() > 0;
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        vertical->setValue(vertical->value() + screenful);
+        break;
+    case Qt::Key_PageUp:
+        vertical->setValue(vertical->value() - screenful);
+        break;
+    case Qt::Key_Space:
+        vertical->setValue(vertical->value()
+                           + (event->modifiers() & Qt::ShiftModifier ? -screenful : screenful));
+        break;
+    case Qt::Key_Down:
+        vertical->setValue(vertical->value() + lineStep);
+        break;
+    case Qt::Key_Up:
+        vertical->setValue(vertical->value() - lineStep);
+        break;
+    case Qt::Key_Right:
+        if (wide)
+            horizontal->setValue(horizontal->value() + lineStep);
+        else
+            goToPage(m_currentPage + 1);
+        break;
+    case Qt::Key_Left:
+        if (wide)
+            horizontal->setValue(horizontal->value() - lineStep);
+        else
+            goToPage(m_currentPage - 1);
+        break;
+    case Qt::Key_Home:
+        goToPage(0);
+        break;
+    case Qt::Key_End:
+        goToPage(m_layout.pageCount() - 1);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void PdfPageView::wheelEvent(QWheelEvent *event)
+{
+    m_touch->stop();
+    if (event->modifiers() & Qt::ControlModifier) {
+        // A notch of a mouse wheel is one zoom step; a touchpad's pinch comes
+        // as many small deltas and zooms smoothly.
+        const int delta = event->angleDelta().y();
+        if (delta != 0)
+            zoomAround(m_layout.zoom() * std::pow(zoomStep, delta / 120.0), event->position());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+bool PdfPageView::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        m_touch->handle(*static_cast<QTouchEvent *>(event));
+        event->accept();
+        return true;
+    case QEvent::NativeGesture: {
+        const auto *gesture = static_cast<QNativeGestureEvent *>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            zoomAround(m_layout.zoom() * (1.0 + gesture->value()), gesture->position());
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+} // namespace velira

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "reader_look.h"
+#include "reader_preferences.h"
+#include "screens/reading/pages/page_image_cache.h"
+#include "screens/reading/pages/page_layout.h"
+#include "screens/reading/pages/page_marks.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QSet>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+namespace velira {
+
+class OpenBook;
+class TouchNavigation;
+
+// The pages of a book in one continuous column, drawn from the images a
+// PageImageCache makes off the user-interface thread for the pages in or
+// near the view only; a large page is drawn in tiles of the part in view,
+// so memory stays bounded at every zoom. Marks (search hits, the sentence
+// read aloud) are laid over the pages here and nowhere else.
+class PdfPageView : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    enum class ZoomMode { FitWidth, FitPage, Custom };
+    Q_ENUM(ZoomMode)
+
+    static constexpr qreal zoomStep = 1.25;
+
+    explicit PdfPageView(QWidget *parent = nullptr);
+    ~PdfPageView() override;
+
+    // Shows `book` from its first page, fit to width, and starts drawing
+    // that page at once. nullptr clears. Only the first pages are measured
+    // then; the others are taken to be like them until they are measured,
+    // off the user-interface thread, once the first page is drawn.
+    void setBook(std::shared_ptr<OpenBook> book);
+    // Every page has its measured size.
+    bool hasPageSizes() const { return !m_sizesPending; }
+    // Where page images are made and kept: its treatment recolours them.
+    PageImageCache *images() const { return m_images; }
+
+    // Pages are drawn on `paper`, recoloured as they are made; the images
+    // of another paper are let go, the layout stays.
+    void setPaper(Paper paper);
+    Paper paper() const { return m_paper; }
+    // Images wanted beside those of the pages in view (the thumbnails on
+    // screen), within the same budget.
+    void setAlsoWanted(const QList<PageImageKey> &keys);
+
+    void setMarks(MarkLayer layer, const QList<PageMark> &marks);
+    // The turn the book gives `page` (see PageMark::turn) when it is known;
+    // else it is looked for, once per page, on a worker, and pageTurnFound
+    // tells.
+    std::optional<int> pageTurn(int page);
+    QList<PageMark> marks(MarkLayer layer) const;
+    // Brings `mark` into view (a third down from the top when it was out).
+    void reveal(const PageMark &mark);
+    // Where `mark` is drawn now, in viewport coordinates.
+    QRect markRectInView(const PageMark &mark) const;
+
+    int pageCount() const { return m_layout.pageCount(); }
+    QSizeF pagePointSize(int page) const { return m_layout.pointSize(page); }
+    int currentPage() const { return m_currentPage; }
+    void goToPage(int page);
+
+    qreal zoom() const { return m_layout.zoom(); }
+    ZoomMode zoomMode() const { return m_zoomMode; }
+    void setZoom(qreal zoom);
+    void zoomIn();
+    void zoomOut();
+    void fitWidth();
+    void fitPage();
+    // Zooms to `zoom`, keeping the spot of the page under `at` (viewport
+    // coordinates) where it is: pinches and Ctrl+wheel zoom around it.
+    void zoomAround(qreal zoom, QPointF at);
+
+    void setBackdrop(const QColor &colour);
+
+    // Where `page` is drawn now, in viewport coordinates.
+    QRect pageRectInView(int page) const;
+    // The first page in view and how far down it the view begins, in points.
+    std::pair<int, qreal> topOfView() const;
+    // Every page on screen is drawn from images of its current size.
+    bool isSharp() const;
+    // Pages with an image held in memory now.
+    QList<int> renderedPages() const { return m_images->pages(); }
+    // No work on the book is queued or under way.
+    bool isIdle() const;
+
+Q_SIGNALS:
+    void currentPageChanged(int page);
+    void zoomChanged(qreal zoom);
+    // A freshly made image of `page` has just been painted.
+    void pagePainted(int page);
+    // The pages' sizes, first guessed, are now measured and some differ.
+    void pageSizesChanged();
+    void pageTurnFound(int page, int turn);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void relayout(qreal zoom);
+    void refit();
+    void measurePages();
+    void findPageTurn(int page);
+    void applyPageSizes(const QList<QSizeF> &sizes);
+    void panBy(QPointF delta);
+    void scrollTo(qreal y);
+    void afterScroll();
+    void updateCurrentPage();
+    std::pair<int, int> visiblePages() const;
+    QRectF viewInContent() const;
+    void requestVisible();
+    void requestNow();
+    void onImageReady(const PageImageKey &key);
+    void paintPage(QPainter &painter, int page, const QRectF &rect);
+    void paintMarks(QPainter &painter, int page, const QRectF &rect);
+
+    std::shared_ptr<OpenBook> m_book;
+    PageImageCache *m_images = nullptr;
+    TouchNavigation *m_touch = nullptr;
+    PageLayout m_layout;
+    ZoomMode m_zoomMode = ZoomMode::FitWidth;
+    int m_currentPage = 0;
+    // The page last gone to by name (keys, field, outline, a hit) while it
+    // stays in view: near the end of the book the view cannot bring it to
+    // the top, yet it is the one being read.
+    int m_pinnedPage = -1;
+    bool m_goingToPage = false;
+    ReaderPageLook m_look = readerPageLook();
+    QHash<int, QList<PageMark>> m_marks[2]; // by layer, then by page
+    QList<int> m_fresh;
+    bool m_requestScheduled = false;
+    Paper m_paper = Paper::Original;
+    QList<PageImageKey> m_alsoWanted;
+    QHash<int, int> m_turns;
+    QSet<int> m_turnsAsked;
+    bool m_sizesPending = false;
+    std::shared_ptr<std::atomic_bool> m_stopMeasuring;
+};
+
+} // namespace velira

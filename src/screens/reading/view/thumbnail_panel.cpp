@@ -1,0 +1,212 @@
+#include "thumbnail_panel.h"
+
+#include "page_thumbnail_model.h"
+#include "pdf_page_view.h"
+#include "ui/theme.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace velira {
+
+namespace {
+
+constexpr int margin = 8;
+constexpr int labelHeight = 18;
+
+class ThumbnailDelegate : public QStyledItemDelegate
+{
+public:
+    explicit ThumbnailDelegate(ThumbnailPanel *panel)
+        : QStyledItemDelegate(panel)
+        , m_panel(panel)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        // Every row as tall as the first page, so the view never measures the rest.
+        const QSize image = index.data(PageThumbnailModel::ImageSizeRole).toSize() / m_panel->devicePixelRatioF();
+        return QSize(image.width() + 2 * margin, image.height() + labelHeight + 2 * margin);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->save();
+        const QSize logical = index.data(PageThumbnailModel::ImageSizeRole).toSize() / m_panel->devicePixelRatioF();
+        const QRect frame(option.rect.left() + (option.rect.width() - logical.width()) / 2,
+                          option.rect.top() + margin, logical.width(), logical.height());
+        const QColor gold = QColor::fromRgba(Theme::accentGold);
+        if (option.state & QStyle::State_Selected)
+            painter->fillRect(option.rect.adjusted(2, 2, -2, -2), QColor(255, 255, 255, 28));
+        const QImage image = index.data(Qt::DecorationRole).value<QImage>();
+        if (image.isNull())
+            painter->fillRect(frame, m_panel->ground());
+        else
+            painter->drawImage(frame, image);
+        const bool current = index.data(PageThumbnailModel::CurrentRole).toBool();
+        painter->setPen(current ? QPen(gold, 3) : QPen(QColor(255, 255, 255, 40), 1));
+        painter->drawRect(QRectF(frame).adjusted(-1.5, -1.5, 1.5, 1.5));
+        if (option.state & QStyle::State_HasFocus) {
+            painter->setPen(QPen(gold, 1, Qt::DotLine));
+            painter->drawRect(option.rect.adjusted(2, 2, -3, -3));
+        }
+        painter->setPen(current ? gold : QColor::fromRgba(Theme::dimmedWhite));
+        QFont font = option.font;
+        font.setBold(current);
+        painter->setFont(font);
+        painter->drawText(QRect(option.rect.left(), frame.bottom() + 3, option.rect.width(), labelHeight),
+                          Qt::AlignHCenter | Qt::AlignTop, QString::number(index.row() + 1));
+        painter->restore();
+    }
+
+private:
+    ThumbnailPanel *m_panel;
+};
+
+} // namespace
+
+ThumbnailPanel::ThumbnailPanel(QWidget *parent)
+    : QListView(parent)
+    , m_model(new PageThumbnailModel(this))
+{
+    setObjectName(QStringLiteral("readerThumbnails"));
+    setAccessibleName(QStringLiteral("Miniaturas das páginas"));
+    setModel(m_model);
+    setItemDelegate(new ThumbnailDelegate(this));
+    setUniformItemSizes(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumWidth(120);
+    verticalScrollBar()->setSingleStep(24);
+    connect(this, &QListView::clicked, this, [this](const QModelIndex &index) { Q_EMIT pageChosen(index.row()); });
+    connect(this, &QListView::activated, this, [this](const QModelIndex &index) { Q_EMIT pageChosen(index.row()); });
+    // The list's own row keeps up with the marked page, so the arrows start from it.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { setCurrentPage(m_model->currentPage()); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ThumbnailPanel::askForImages);
+}
+
+void ThumbnailPanel::setCurrentPage(int page)
+{
+    m_model->setCurrentPage(page);
+    const QModelIndex row = m_model->index(page);
+    if (!row.isValid())
+        return;
+    if (currentIndex() != row)
+        selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+    scrollTo(row, QAbstractItemView::EnsureVisible);
+}
+
+void ThumbnailPanel::setGround(const QColor &colour)
+{
+    m_ground = colour;
+    viewport()->update();
+}
+
+std::pair<int, int> ThumbnailPanel::rowsInView() const
+{
+    // Rows are all as tall as the first (uniform sizes), so no row is measured.
+    const int count = m_model->rowCount();
+    const int height = count > 0 ? sizeHintForRow(0) : 0;
+    if (height <= 0)
+        return { 0, -1 };
+    const int first = std::clamp(verticalScrollBar()->value() / height, 0, count - 1);
+    const int last = std::clamp((verticalScrollBar()->value() + viewport()->height() - 1) / height, first, count - 1);
+    return { first, last };
+}
+
+void ThumbnailPanel::showPagesOf(PdfPageView *pages)
+{
+    if (m_pages != pages) {
+        if (m_pages)
+            disconnect(m_pages->images(), nullptr, this, nullptr);
+        if (m_pages)
+            disconnect(m_pages, &PdfPageView::pageSizesChanged, this, nullptr);
+        m_pages = pages;
+        connect(pages, &PdfPageView::pageSizesChanged, this, [this] { showPagesOf(m_pages); });
+        connect(pages->images(), &PageImageCache::imageReady, this, [this](const PageImageKey &key) {
+            if (key.clip.isNull() && key.size == m_model->imageSize(key.page))
+                m_model->imageReady(key.page);
+        });
+        m_model->setLookup([this](int page, QSize) {
+            const QImage *image = m_pages ? m_pages->images()->find(keyOf(page)) : nullptr;
+            return image ? *image : QImage();
+        });
+    }
+    QList<QSizeF> sizes;
+    if (pages->pageCount() > 0) {
+        for (int page = 0; page < pages->pageCount(); ++page)
+            sizes.append(pages->pagePointSize(page));
+    }
+    m_model->setPages(sizes);
+    setCurrentPage(std::max(0, pages->currentPage()));
+    askForImages();
+}
+
+PageImageKey ThumbnailPanel::keyOf(int page) const
+{
+    return PageImageKey { page, m_model->imageSize(page), QRect(), m_pages ? m_pages->images()->variant() : 0 };
+}
+
+void ThumbnailPanel::askForImages()
+{
+    // Once per turn of the event loop, after scrolling and layout settle.
+    if (m_asking || !m_pages)
+        return;
+    m_asking = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_asking = false;
+            if (!m_pages)
+                return;
+            QList<PageImageKey> keys;
+            if (isVisible()) {
+                const auto [first, last] = rowsInView();
+                for (int page = first; page <= last; ++page)
+                    keys.append(keyOf(page));
+            }
+            m_pages->setAlsoWanted(keys);
+            viewport()->update();
+        },
+        Qt::QueuedConnection);
+}
+
+void ThumbnailPanel::showEvent(QShowEvent *event)
+{
+    QListView::showEvent(event);
+    askForImages();
+}
+
+void ThumbnailPanel::hideEvent(QHideEvent *event)
+{
+    QListView::hideEvent(event);
+    askForImages();
+}
+
+void ThumbnailPanel::keyPressEvent(QKeyEvent *event)
+{
+    // Space goes to the page too; Enter is the list's own "activated".
+    if (event->key() == Qt::Key_Space && currentIndex().isValid()) {
+        Q_EMIT pageChosen(currentIndex().row());
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void ThumbnailPanel::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    // Thumbnails as wide as the panel allows, in device pixels.
+    const int width = viewport()->width() - 2 * margin - verticalScrollBar()->sizeHint().width() / 2;
+    m_model->setImageWidth(int(std::max(60, std::min(220, width)) * devicePixelRatioF()));
+    askForImages();
+}
+
+} // namespace velira
