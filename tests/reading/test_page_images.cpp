@@ -4,6 +4,7 @@
 #include "screens/reading/pages/page_image_cache.h"
 #include "screens/reading/pages/page_layout.h"
 #include "screens/reading/pages/page_marks.h"
+#include "screens/reading/pages/page_tiles.h"
 #include "service/worker_thread.h"
 
 #include <QSemaphore>
@@ -111,7 +112,7 @@ private Q_SLOTS:
             peak = std::max(peak, cache.bytes());
             qint64 wantedBytes = 0;
             for (const PageImageKey &key : wanted) {
-                wantedBytes += PageImageCache::bytesOf(key);
+                wantedBytes += key.bytes();
             }
             inView = std::max(inView, wantedBytes);
             QCOMPARE(!wanted.first().clip.isNull(), tiled);
@@ -126,7 +127,7 @@ private Q_SLOTS:
         // A whole A4 page at 800 % is over 200 MB; the tiles in view are a few.
         QVERIFY(peak <= PageImageCache::defaultBudget);
         if (tiled) {
-            QVERIFY(inView < PageImageCache::bytesOf({ 0, layout.pageRect(0).size().toSize(), {}, 0 }));
+            QVERIFY(inView < PageImageKey({ 0, layout.pageRect(0).size().toSize(), {}, 0 }).bytes());
         }
         qInfo("zoom %d %%: images in view %lld MB, held at most %lld MB", qRound(zoom * 100),
               inView / (1024 * 1024), peak / (1024 * 1024));

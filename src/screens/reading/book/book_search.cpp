@@ -1,11 +1,11 @@
 #include "book_search.h"
 
+#include "book_work.h"
 #include "open_book.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPdfSelection>
-#include <QPointer>
 
 namespace velira {
 
@@ -58,10 +58,9 @@ void BookSearch::setBook(std::shared_ptr<OpenBook> book, int pageCount)
 
 void BookSearch::cancel()
 {
-    if (m_cancelled)
-        *m_cancelled = true;
-    m_cancelled.reset();
-    ++m_run;
+    if (m_stop)
+        *m_stop = true;
+    m_stop.reset();
 }
 
 void BookSearch::clear()
@@ -85,46 +84,37 @@ void BookSearch::setText(const QString &text, int fromPage)
         return;
     }
     m_fromPage = std::clamp(fromPage, 0, m_pageCount - 1);
-    m_cancelled = std::make_shared<std::atomic_bool>(false);
-    m_book->textWorker().start([book = m_book, cancelled = m_cancelled, run = m_run,
-                                          self = QPointer<BookSearch>(this), text = m_text,
-                                          from = m_fromPage, count = m_pageCount]() mutable {
-        // Pages go to the user-interface thread a frame's worth at a time:
-        // one message per page would keep it busy redrawing the count.
-        QList<PageHits> batch;
-        QElapsedTimer sent;
-        sent.start();
-        for (int i = 0; i < count && !*cancelled; ++i) {
-            const int page = (from + i) % count;
-            QList<PageMark> found;
-            {
-                const QMutexLocker lock(&book->engine());
-                found = findOnPage(book->document(), page, text);
+    m_stop = newStopFlag();
+    runOnBook<QList<PageHits>>(
+        m_book, m_book->textWorker(), this, m_stop,
+        [text = m_text, from = m_fromPage, count = m_pageCount](OpenBook &book, const std::atomic_bool &stop,
+                                                               const auto &send) {
+            // Pages go to the user-interface thread a frame's worth at a
+            // time: one message per page would keep it busy redrawing the
+            // count.
+            QList<PageHits> batch;
+            QElapsedTimer sent;
+            sent.start();
+            for (int i = 0; i < count && !stop; ++i) {
+                const int page = (from + i) % count;
+                QList<PageMark> found;
+                {
+                    const QMutexLocker lock(&book.engine());
+                    found = findOnPage(book.document(), page, text);
+                }
+                batch.append({ page, std::move(found) });
+                if (sent.elapsed() < batchMs && i + 1 < count)
+                    continue;
+                send(std::exchange(batch, {}));
+                sent.restart();
             }
-            batch.append({ page, std::move(found) });
-            if (sent.elapsed() < batchMs && i + 1 < count)
-                continue;
-            QMetaObject::invokeMethod(
-                qApp,
-                [self, run, batch = std::move(batch)]() mutable {
-                    if (self)
-                        self->addPages(run, std::move(batch));
-                },
-                Qt::QueuedConnection);
-            batch.clear();
-            sent.restart();
-        }
-        // The book is let go of on the user-interface thread.
-        QMetaObject::invokeMethod(qApp, [book = std::move(book)]() mutable { book.reset(); },
-                                  Qt::QueuedConnection);
-    });
+        },
+        [this](QList<PageHits> pages) { addPages(std::move(pages)); });
     Q_EMIT changed();
 }
 
-void BookSearch::addPages(quint64 run, QList<PageHits> pages)
+void BookSearch::addPages(QList<PageHits> pages)
 {
-    if (run != m_run)
-        return;
     for (const auto &[page, found] : std::as_const(pages)) {
         ++m_searched;
         if (found.isEmpty())

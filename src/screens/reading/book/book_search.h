@@ -57,7 +57,7 @@ Q_SIGNALS:
 private:
     void cancel();
     using PageHits = std::pair<int, QList<PageMark>>;
-    void addPages(quint64 run, QList<PageHits> pages);
+    void addPages(QList<PageHits> pages);
 
     std::shared_ptr<OpenBook> m_book;
     int m_pageCount = 0;
@@ -66,8 +66,7 @@ private:
     int m_current = -1;
     int m_searched = 0;
     int m_fromPage = 0;
-    quint64 m_run = 0;
-    std::shared_ptr<std::atomic_bool> m_cancelled;
+    std::shared_ptr<std::atomic_bool> m_stop; // of the run under way
     int m_waiting = 0; // the direction of a step waiting for a hit
     int m_waitingFrom = 0;
 };

@@ -10,12 +10,6 @@
 
 namespace velira {
 
-size_t qHash(const PageImageKey &key, size_t seed) noexcept
-{
-    return qHashMulti(seed, key.page, key.size.width(), key.size.height(), key.clip.x(), key.clip.y(),
-                      key.clip.width(), key.clip.height(), key.variant);
-}
-
 // What the user-interface thread and the drawing share. `owner` is read and
 // written on the user-interface thread only.
 struct PageImageCache::Shared
@@ -79,18 +73,12 @@ void PageImageCache::setTreatment(quint32 variant, PageImageTreatment treatment)
     m_variant = variant;
     for (auto it = m_images.begin(); it != m_images.end();) {
         if (it.key().variant != variant) {
-            m_bytes -= bytesOf(it.key());
+            m_bytes -= it.key().bytes();
             it = m_images.erase(it);
         } else {
             ++it;
         }
     }
-}
-
-qint64 PageImageCache::bytesOf(const PageImageKey &key)
-{
-    const QRect area = key.area();
-    return qint64(area.width()) * area.height() * 4;
 }
 
 void PageImageCache::want(const QList<PageImageKey> &keys)
@@ -195,9 +183,9 @@ void PageImageCache::accept(const PageImageKey &key, quint64 generation, QImage 
     if (image.isNull() || !m_wanted.contains(key))
         return;
     if (const auto held = m_images.constFind(key); held != m_images.cend())
-        m_bytes -= bytesOf(key);
+        m_bytes -= key.bytes();
     m_images.insert(key, Held { std::move(image), m_tick });
-    m_bytes += bytesOf(key);
+    m_bytes += key.bytes();
     trim();
     if (m_images.contains(key))
         Q_EMIT imageReady(key);
@@ -222,7 +210,7 @@ void PageImageCache::trim()
                     break;
             }
         }
-        m_bytes -= bytesOf(victim.key());
+        m_bytes -= victim.key().bytes();
         m_images.erase(victim);
     }
 }
@@ -257,7 +245,7 @@ void PageImageCache::dropPagesOutside(int first, int last, const QList<PageImage
 {
     for (auto it = m_images.begin(); it != m_images.end();) {
         if ((it.key().page < first || it.key().page > last) && !spared.contains(it.key())) {
-            m_bytes -= bytesOf(it.key());
+            m_bytes -= it.key().bytes();
             it = m_images.erase(it);
         } else {
             ++it;
@@ -275,52 +263,6 @@ void PageImageCache::clear()
     m_images.clear();
     m_wanted.clear();
     m_bytes = 0;
-}
-
-QList<PageImageKey> pageImagesOf(const PageLayout &layout, int page, const QRectF &view, qreal pixelRatio,
-                                 quint32 variant)
-{
-    const QRectF rect = layout.pageRect(page);
-    const QSize size = (rect.size() * pixelRatio).toSize();
-    if (size.isEmpty())
-        return {};
-    const PageImageKey whole { page, size, QRect(), variant };
-    if (PageImageCache::bytesOf(whole) <= wholePageBytes)
-        return { whole };
-    const QRectF shown = rect.intersected(view).translated(-rect.topLeft());
-    if (shown.isEmpty())
-        return {};
-    const QRect pixels = QRectF(shown.topLeft() * pixelRatio, shown.size() * pixelRatio).toAlignedRect();
-    QList<PageImageKey> tiles;
-    for (int top = pixels.top() / pageTileSide * pageTileSide; top <= pixels.bottom(); top += pageTileSide) {
-        for (int left = pixels.left() / pageTileSide * pageTileSide; left <= pixels.right();
-             left += pageTileSide) {
-            const QRect tile = QRect(left, top, pageTileSide, pageTileSide) & QRect(QPoint(), size);
-            if (!tile.isEmpty())
-                tiles.append(PageImageKey { page, size, tile, variant });
-        }
-    }
-    return tiles;
-}
-
-QList<PageImageKey> pageImagesInView(const PageLayout &layout, const QRectF &view, qreal pixelRatio,
-                                     quint32 variant)
-{
-    QList<PageImageKey> keys;
-    if (layout.pageCount() == 0)
-        return keys;
-    const auto [first, last] = layout.pagesBetween(view.top(), view.bottom());
-    for (int page = first; page <= last; ++page)
-        keys += pageImagesOf(layout, page, view, pixelRatio, variant);
-    // One ahead and one behind, when they are small enough to draw whole.
-    for (const int page : { last + 1, first - 1 }) {
-        if (page < 0 || page >= layout.pageCount())
-            continue;
-        const QList<PageImageKey> near = pageImagesOf(layout, page, layout.pageRect(page), pixelRatio, variant);
-        if (near.size() == 1 && near.first().clip.isNull())
-            keys += near;
-    }
-    return keys;
 }
 
 } // namespace velira

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "page_layout.h"
+#include "page_image_key.h"
 
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
-#include <QRect>
-#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -16,19 +14,6 @@ namespace velira {
 
 class WorkerThread;
 
-// One image of a page: the page drawn `size` large (device pixels), or only
-// the part `clip` of that drawing, in the look `variant` (0: as printed).
-struct PageImageKey
-{
-    int page = -1;
-    QSize size;
-    QRect clip; // null: the whole page
-    quint32 variant = 0;
-
-    QRect area() const { return clip.isNull() ? QRect(QPoint(), size) : clip; }
-    friend bool operator==(const PageImageKey &, const PageImageKey &) = default;
-};
-size_t qHash(const PageImageKey &key, size_t seed = 0) noexcept;
 
 // Draws one image. Runs on a worker thread, one call at a time.
 using PageRenderFunction = std::function<QImage(const PageImageKey &key)>;
@@ -77,7 +62,6 @@ public:
 
     qint64 bytes() const { return m_bytes; }
     qint64 budget() const { return m_budget; }
-    static qint64 bytesOf(const PageImageKey &key);
 
     void clear();
 
@@ -105,18 +89,5 @@ private:
     QHash<PageImageKey, Held> m_images;
     QList<PageImageKey> m_wanted;
 };
-
-// The images that show the part `view` (content coordinates) of the pages
-// laid out by `layout` on a screen of `pixelRatio`, most urgent first: the
-// pages in view, then the next and the previous one. A page whose image
-// would pass `wholePageBytes` is asked for in tiles of the part in view.
-QList<PageImageKey> pageImagesInView(const PageLayout &layout, const QRectF &view, qreal pixelRatio,
-                                     quint32 variant);
-// The images of `page` that show its part within `view`.
-QList<PageImageKey> pageImagesOf(const PageLayout &layout, int page, const QRectF &view, qreal pixelRatio,
-                                 quint32 variant);
-
-constexpr qint64 wholePageBytes = qint64(24) * 1024 * 1024;
-constexpr int pageTileSide = 1024;
 
 } // namespace velira

@@ -68,4 +68,26 @@ qreal PageLayout::fitPageZoom(int page, QSize viewport) const
     return std::clamp(zoom, minimumZoom, maximumZoom);
 }
 
+int PageLayout::pageBeingRead(const QRectF &view, int pinned, bool atEnd) const
+{
+    if (pinned >= 0 && pinned < pageCount() && pageRect(pinned).intersects(view))
+        return pinned;
+    if (pageCount() == 0)
+        return -1;
+    if (atEnd)
+        return pageCount() - 1;
+    const auto [first, last] = pagesBetween(view.top(), view.bottom());
+    int page = -1;
+    qreal best = -1;
+    for (int at = first; at <= last; ++at) {
+        const QRectF rect = pageRect(at);
+        const qreal shown = std::min(view.bottom(), rect.bottom()) - std::max(view.top(), rect.top());
+        if (shown > best + 0.5) {
+            best = shown;
+            page = at;
+        }
+    }
+    return page;
+}
+
 } // namespace velira

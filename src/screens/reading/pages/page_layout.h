@@ -32,6 +32,11 @@ public:
     int pageAt(qreal y) const;
     // Pages that meet the band [top, bottom].
     std::pair<int, int> pagesBetween(qreal top, qreal bottom) const;
+    // The page being read in `view`: `pinned` (the page last gone to by
+    // name) while it is in view; at the very end of the book (`atEnd`) the
+    // last page, even a short one; else the page that takes most of the
+    // view, the first of equals. -1 when there are no pages.
+    int pageBeingRead(const QRectF &view, int pinned, bool atEnd) const;
 
     // Zoom that makes the widest page fill `viewportWidth`.
     qreal fitWidthZoom(int viewportWidth) const;

@@ -81,12 +81,23 @@ QImage straight(QImage page)
     }
 }
 
-QList<QRect> findPictures(const QImage &page)
+// The page cut into square cells, each with its pixels sorted.
+struct CellGrid
 {
-    const int size = cellSize(page);
-    const int columns = (page.width() + size - 1) / size;
-    const int rows = (page.height() + size - 1) / size;
-    std::vector<Cell> cells(size_t(columns) * size_t(rows));
+    int size = 0;
+    int columns = 0;
+    int rows = 0;
+    std::vector<Cell> cells;
+};
+
+CellGrid sortCells(const QImage &page)
+{
+    CellGrid grid;
+    const int size = grid.size = cellSize(page);
+    const int columns = grid.columns = (page.width() + size - 1) / size;
+    grid.rows = (page.height() + size - 1) / size;
+    std::vector<Cell> &cells = grid.cells;
+    cells.resize(size_t(columns) * size_t(grid.rows));
     const int width = page.width();
     const int height = page.height();
     // A cell's shares hold as well on every other pixel of every other row.
@@ -120,8 +131,17 @@ QList<QRect> findPictures(const QImage &page)
             cell.bands |= bands;
         }
     }
+    return grid;
+}
 
-    // Groups of seeds joined through solid cells, each kept as its box.
+// Groups of seeds joined through solid cells, each kept as its box (in
+// pixels, within `bounds`).
+QList<QRect> groupSeeds(const CellGrid &grid, const QRect &bounds)
+{
+    const int size = grid.size;
+    const int columns = grid.columns;
+    const int rows = grid.rows;
+    const std::vector<Cell> &cells = grid.cells;
     QList<QRect> found;
     std::vector<char> seen(cells.size(), 0);
     std::vector<int> queue;
@@ -156,62 +176,112 @@ QList<QRect> findPictures(const QImage &page)
         }
         if (seeds >= minimumSeeds)
             found.append(QRect(left * size, top * size, (right - left + 1) * size, (bottom - top + 1) * size)
-                             .intersected(page.rect()));
+                             .intersected(bounds));
     }
+    return found;
+}
 
-    // Cells stop short of a picture's edge or overshoot it by up to a cell:
-    // take in the rows and columns beside the box that are mostly picture,
-    // then trim those of pure paper.
-    const auto paperRow = [&](int y, int from, int to) {
-        const auto *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
-        for (int x = from; x <= to; ++x) {
-            if (!isPaper(pixelAt(line[x])))
-                return false;
-        }
-        return true;
+struct LineCount
+{
+    int paper = 0;
+    int total = 0;
+};
+
+enum class Side { Top, Bottom, Left, Right };
+
+// The paper along the row or column of `box` on `side`, `by` lines outside
+// it (0: its own edge).
+LineCount countSide(const QImage &page, const QRect &box, Side side, int by)
+{
+    LineCount count;
+    const auto add = [&](int x, int y) {
+        count.paper += isPaper(pixelAt(reinterpret_cast<const QRgb *>(page.constScanLine(y))[x])) ? 1 : 0;
+        ++count.total;
     };
-    const auto paperColumn = [&](int x, int from, int to) {
-        for (int y = from; y <= to; ++y) {
-            if (!isPaper(pixelAt(reinterpret_cast<const QRgb *>(page.constScanLine(y))[x])))
-                return false;
-        }
-        return true;
-    };
-    const auto mostlyRow = [&](int y, int from, int to) {
-        const auto *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
-        int paper = 0;
-        for (int x = from; x <= to; ++x)
-            paper += isPaper(pixelAt(line[x])) ? 1 : 0;
-        return paper * 2 < to - from + 1;
-    };
-    const auto mostlyColumn = [&](int x, int from, int to) {
-        int paper = 0;
-        for (int y = from; y <= to; ++y)
-            paper += isPaper(pixelAt(reinterpret_cast<const QRgb *>(page.constScanLine(y))[x])) ? 1 : 0;
-        return paper * 2 < to - from + 1;
-    };
-    for (QRect &box : found) {
-        for (int step = 0; step < size && box.top() > 0 && mostlyRow(box.top() - 1, box.left(), box.right()); ++step)
-            box.setTop(box.top() - 1);
-        for (int step = 0; step < size && box.bottom() < page.height() - 1
-             && mostlyRow(box.bottom() + 1, box.left(), box.right());
-             ++step)
-            box.setBottom(box.bottom() + 1);
-        for (int step = 0; step < size && box.left() > 0 && mostlyColumn(box.left() - 1, box.top(), box.bottom()); ++step)
-            box.setLeft(box.left() - 1);
-        for (int step = 0; step < size && box.right() < page.width() - 1
-             && mostlyColumn(box.right() + 1, box.top(), box.bottom());
-             ++step)
-            box.setRight(box.right() + 1);
-        for (int step = 0; step < size && box.height() > 1 && paperRow(box.top(), box.left(), box.right()); ++step)
-            box.setTop(box.top() + 1);
-        for (int step = 0; step < size && box.height() > 1 && paperRow(box.bottom(), box.left(), box.right()); ++step)
-            box.setBottom(box.bottom() - 1);
-        for (int step = 0; step < size && box.width() > 1 && paperColumn(box.left(), box.top(), box.bottom()); ++step)
-            box.setLeft(box.left() + 1);
-        for (int step = 0; step < size && box.width() > 1 && paperColumn(box.right(), box.top(), box.bottom()); ++step)
-            box.setRight(box.right() - 1);
+    switch (side) {
+    case Side::Top:
+    case Side::Bottom: {
+        const int y = side == Side::Top ? box.top() - by : box.bottom() + by;
+        for (int x = box.left(); x <= box.right(); ++x)
+            add(x, y);
+        break;
     }
+    case Side::Left:
+    case Side::Right: {
+        const int x = side == Side::Left ? box.left() - by : box.right() + by;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            add(x, y);
+        break;
+    }
+    }
+    return count;
+}
+
+// Moves the `side` of `box` outwards by `by` lines (inwards when negative).
+void moveSide(QRect &box, Side side, int by)
+{
+    switch (side) {
+    case Side::Top:
+        box.setTop(box.top() - by);
+        break;
+    case Side::Bottom:
+        box.setBottom(box.bottom() + by);
+        break;
+    case Side::Left:
+        box.setLeft(box.left() - by);
+        break;
+    case Side::Right:
+        box.setRight(box.right() + by);
+        break;
+    }
+}
+
+bool canGrow(const QRect &box, Side side, const QImage &page)
+{
+    switch (side) {
+    case Side::Top:
+        return box.top() > 0;
+    case Side::Bottom:
+        return box.bottom() < page.height() - 1;
+    case Side::Left:
+        return box.left() > 0;
+    case Side::Right:
+        return box.right() < page.width() - 1;
+    }
+    return false;
+}
+
+// Cells stop short of a picture's edge or overshoot it by up to a cell
+// (`reach`): takes in the rows and columns beside the box that are mostly
+// picture, then trims those of pure paper.
+void fitToPicture(QRect &box, const QImage &page, int reach)
+{
+    constexpr Side sides[] { Side::Top, Side::Bottom, Side::Left, Side::Right };
+    for (const Side side : sides) {
+        for (int step = 0; step < reach && canGrow(box, side, page); ++step) {
+            const LineCount beside = countSide(page, box, side, 1);
+            if (beside.paper * 2 >= beside.total)
+                break;
+            moveSide(box, side, 1);
+        }
+    }
+    for (const Side side : sides) {
+        const bool across = side == Side::Top || side == Side::Bottom;
+        for (int step = 0; step < reach && (across ? box.height() : box.width()) > 1; ++step) {
+            const LineCount edge = countSide(page, box, side, 0);
+            if (edge.paper != edge.total)
+                break;
+            moveSide(box, side, -1);
+        }
+    }
+}
+
+QList<QRect> findPictures(const QImage &page)
+{
+    const CellGrid grid = sortCells(page);
+    QList<QRect> found = groupSeeds(grid, page.rect());
+    for (QRect &box : found)
+        fitToPicture(box, page, grid.size);
     return found;
 }
 

@@ -14,6 +14,7 @@
 #include "screens/reading/view/pdf_page_view.h"
 #include "screens/reading/view/reader_preferences.h"
 #include "screens/reading/view/thumbnail_panel.h"
+#include "search_flow.h"
 
 #include <QBoxLayout>
 #include <QKeySequence>
@@ -138,20 +139,15 @@ QWidget *PdfDocumentView::buildReading()
             m_preferences->setPaper(paper);
     });
 
-    connect(m_searchBar, &ReaderSearchBar::textEdited, this,
-            [this](const QString &text) { m_search->setText(text, std::max(0, m_pages->currentPage())); });
-    connect(m_searchBar, &ReaderSearchBar::stepRequested, this, &PdfDocumentView::stepHit);
-    connect(m_searchBar, &ReaderSearchBar::closeRequested, this, &PdfDocumentView::closeSearch);
-    connect(m_search, &BookSearch::changed, this, &PdfDocumentView::showSearchMarks);
-    connect(m_search, &BookSearch::stepped, this, &PdfDocumentView::showStep);
+    m_searchFlow = new SearchFlow(*m_search, *m_searchBar, *m_pages, this);
 
     addShortcut(panel, QKeySequence::ZoomIn, [this] { m_pages->zoomIn(); });
     addShortcut(panel, QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { m_pages->zoomIn(); });
     addShortcut(panel, QKeySequence::ZoomOut, [this] { m_pages->zoomOut(); });
     addShortcut(panel, QKeySequence(Qt::CTRL | Qt::Key_0), [this] { m_pages->fitWidth(); });
     addShortcut(panel, QKeySequence::Find, [this] { openSearch(); });
-    addShortcut(panel, QKeySequence::FindNext, [this] { stepHit(1); });
-    addShortcut(panel, QKeySequence::FindPrevious, [this] { stepHit(-1); });
+    addShortcut(panel, QKeySequence::FindNext, [this] { m_searchFlow->step(1); });
+    addShortcut(panel, QKeySequence::FindPrevious, [this] { m_searchFlow->step(-1); });
     addShortcut(panel, PaperButton::shortcut(), [this] {
         if (m_preferences)
             m_preferences->setPaper(PaperButton::next(m_preferences->paper()));
@@ -241,51 +237,13 @@ void PdfDocumentView::stopReading()
 
 void PdfDocumentView::openSearch()
 {
-    if (m_source->state() != ReaderDocument::State::Ready)
-        return;
-    m_searchBar->show();
-    m_searchBar->field()->setFocus();
-    m_searchBar->field()->selectAll();
+    if (m_source->state() == ReaderDocument::State::Ready)
+        m_searchFlow->open();
 }
 
 bool PdfDocumentView::closeSearch()
 {
-    if (!m_searchBar->isVisible())
-        return false;
-    m_searchBar->hide();
-    m_searchBar->field()->clear();
-    m_search->clear();
-    m_pages->setFocus();
-    return true;
-}
-
-void PdfDocumentView::showSearchMarks()
-{
-    m_pages->setMarks(MarkLayer::Search, m_search->marks());
-}
-
-void PdfDocumentView::stepHit(int direction)
-{
-    if (m_search->text().isEmpty())
-        return;
-    // From the hit stepped to, while the reader stays where it took them.
-    int from = m_pages->currentPage();
-    if (m_search->current() >= 0 && from == m_pageAfterStep)
-        from = m_search->hits().at(m_search->current()).page;
-    showStep(m_search->step(direction, from), direction);
-}
-
-void PdfDocumentView::showStep(BookSearch::Step step, int direction)
-{
-    if (step != BookSearch::Step::Moved && step != BookSearch::Step::Wrapped)
-        return;
-    m_pages->reveal(m_search->hits().at(m_search->current()));
-    m_pageAfterStep = m_pages->currentPage();
-    if (step == BookSearch::Step::Wrapped)
-        m_searchBar->showNotice(direction > 0 ? QStringLiteral("Fim do livro: de volta ao início")
-                                              : QStringLiteral("Início do livro: de volta ao fim"));
-    else
-        m_searchBar->showNotice({});
+    return m_searchFlow->close();
 }
 
 void PdfDocumentView::goToOutlineEntry(const QModelIndex &index)

@@ -27,6 +27,7 @@ class ReaderFailurePanel;
 class ReaderLoadingPanel;
 class ReaderSearchBar;
 class ReaderToolbar;
+class SearchFlow;
 class ThumbnailPanel;
 
 // The document view of the reader: fetches the book at an address with the
@@ -65,9 +66,6 @@ private:
     QWidget *buildReading();
     void showState();
     void documentReady();
-    void stepHit(int direction);
-    void showStep(BookSearch::Step step, int direction);
-    void showSearchMarks();
     void goToOutlineEntry(const QModelIndex &index);
     void setOutlineShown(bool shown);
     void setThumbnailsShown(bool shown);
@@ -81,6 +79,7 @@ private:
     ReaderFailurePanel *m_failure = nullptr;
     ReaderToolbar *m_toolbar = nullptr;
     ReaderSearchBar *m_searchBar = nullptr;
+    SearchFlow *m_searchFlow = nullptr;
     QSplitter *m_split = nullptr;
     QTreeView *m_outline = nullptr;
     ThumbnailPanel *m_thumbnails = nullptr;
@@ -90,8 +89,6 @@ private:
     BookSearch *m_search = nullptr;
     QPdfBookmarkModel *m_bookmarks = nullptr;
     ReadAloud *m_readAloud = nullptr;
-    // Where the view stood after the last step through the hits.
-    int m_pageAfterStep = -1;
 };
 
 } // namespace velira

@@ -19,7 +19,6 @@ namespace velira {
 
 PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimits limits, QWidget *parent)
     : QWidget(parent)
-    , m_api(api)
     , m_book(std::move(book))
 {
     setObjectName(QStringLiteral("pdfReaderScreen"));
@@ -77,7 +76,7 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
         if (!m_view->closeSearch())
             requestClose();
     });
-    applyLook(false);
+    applyLook();
     setFocusProxy(m_view);
 }
 
@@ -86,7 +85,7 @@ void PdfReaderScreen::setFocusMode(bool on)
     if (on == m_focusMode)
         return;
     m_focusMode = on;
-    applyLook(true);
+    applyLook();
 }
 
 QColor PdfReaderScreen::pageColour() const
@@ -94,7 +93,7 @@ QColor PdfReaderScreen::pageColour() const
     return palette().color(QPalette::Window);
 }
 
-void PdfReaderScreen::applyLook(bool)
+void PdfReaderScreen::applyLook()
 {
     const ReaderLook look = readerLook(m_focusMode);
     QPalette page = palette();

@@ -40,10 +40,9 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
-    void applyLook(bool animate);
+    void applyLook();
     void requestClose();
 
-    PremiumApi &m_api;
     PremiumBook m_book;
     bool m_focusMode = false;
     TitleBar *m_bar = nullptr;

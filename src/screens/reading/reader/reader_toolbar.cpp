@@ -39,24 +39,24 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
     m_pageField->setAccessibleName(QStringLiteral("Ir para a página"));
     connect(m_pageField, &QSpinBox::valueChanged, this, [this](int value) { Q_EMIT pageRequested(value - 1); });
 
-    QToolButton *zoomOut = readerToolButton(u"zoom_out", QStringLiteral("Reduzir (Ctrl+-)"),
-                                            QStringLiteral("readerZoomOut"), this);
-    QToolButton *zoomIn = readerToolButton(u"zoom_in", QStringLiteral("Ampliar (Ctrl++)"),
-                                           QStringLiteral("readerZoomIn"), this);
+    m_zoomOut = readerToolButton(u"zoom_out", QStringLiteral("Reduzir (Ctrl+-)"), QStringLiteral("readerZoomOut"),
+                                 this);
+    m_zoomIn = readerToolButton(u"zoom_in", QStringLiteral("Ampliar (Ctrl++)"), QStringLiteral("readerZoomIn"),
+                                this);
     m_zoomText = makeLabel(QString(), TextRole::MutedSmall, LabelOption::Centred, this);
     m_zoomText->setObjectName(QStringLiteral("readerZoomText"));
     m_zoomText->setMinimumWidth(44);
     m_zoomText->setToolTip(QStringLiteral("Ampliação atual"));
     QToolButton *fitWidth = readerToolButton(u"swap_horiz", QStringLiteral("Ajustar à largura (Ctrl+0)"),
                                              QStringLiteral("readerFitWidth"), this);
-    QToolButton *fitPage = readerToolButton(u"swap_vert", QStringLiteral("Página inteira"),
-                                            QStringLiteral("readerFitPage"), this);
+    m_fitPage = readerToolButton(u"swap_vert", QStringLiteral("Página inteira"), QStringLiteral("readerFitPage"),
+                                 this);
     QToolButton *search = readerToolButton(u"search", QStringLiteral("Buscar no livro (Ctrl+F)"),
                                            QStringLiteral("readerSearchToggle"), this);
-    connect(zoomIn, &QToolButton::clicked, this, &ReaderToolbar::zoomInRequested);
-    connect(zoomOut, &QToolButton::clicked, this, &ReaderToolbar::zoomOutRequested);
+    connect(m_zoomIn, &QToolButton::clicked, this, &ReaderToolbar::zoomInRequested);
+    connect(m_zoomOut, &QToolButton::clicked, this, &ReaderToolbar::zoomOutRequested);
     connect(fitWidth, &QToolButton::clicked, this, &ReaderToolbar::fitWidthRequested);
-    connect(fitPage, &QToolButton::clicked, this, &ReaderToolbar::fitPageRequested);
+    connect(m_fitPage, &QToolButton::clicked, this, &ReaderToolbar::fitPageRequested);
     connect(search, &QToolButton::clicked, this, &ReaderToolbar::searchRequested);
 
     auto *row = new QHBoxLayout(this);
@@ -67,11 +67,11 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
     row->addStretch();
     row->addWidget(m_pageField);
     row->addSpacing(8);
-    row->addWidget(zoomOut);
+    row->addWidget(m_zoomOut);
     row->addWidget(m_zoomText);
-    row->addWidget(zoomIn);
+    row->addWidget(m_zoomIn);
     row->addWidget(fitWidth);
-    row->addWidget(fitPage);
+    row->addWidget(m_fitPage);
     row->addStretch();
     row->addWidget(m_paper);
     row->addWidget(search);
@@ -121,11 +121,11 @@ void ReaderToolbar::resizeEvent(QResizeEvent *event)
     // On a narrow window the zoom buttons say enough; narrower still, the
     // keys (Ctrl++ and Ctrl+-) zoom and the page field keeps its room.
     m_zoomText->setVisible(width() >= 520);
-    for (const char *name : { "readerZoomIn", "readerZoomOut" })
-        findChild<QToolButton *>(QLatin1String(name))->setVisible(width() >= 460);
+    m_zoomIn->setVisible(width() >= 460);
+    m_zoomOut->setVisible(width() >= 460);
     // A phone-narrow row cannot hold every button: "Página inteira" goes
     // first, and fitting the width stays one press (or Ctrl+0) away.
-    findChild<QToolButton *>(QStringLiteral("readerFitPage"))->setVisible(width() >= 420);
+    m_fitPage->setVisible(width() >= 420);
     // On a phone-narrow one, "3 de 120" leaves room for the read-aloud buttons.
     const QString prefix = width() >= 440 ? QStringLiteral("Página ") : QString();
     if (prefix != m_pageField->prefix()) {

@@ -51,6 +51,9 @@ private:
 
     QToolButton *m_outlineToggle = nullptr;
     QToolButton *m_thumbnailsToggle = nullptr;
+    QToolButton *m_zoomIn = nullptr;
+    QToolButton *m_zoomOut = nullptr;
+    QToolButton *m_fitPage = nullptr;
     PaperButton *m_paper = nullptr;
     QSpinBox *m_pageField = nullptr;
     QLabel *m_zoomText = nullptr;

@@ -1,14 +1,17 @@
 #include "pdf_page_view.h"
 
+#include "page_keys.h"
+#include "page_painter.h"
 #include "screens/reading/book/open_book.h"
+#include "screens/reading/book/page_measurer.h"
 #include "screens/reading/pages/page_paper.h"
+#include "screens/reading/pages/page_tiles.h"
 #include "touch_navigation.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollBar>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -22,10 +25,6 @@ namespace {
 constexpr int lineStep = 48;
 // Pages whose images are kept beyond those on screen, on each side.
 constexpr int keptAround = 2;
-// Pages measured before the book is shown; the rest are measured later.
-constexpr int measuredFirst = 8;
-// Pages measured per hold of the engine, so a page being drawn waits little.
-constexpr int measuredPerHold = 32;
 
 } // namespace
 
@@ -33,6 +32,7 @@ PdfPageView::PdfPageView(QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_images(new PageImageCache(PageImageCache::defaultBudget, this))
     , m_touch(new TouchNavigation(this))
+    , m_measurer(new PageMeasurer(this))
 {
     setObjectName(QStringLiteral("pdfPageView"));
     setFrameShape(QFrame::NoFrame);
@@ -41,6 +41,8 @@ PdfPageView::PdfPageView(QWidget *parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     connect(m_images, &PageImageCache::imageReady, this, &PdfPageView::onImageReady);
+    connect(m_measurer, &PageMeasurer::sizesMeasured, this, &PdfPageView::applyPageSizes);
+    connect(m_measurer, &PageMeasurer::turnFound, this, &PdfPageView::pageTurnFound);
     connect(m_touch, &TouchNavigation::panned, this, &PdfPageView::panBy);
     connect(m_touch, &TouchNavigation::pinched, this,
             [this](qreal factor, QPointF centre) { zoomAround(m_layout.zoom() * factor, centre); });
@@ -50,20 +52,11 @@ PdfPageView::PdfPageView(QWidget *parent)
     horizontalScrollBar()->setSingleStep(lineStep);
 }
 
-PdfPageView::~PdfPageView()
-{
-    if (m_stopMeasuring)
-        *m_stopMeasuring = true;
-}
+PdfPageView::~PdfPageView() = default;
 
 void PdfPageView::setBook(std::shared_ptr<OpenBook> book)
 {
-    if (m_stopMeasuring)
-        *m_stopMeasuring = true;
-    m_stopMeasuring.reset();
     m_book = std::move(book);
-    m_turns.clear();
-    m_turnsAsked.clear();
     if (m_book)
         m_images->setRenderer(pageRenderer(m_book), &m_book->pageWorker());
     else
@@ -71,18 +64,7 @@ void PdfPageView::setBook(std::shared_ptr<OpenBook> book)
     m_fresh.clear();
     for (auto &layer : m_marks)
         layer.clear();
-    QList<QSizeF> sizes;
-    if (m_book) {
-        // Measuring a long book takes longer than drawing its first page.
-        QPdfDocument *document = m_book->document();
-        const int count = document->pageCount();
-        for (int page = 0; page < std::min(count, measuredFirst); ++page)
-            sizes.append(document->pagePointSize(page));
-        while (sizes.size() < count)
-            sizes.append(sizes.constLast());
-    }
-    m_sizesPending = sizes.size() > measuredFirst;
-    m_layout.setPageSizes(sizes);
+    m_layout.setPageSizes(m_measurer->setBook(m_book));
     m_zoomMode = ZoomMode::FitWidth;
     m_currentPage = -1;
     relayout(m_layout.fitWidthZoom(viewport()->width()));
@@ -92,33 +74,8 @@ void PdfPageView::setBook(std::shared_ptr<OpenBook> book)
     requestNow();
 }
 
-void PdfPageView::measurePages()
-{
-    if (!m_sizesPending || m_stopMeasuring || !m_book)
-        return;
-    m_stopMeasuring = std::make_shared<std::atomic_bool>(false);
-    const QPointer<PdfPageView> self(this);
-    m_book->textWorker().start([book = m_book, stop = m_stopMeasuring, self]() mutable {
-        QList<QSizeF> sizes;
-        const int count = book->document()->pageCount();
-        for (int page = 0; page < count && !*stop;) {
-            const QMutexLocker hold(&book->engine());
-            for (const int end = std::min(count, page + measuredPerHold); page < end; ++page)
-                sizes.append(book->document()->pagePointSize(page));
-        }
-        // The book is let go of where it was opened, never on this worker.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, stop, sizes = std::move(sizes), book = std::move(book)] {
-                if (self && !*stop)
-                    self->applyPageSizes(sizes);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
 void PdfPageView::applyPageSizes(const QList<QSizeF> &sizes)
 {
-    m_sizesPending = false;
     bool same = sizes.size() == m_layout.pageCount();
     for (int page = 0; same && page < sizes.size(); ++page)
         same = sizes.at(page) == m_layout.pointSize(page);
@@ -164,46 +121,17 @@ void PdfPageView::setAlsoWanted(const QList<PageImageKey> &keys)
 
 std::optional<int> PdfPageView::pageTurn(int page)
 {
-    if (!m_book || page < 0 || page >= m_layout.pageCount())
-        return 0;
-    const auto known = m_turns.constFind(page);
-    if (known != m_turns.cend())
-        return *known;
-    findPageTurn(page);
-    return std::nullopt;
+    return m_measurer->turn(page);
 }
 
-void PdfPageView::findPageTurn(int page)
+bool PdfPageView::hasPageSizes() const
 {
-    if (!m_book || m_turns.contains(page) || m_turnsAsked.contains(page))
-        return;
-    m_turnsAsked.insert(page);
-    // On a worker: finding it draws the page small, with the engine held.
-    const QPointer<PdfPageView> self(this);
-    m_book->textWorker().start([book = m_book, page, self]() mutable {
-        int turn = 0;
-        {
-            const QMutexLocker hold(&book->engine());
-            turn = velira::pageTurn(*book->document(), page);
-        }
-        // The book is let go of where it was opened, never on this worker.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, page, turn, book = std::move(book)] {
-                if (!self || self->m_book != book)
-                    return;
-                self->m_turnsAsked.remove(page);
-                self->m_turns.insert(page, turn);
-                Q_EMIT self->pageTurnFound(page, turn);
-            },
-            Qt::QueuedConnection);
-    });
+    return !m_measurer->sizesPending();
 }
 
 bool PdfPageView::isIdle() const
 {
-    return m_images->isIdle() && !m_sizesPending && m_turnsAsked.isEmpty()
-        && (!m_book || m_book->textWorker().isIdle());
+    return m_images->isIdle() && m_measurer->isIdle();
 }
 
 void PdfPageView::setMarks(MarkLayer layer, const QList<PageMark> &marks)
@@ -387,32 +315,9 @@ void PdfPageView::afterScroll()
 
 void PdfPageView::updateCurrentPage()
 {
-    // The page that takes most of the view (the first of equals); at the
-    // very end, the last page even when it is short.
-    int page = -1;
-    const QRectF view = viewInContent();
-    if (m_pinnedPage >= 0 && m_pinnedPage < m_layout.pageCount()
-        && m_layout.pageRect(m_pinnedPage).intersects(view)) {
-        page = m_pinnedPage;
-    } else if (m_layout.pageCount() > 0) {
-        const QScrollBar *bar = verticalScrollBar();
-        if (bar->value() >= bar->maximum() && bar->maximum() > 0) {
-            page = m_layout.pageCount() - 1;
-        } else {
-            const auto [first, last] = visiblePages();
-            const qreal top = bar->value();
-            const qreal bottom = top + viewport()->height();
-            qreal best = -1;
-            for (int at = first; at <= last; ++at) {
-                const QRectF rect = m_layout.pageRect(at);
-                const qreal shown = std::min(bottom, rect.bottom()) - std::max(top, rect.top());
-                if (shown > best + 0.5) {
-                    best = shown;
-                    page = at;
-                }
-            }
-        }
-    }
+    const QScrollBar *bar = verticalScrollBar();
+    const int page = m_layout.pageBeingRead(viewInContent(), m_pinnedPage,
+                                            bar->value() >= bar->maximum() && bar->maximum() > 0);
     if (page != m_currentPage) {
         m_currentPage = page;
         Q_EMIT currentPageChanged(page);
@@ -468,7 +373,7 @@ void PdfPageView::requestNow()
 
 void PdfPageView::onImageReady(const PageImageKey &key)
 {
-    measurePages();
+    m_measurer->measureTheRest();
     if (!m_fresh.contains(key.page))
         m_fresh.append(key.page);
     viewport()->update(pageRectInView(key.page));
@@ -488,74 +393,16 @@ void PdfPageView::paintEvent(QPaintEvent *event)
         const QRectF rect = m_layout.pageRect(page).translated(offset);
         if (!rect.intersects(event->rect()))
             continue;
-        paintPage(painter, page, rect);
-        paintMarks(painter, page, rect);
+        const QList<PageImageKey> keys
+            = pageImagesOf(m_layout, page, viewInContent(), devicePixelRatioF(), m_images->variant());
+        paintPageImages(painter, *m_images, keys, page, rect, devicePixelRatioF(), m_look.paper);
+        paintMarks(painter, m_marks, page, rect, m_layout.pointSize(page), m_layout.pixelsPerPoint(), m_look);
         if (m_fresh.contains(page))
             painted.append(page);
     }
     for (const int page : std::as_const(painted)) {
         m_fresh.removeAll(page);
         Q_EMIT pagePainted(page);
-    }
-}
-
-void PdfPageView::paintPage(QPainter &painter, int page, const QRectF &rect)
-{
-    painter.fillRect(rect, m_look.paper);
-    const qreal ratio = devicePixelRatioF();
-    const QList<PageImageKey> keys = pageImagesOf(m_layout, page, viewInContent(), ratio, m_images->variant());
-    bool complete = true;
-    for (const PageImageKey &key : keys)
-        complete = complete && m_images->find(key);
-    if (!complete) {
-        // Until the right images come, the largest whole image of another zoom, scaled.
-        const QImage *stale = nullptr;
-        for (const PageImageKey &key : m_images->keysOfPage(page)) {
-            const QImage *image = m_images->find(key);
-            if (key.clip.isNull() && key.variant == m_images->variant()
-                && (!stale || image->width() > stale->width()))
-                stale = image;
-        }
-        if (stale)
-            painter.drawImage(rect, *stale);
-    }
-    for (const PageImageKey &key : keys) {
-        const QImage *image = m_images->find(key);
-        if (!image)
-            continue;
-        const QRect area = key.area();
-        const QRectF target(rect.topLeft() + QPointF(area.topLeft()) / ratio, QSizeF(area.size()) / ratio);
-        painter.drawImage(target, *image);
-    }
-}
-
-void PdfPageView::paintMarks(QPainter &painter, int page, const QRectF &rect)
-{
-    const qreal scale = m_layout.pixelsPerPoint();
-    const QSizeF points = m_layout.pointSize(page);
-    for (const auto &layer : m_marks) {
-        const auto marks = layer.constFind(page);
-        if (marks == layer.cend())
-            continue;
-        for (const PageMark &mark : *marks) {
-            const QColor fill = mark.style == MarkStyle::CurrentHit ? m_look.currentHit
-                : mark.style == MarkStyle::ReadAloud                ? m_look.readAloud
-                                                                    : m_look.searchHit;
-            for (const QRectF &box : mark.rects) {
-                const QRectF shown = markRectOnPage(box, points, mark.turn, scale).translated(rect.topLeft());
-                painter.fillRect(shown.adjusted(-1, -1, 1, 1), fill);
-                if (mark.style == MarkStyle::ReadAloud) {
-                    // Underlined too, so the sentence shows on dark paper as well.
-                    QColor line = fill;
-                    line.setAlpha(220);
-                    painter.fillRect(QRectF(shown.left() - 1, shown.bottom() + 1, shown.width() + 2, 2), line);
-                }
-                if (mark.style == MarkStyle::CurrentHit) {
-                    painter.setPen(QPen(m_look.currentHitOutline, 2));
-                    painter.drawRect(shown.adjusted(-2, -2, 2, 2));
-                }
-            }
-        }
     }
 }
 
@@ -590,44 +437,20 @@ void PdfPageView::keyPressEvent(QKeyEvent *event)
     m_touch->stop();
     QScrollBar *vertical = verticalScrollBar();
     QScrollBar *horizontal = horizontalScrollBar();
-    const int screenful = std::max(lineStep, viewport()->height() - lineStep);
-    const bool wide = horizontal->maximum() > 0;
-    switch (event->key()) {
-    case Qt::Key_PageDown:
-        vertical->setValue(vertical->value() + screenful);
+    const PageKeyMove move = pageKeyMove(event->key(), event->modifiers(),
+                                         std::max(lineStep, viewport()->height() - lineStep), lineStep,
+                                         horizontal->maximum() > 0, m_currentPage, m_layout.pageCount());
+    switch (move.kind) {
+    case PageKeyMove::Down:
+        vertical->setValue(vertical->value() + move.by);
         break;
-    case Qt::Key_PageUp:
-        vertical->setValue(vertical->value() - screenful);
+    case PageKeyMove::Across:
+        horizontal->setValue(horizontal->value() + move.by);
         break;
-    case Qt::Key_Space:
-        vertical->setValue(vertical->value()
-                           + (event->modifiers() & Qt::ShiftModifier ? -screenful : screenful));
+    case PageKeyMove::ToPage:
+        goToPage(move.page);
         break;
-    case Qt::Key_Down:
-        vertical->setValue(vertical->value() + lineStep);
-        break;
-    case Qt::Key_Up:
-        vertical->setValue(vertical->value() - lineStep);
-        break;
-    case Qt::Key_Right:
-        if (wide)
-            horizontal->setValue(horizontal->value() + lineStep);
-        else
-            goToPage(m_currentPage + 1);
-        break;
-    case Qt::Key_Left:
-        if (wide)
-            horizontal->setValue(horizontal->value() - lineStep);
-        else
-            goToPage(m_currentPage - 1);
-        break;
-    case Qt::Key_Home:
-        goToPage(0);
-        break;
-    case Qt::Key_End:
-        goToPage(m_layout.pageCount() - 1);
-        break;
-    default:
+    case PageKeyMove::None:
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }

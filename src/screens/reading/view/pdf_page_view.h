@@ -1,5 +1,6 @@
 #pragma once
 
+#include "page_painter.h"
 #include "reader_look.h"
 #include "reader_preferences.h"
 #include "screens/reading/pages/page_image_cache.h"
@@ -8,15 +9,14 @@
 
 #include <QAbstractScrollArea>
 #include <QHash>
-#include <QSet>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 
 namespace velira {
 
 class OpenBook;
+class PageMeasurer;
 class TouchNavigation;
 
 // The pages of a book in one continuous column, drawn from the images a
@@ -42,7 +42,7 @@ public:
     // off the user-interface thread, once the first page is drawn.
     void setBook(std::shared_ptr<OpenBook> book);
     // Every page has its measured size.
-    bool hasPageSizes() const { return !m_sizesPending; }
+    bool hasPageSizes() const;
     // Where page images are made and kept: its treatment recolours them.
     PageImageCache *images() const { return m_images; }
 
@@ -114,8 +114,6 @@ protected:
 private:
     void relayout(qreal zoom);
     void refit();
-    void measurePages();
-    void findPageTurn(int page);
     void applyPageSizes(const QList<QSizeF> &sizes);
     void panBy(QPointF delta);
     void scrollTo(qreal y);
@@ -126,8 +124,6 @@ private:
     void requestVisible();
     void requestNow();
     void onImageReady(const PageImageKey &key);
-    void paintPage(QPainter &painter, int page, const QRectF &rect);
-    void paintMarks(QPainter &painter, int page, const QRectF &rect);
 
     std::shared_ptr<OpenBook> m_book;
     PageImageCache *m_images = nullptr;
@@ -141,15 +137,12 @@ private:
     int m_pinnedPage = -1;
     bool m_goingToPage = false;
     ReaderPageLook m_look = readerPageLook();
-    QHash<int, QList<PageMark>> m_marks[2]; // by layer, then by page
+    PageMarksByLayer m_marks;
     QList<int> m_fresh;
     bool m_requestScheduled = false;
     Paper m_paper = Paper::Original;
     QList<PageImageKey> m_alsoWanted;
-    QHash<int, int> m_turns;
-    QSet<int> m_turnsAsked;
-    bool m_sizesPending = false;
-    std::shared_ptr<std::atomic_bool> m_stopMeasuring;
+    PageMeasurer *m_measurer = nullptr;
 };
 
 } // namespace velira

@@ -1,0 +1,32 @@
+#include "page_keys.h"
+
+namespace velira {
+
+PageKeyMove pageKeyMove(int key, Qt::KeyboardModifiers modifiers, int screenful, int line, bool wide, int current,
+                        int pages)
+{
+    switch (key) {
+    case Qt::Key_PageDown:
+        return { PageKeyMove::Down, screenful };
+    case Qt::Key_PageUp:
+        return { PageKeyMove::Down, -screenful };
+    case Qt::Key_Space:
+        return { PageKeyMove::Down, modifiers & Qt::ShiftModifier ? -screenful : screenful };
+    case Qt::Key_Down:
+        return { PageKeyMove::Down, line };
+    case Qt::Key_Up:
+        return { PageKeyMove::Down, -line };
+    case Qt::Key_Right:
+        return wide ? PageKeyMove { PageKeyMove::Across, line } : PageKeyMove { PageKeyMove::ToPage, 0, current + 1 };
+    case Qt::Key_Left:
+        return wide ? PageKeyMove { PageKeyMove::Across, -line } : PageKeyMove { PageKeyMove::ToPage, 0, current - 1 };
+    case Qt::Key_Home:
+        return { PageKeyMove::ToPage, 0, 0 };
+    case Qt::Key_End:
+        return { PageKeyMove::ToPage, 0, pages - 1 };
+    default:
+        return {};
+    }
+}
+
+} // namespace velira

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <Qt>
+
+namespace velira {
+
+// What a key asks of the page view.
+struct PageKeyMove
+{
+    enum Kind { None, Down, Across, ToPage };
+    Kind kind = None;
+    int by = 0; // pixels, for Down (up when negative) and Across
+    int page = 0; // for ToPage
+};
+
+// The move for `key`: Page Up/Down and Space (Shift+Space back) by a
+// `screenful`, the arrows by a `line`; Left and Right across when the pages
+// are `wide`er than the view, else to the page before or after `current`;
+// Home and End to the first and the last of `pages`.
+PageKeyMove pageKeyMove(int key, Qt::KeyboardModifiers modifiers, int screenful, int line, bool wide, int current,
+                        int pages);
+
+} // namespace velira
