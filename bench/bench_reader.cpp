@@ -12,12 +12,12 @@
 // figures only.
 #include "bench_figures.h"
 #include "reader_paper_figures.h"
+#include "screens/reading/book/book_download.h"
 #include "screens/reading/book/book_search.h"
-#include "screens/reading/book/reader_document.h"
 #include "screens/reading/reader/open_reader.h"
-#include "screens/reading/reader/pdf_document_view.h"
 #include "screens/reading/reader/pdf_reader_screen.h"
-#include "screens/reading/view/pdf_page_view.h"
+#include "screens/reading/reader/reader_body.h"
+#include "screens/reading/view/page_view.h"
 #include "scripted_server.h"
 #include "service/premium_api.h"
 #include "standin_launcher.h"
@@ -121,21 +121,21 @@ double openToFirstPage(PageStack *stack, PremiumApi &api, const PremiumBook &boo
     double firstPaint = -1;
     openReader(stack->base(), api, book); // what "Ler agora" calls
     auto *screen = qobject_cast<PdfReaderScreen *>(stack->top());
-    PdfPageView *pages = screen->documentView()->pages();
+    PageView *pages = screen->body()->pages();
     double downloaded = -1;
     double ready = -1;
-    QObject::connect(&screen->documentView()->source(), &ReaderDocument::progressChanged, pages,
+    QObject::connect(&screen->body()->download(), &BookDownload::progressChanged, pages,
                      [&](qint64 received, qint64 total) {
                          if (received == total)
                              downloaded = clock.nsecsElapsed() / 1e6;
                      });
-    QObject::connect(&screen->documentView()->source(), &ReaderDocument::stateChanged, pages,
-                     [&](ReaderDocument::State state) {
-                         if (state == ReaderDocument::State::Ready)
+    QObject::connect(&screen->body()->download(), &BookDownload::stateChanged, pages,
+                     [&](BookDownload::State state) {
+                         if (state == BookDownload::State::Ready)
                              ready = clock.nsecsElapsed() / 1e6;
                      });
     const QMetaObject::Connection painted
-        = QObject::connect(pages, &PdfPageView::pagePainted, pages, [&](int page) {
+        = QObject::connect(pages, &PageView::pagePainted, pages, [&](int page) {
               if (page == 0 && firstPaint < 0 && pages->isSharp())
                   firstPaint = clock.nsecsElapsed() / 1e6;
           });
@@ -147,9 +147,9 @@ double openToFirstPage(PageStack *stack, PremiumApi &api, const PremiumBook &boo
     return firstPaint;
 }
 
-PdfPageView *pagesOf(PageStack *stack)
+PageView *pagesOf(PageStack *stack)
 {
-    return qobject_cast<PdfReaderScreen *>(stack->top())->documentView()->pages();
+    return qobject_cast<PdfReaderScreen *>(stack->top())->body()->pages();
 }
 
 void closeReader(PageStack *stack)
@@ -176,7 +176,7 @@ FirstPage firstPage(PageStack *stack, QNetworkAccessManager &http, PremiumApi &a
     FirstPage figures;
     for (int run = 0; run < runs; ++run) {
         ours.append(openToFirstPage(stack, api, book, verbose, run));
-        PdfPageView *pages = pagesOf(stack);
+        PageView *pages = pagesOf(stack);
         figures.pageWidth = int(pages->pageRectInView(0).width() * pages->devicePixelRatioF());
         if (!(keepOpen && run == runs - 1))
             closeReader(stack);
@@ -199,7 +199,7 @@ void printFirstPage(const char *name, const FirstPage &figures)
 
 // From letting go of the scroll bar after a drag across the whole book to
 // the pages then in view painted sharp.
-void printDragToPainted(PdfPageView *pages)
+void printDragToPainted(PageView *pages)
 {
     QList<double> times;
     for (int drag = 0; drag < 3; ++drag) {
@@ -215,7 +215,7 @@ void printDragToPainted(PdfPageView *pages)
         clock.start();
         double painted = -1;
         const QMetaObject::Connection connection
-            = QObject::connect(pages, &PdfPageView::pagePainted, pages, [&] {
+            = QObject::connect(pages, &PageView::pagePainted, pages, [&] {
                   if (painted < 0 && pages->isSharp())
                       painted = clock.nsecsElapsed() / 1e6;
               });
@@ -232,7 +232,7 @@ void printZoomPeak(PageStack *stack, PremiumApi &api, const PremiumBook &book, d
 {
     resetPeakResident();
     openToFirstPage(stack, api, book, false, 0);
-    PdfPageView *pages = pagesOf(stack);
+    PageView *pages = pagesOf(stack);
     pages->setZoom(8.0);
     for (int page = 0; page < 12; ++page) {
         pages->goToPage(page);
@@ -278,8 +278,8 @@ double worstLateness(Done done, int atLeastMs)
 
 void printSearchLateness(PdfReaderScreen *screen)
 {
-    PdfPageView *pages = screen->documentView()->pages();
-    BookSearch *search = screen->documentView()->search();
+    PageView *pages = screen->body()->pages();
+    BookSearch *search = screen->body()->search();
     pages->goToPage(500);
     QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
     // The bar's own layout and paint are not the search's.
@@ -338,7 +338,7 @@ int main(int argc, char **argv)
     const PremiumBook book = readable(bookId, QStringLiteral("Cartografia do Silêncio"));
     const FirstPage standinFigures = firstPage(stack, http, api, book, bytes, true, true);
     {
-        PdfPageView *pages = pagesOf(stack);
+        PageView *pages = pagesOf(stack);
         const QList<double> turns = turnThroughBook(pages);
         std::printf("page turns: %lld, median %.1f ms, p99 %.1f ms, slowest %.1f ms\n", qint64(turns.size()),
                     median(turns), percentile(turns, 0.99), *std::max_element(turns.begin(), turns.end()));

@@ -3,7 +3,7 @@
 #include "bench_figures.h"
 #include "screens/reading/book/open_book.h"
 #include "screens/reading/pages/page_paper.h"
-#include "screens/reading/view/pdf_page_view.h"
+#include "screens/reading/view/page_view.h"
 #include "screens/reading/view/reader_preferences.h"
 #include "screens/reading/view/thumbnail_panel.h"
 #include "test_pdf.h"
@@ -33,7 +33,7 @@ void resetPeak()
 
 } // namespace
 
-QList<double> turnThroughBook(PdfPageView *pages)
+QList<double> turnThroughBook(PageView *pages)
 {
     QList<double> turns;
     for (int page = 1; page < pages->pageCount(); ++page) {
@@ -46,7 +46,7 @@ QList<double> turnThroughBook(PdfPageView *pages)
     return turns;
 }
 
-void printPaperTurns(PdfPageView *pages)
+void printPaperTurns(PageView *pages)
 {
     ReaderPreferences &preferences = ReaderPreferences::of(pages);
     const Paper before = preferences.paper();
@@ -99,7 +99,7 @@ void printThumbnailFootprint()
         QSplitter window;
         window.resize(1280, 800);
         auto *panel = new ThumbnailPanel(&window);
-        auto *pages = new PdfPageView(&window);
+        auto *pages = new PageView(&window);
         window.addWidget(panel);
         window.addWidget(pages);
         window.setSizes({ 200, 1080 });

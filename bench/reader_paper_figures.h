@@ -5,7 +5,7 @@
 
 namespace velira {
 
-class PdfPageView;
+class PageView;
 
 // Figures of the reader's papers and thumbnails, printed beside their
 // plain baselines; benchmark helpers, not product code.
@@ -14,9 +14,9 @@ class PdfPageView;
 // on "Noite", each until the page is drawn sharp.
 // Every page turn from the page shown to the end of the book, each until
 // the page is drawn sharp, in ms.
-QList<double> turnThroughBook(PdfPageView *pages);
+QList<double> turnThroughBook(PageView *pages);
 
-void printPaperTurns(PdfPageView *pages);
+void printPaperTurns(PageView *pages);
 
 // Rendering page `page` of `book` at `width` device pixels beside
 // recolouring the result into "Noite" and "Sépia".

@@ -9,8 +9,8 @@
 #include "app/session/session_store.h"
 #include "app/velira_premium_app.h"
 #include "screens/catalog/book_card.h"
-#include "screens/reading/book/reader_document.h"
-#include "screens/reading/reader/pdf_document_view.h"
+#include "screens/reading/book/book_download.h"
+#include "screens/reading/reader/reader_body.h"
 #include "service/deadline.h"
 #include "service/premium_api.h"
 #include "shell/premium_shell.h"
@@ -354,15 +354,15 @@ void TestE2eJourneys::readingLeavesNoFile()
     QVERIFY(QTest::qWaitFor([&] { return readable() != nullptr; }, patience));
     QTest::mouseClick(readable(), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return shown(QStringLiteral("pdfReaderScreen")); }, patience));
-    auto *view = shown<PdfDocumentView>(QStringLiteral("pdfDocumentView"));
+    auto *view = shown<ReaderBody>(QStringLiteral("pdfDocumentView"));
     QVERIFY(view);
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return view->source().state() != ReaderDocument::State::Downloading
-                && view->source().state() != ReaderDocument::State::Idle;
+            return view->download().state() != BookDownload::State::Downloading
+                && view->download().state() != BookDownload::State::Idle;
         },
         patience));
-    QCOMPARE(view->source().state(), ReaderDocument::State::Ready);
+    QCOMPARE(view->download().state(), BookDownload::State::Ready);
     QVERIFY(m_root->pages().pop());
     QVERIFY(QTest::qWaitFor([&] { return m_pictures->activeCount() == 0; }, patience));
 

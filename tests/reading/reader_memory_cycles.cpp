@@ -44,8 +44,8 @@ int main(int argc, char **argv)
     for (int cycle = 1; cycle <= 20; ++cycle) {
         PdfReaderScreen *screen = reader.open();
         (void)reader.ready();
-        PdfPageView *pages = reader.pages();
-        const std::weak_ptr<OpenBook> book = screen->documentView()->source().book();
+        PageView *pages = reader.pages();
+        const std::weak_ptr<OpenBook> book = screen->body()->download().book();
         (void)QTest::qWaitFor([pages] { return pages->isSharp(); });
         pages->zoomIn();
         pages->zoomIn();

@@ -24,7 +24,7 @@ void save(ServedReader &reader, const QString &name)
 {
     QWidget &window = reader.shown.window;
     QTest::qWait(200); // the strip's transition
-    if (auto *pages = window.findChild<PdfPageView *>()) {
+    if (auto *pages = window.findChild<PageView *>()) {
         (void)QTest::qWaitFor([pages] { return pages->isSharp(); });
     }
     const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
@@ -48,7 +48,7 @@ void shoot(QSize size)
             toggle->click();
         save(reader, QStringLiteral("reader-outline"));
         screen->findChild<QToolButton *>(QStringLiteral("readerOutlineToggle"))->setChecked(false);
-        QTest::keyClick(screen->documentView()->pages(), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(screen->body()->pages(), Qt::Key_F, Qt::ControlModifier);
         auto *field = screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
         QTest::keyClicks(field, QStringLiteral("agulha"));
         (void)QTest::qWaitFor([&] {
@@ -71,7 +71,7 @@ void shoot(QSize size)
             save(reader, QStringLiteral("reader-paper-") + name);
         }
         screen->findChild<QToolButton *>(QStringLiteral("readerThumbnailsToggle"))->click();
-        screen->documentView()->pages()->goToPage(2);
+        screen->body()->pages()->goToPage(2);
         QTest::qWait(300); // the thumbnails' images
         save(reader, QStringLiteral("reader-thumbnails"));
         preferences.setPaper(Paper::Original);
@@ -97,7 +97,7 @@ void shoot(QSize size)
         // 800 %: the page is drawn in tiles of the part in view.
         ServedReader reader(bookWithOutline().bytes(), readableBook(longTitle), size);
         (void)reader.ready();
-        PdfPageView *pages = reader.pages();
+        PageView *pages = reader.pages();
         pages->setZoom(8.0);
         pages->horizontalScrollBar()->setValue(int(pages->pageRectInView(0).left() + 700));
         pages->verticalScrollBar()->setValue(800);
@@ -111,13 +111,13 @@ void shoot(QSize size)
         ServedReader reader(book.bytes(), readableBook(longTitle), size);
         (void)reader.ready();
         PdfReaderScreen *screen = reader.screen;
-        QTest::keyClick(screen->documentView()->pages(), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(screen->body()->pages(), Qt::Key_F, Qt::ControlModifier);
         QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField")),
                          QStringLiteral("agulha"));
-        BookSearch *search = screen->documentView()->search();
+        BookSearch *search = screen->body()->search();
         (void)QTest::qWaitFor([&] { return search->hits().size() > 0; });
         QTest::keyClick(screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField")), Qt::Key_Return);
-        if (auto *pagesView = screen->documentView()->pages()) {
+        if (auto *pagesView = screen->body()->pages()) {
             (void)QTest::qWaitFor([pagesView] { return pagesView->isSharp(); });
         }
         const QString name = QStringLiteral("%1/reader-searching-%2x%3.png")
@@ -133,7 +133,7 @@ void shoot(QSize size)
         ServedReader reader(ReaderService::pdfReply(pdf).stalledAfter(pdf.size() * 2 / 5),
                             readableBook(longTitle), size);
         PdfReaderScreen *screen = reader.screen;
-        (void)QTest::qWaitFor([&] { return screen->documentView()->source().received() > 0; });
+        (void)QTest::qWaitFor([&] { return screen->body()->download().received() > 0; });
         save(reader, QStringLiteral("reader-download"));
     }
     {
@@ -143,7 +143,7 @@ void shoot(QSize size)
             readableBook(longTitle), size);
         PdfReaderScreen *screen = reader.screen;
         (void)QTest::qWaitFor(
-            [&] { return screen->documentView()->source().state() == ReaderDocument::State::Failed; });
+            [&] { return screen->body()->download().state() == BookDownload::State::Failed; });
         save(reader, QStringLiteral("reader-failure"));
     }
 }

@@ -2,10 +2,10 @@
 
 #include "reader_fixture.h"
 #include "recording_speaker.h"
-#include "screens/reading/book/reader_document.h"
-#include "screens/reading/reader/pdf_document_view.h"
+#include "screens/reading/book/book_download.h"
 #include "screens/reading/reader/pdf_reader_screen.h"
-#include "screens/reading/view/pdf_page_view.h"
+#include "screens/reading/reader/reader_body.h"
+#include "screens/reading/view/page_view.h"
 #include "ui/page_stack.h"
 
 #include <QApplication>
@@ -72,7 +72,7 @@ struct ReaderWindow
     static bool ready(PdfReaderScreen *screen)
     {
         return QTest::qWaitFor(
-            [screen] { return screen->documentView()->source().state() == ReaderDocument::State::Ready; });
+            [screen] { return screen->body()->download().state() == BookDownload::State::Ready; });
     }
 
     static QString pageText(PdfReaderScreen *screen)
@@ -120,7 +120,7 @@ struct ServedReader
     }
 
     bool ready() const { return ReaderWindow::ready(screen); }
-    PdfPageView *pages() const { return screen->documentView()->pages(); }
+    PageView *pages() const { return screen->body()->pages(); }
 };
 
 } // namespace velira

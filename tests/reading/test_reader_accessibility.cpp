@@ -131,9 +131,9 @@ private Q_SLOTS:
         for (int round = 0; round < 5; ++round) {
             PdfReaderScreen *screen = reader.open();
             waitForWalks(walker, 1);
-            QTRY_COMPARE_WITH_TIMEOUT(screen->documentView()->source().state(), ReaderDocument::State::Ready,
+            QTRY_COMPARE_WITH_TIMEOUT(screen->body()->download().state(), BookDownload::State::Ready,
                                       patience);
-            PdfPageView *pages = reader.pages();
+            PageView *pages = reader.pages();
             QTRY_VERIFY_WITH_TIMEOUT(pages->isSharp(), patience);
             waitForWalks(walker, 2);
             // Wider than the view: the horizontal bar appears, then goes.

@@ -47,7 +47,7 @@ private Q_SLOTS:
             reader.service.serve(bookWithOutline().bytes());
             PdfReaderScreen *screen = reader.open();
             QVERIFY(reader.ready());
-            PdfPageView *pages = reader.pages();
+            PageView *pages = reader.pages();
             QTRY_VERIFY(pages->renderedPages().contains(0));
             QTest::keyClick(pages, Qt::Key_End);
             QTRY_VERIFY(pages->renderedPages().contains(11));

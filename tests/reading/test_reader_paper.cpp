@@ -34,7 +34,7 @@ bool near(QRgb a, QRgb b, int tolerance = 4)
 }
 
 // A spot of bare paper near the top left corner of `page`, as drawn on screen.
-QRgb paperOnScreen(PdfPageView *pages, int page)
+QRgb paperOnScreen(PageView *pages, int page)
 {
     const QImage drawn = pages->viewport()->grab().toImage();
     const QRect rect = pages->pageRectInView(page);
@@ -42,7 +42,7 @@ QRgb paperOnScreen(PdfPageView *pages, int page)
 }
 
 // Each held image of `page` with its pixels' identity.
-QList<qint64> heldImages(PdfPageView *pages, int page)
+QList<qint64> heldImages(PageView *pages, int page)
 {
     QList<qint64> held;
     for (const PageImageKey &key : pages->images()->keysOfPage(page))
@@ -52,7 +52,7 @@ QList<qint64> heldImages(PdfPageView *pages, int page)
 }
 
 // Pages of which a thumbnail-sized image is held now.
-QList<int> thumbnailsHeld(PdfPageView *pages, ThumbnailPanel *panel)
+QList<int> thumbnailsHeld(PageView *pages, ThumbnailPanel *panel)
 {
     QList<int> held;
     for (const int page : pages->renderedPages()) {
@@ -65,7 +65,7 @@ QList<int> thumbnailsHeld(PdfPageView *pages, ThumbnailPanel *panel)
     return held;
 }
 
-bool rowsInViewDrawn(PdfPageView *pages, ThumbnailPanel *panel)
+bool rowsInViewDrawn(PageView *pages, ThumbnailPanel *panel)
 {
     const auto [first, last] = panel->rowsInView();
     const QList<int> held = thumbnailsHeld(pages, panel);
@@ -103,7 +103,7 @@ private Q_SLOTS:
         ServedReader reader(bookWithOutline().bytes());
         QVERIFY(reader.ready());
         PdfReaderScreen *screen = reader.screen;
-        PdfPageView *pages = reader.pages();
+        PageView *pages = reader.pages();
         auto *button = child<PaperButton>(screen, "readerPaperButton");
         QVERIFY(button->isVisible());
         QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
@@ -130,12 +130,12 @@ private Q_SLOTS:
         QVERIFY(near(paperOnScreen(pages, 0), paperColours(paper).ground));
 
         // The search marks and the current hit's box show on every paper.
-        screen->documentView()->openSearch();
+        screen->body()->openSearch();
         auto *field = child<QLineEdit>(screen, "readerSearchField");
         QTest::keyClicks(field, QStringLiteral("agulha"));
-        QTRY_COMPARE(screen->documentView()->search()->hits().size(), 2);
+        QTRY_COMPARE(screen->body()->search()->hits().size(), 2);
         QTest::keyClick(field, Qt::Key_Return);
-        BookSearch *search = screen->documentView()->search();
+        BookSearch *search = screen->body()->search();
         QVERIFY(search->current() >= 0);
         const QRect mark = pages->markRectInView(search->hits().at(search->current()));
         QTRY_VERIFY(pages->isSharp());
@@ -150,7 +150,7 @@ private Q_SLOTS:
         ServedReader reader(illustrated::book(3));
         QVERIFY(reader.ready());
         PdfReaderScreen *screen = reader.screen;
-        PdfPageView *pages = reader.pages();
+        PageView *pages = reader.pages();
         QCOMPARE(pages->paper(), Paper::Original);
         QTest::keyClick(pages, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
         QTest::keyClick(pages, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
@@ -181,10 +181,10 @@ private Q_SLOTS:
         QTRY_COMPARE(reader.shown.stack->depth(), 0);
         PdfReaderScreen *next = reader.open();
         QVERIFY(reader.ready());
-        QCOMPARE(next->documentView()->pages()->paper(), Paper::Night);
+        QCOMPARE(next->body()->pages()->paper(), Paper::Night);
         QCOMPARE(child<PaperButton>(next, "readerPaperButton")->paper(), Paper::Night);
-        QTRY_VERIFY(next->documentView()->pages()->isSharp());
-        QVERIFY(near(paperOnScreen(next->documentView()->pages(), 0), paperColours(Paper::Night).ground));
+        QTRY_VERIFY(next->body()->pages()->isSharp());
+        QVERIFY(near(paperOnScreen(next->body()->pages(), 0), paperColours(Paper::Night).ground));
         QCOMPARE(reader.service.server.receivedCount(), 2);
     }
 
@@ -193,7 +193,7 @@ private Q_SLOTS:
         ServedReader reader(TestPdf::numbered(1000).bytes());
         QVERIFY(reader.ready());
         PdfReaderScreen *screen = reader.screen;
-        PdfPageView *pages = reader.pages();
+        PageView *pages = reader.pages();
         ReaderPreferences::of(screen).setPaper(Paper::Night);
         auto *panel = child<ThumbnailPanel>(screen, "readerThumbnails");
         auto *toggle = child<QToolButton>(screen, "readerThumbnailsToggle");
@@ -247,7 +247,7 @@ private Q_SLOTS:
         ServedReader reader(TestPdf::numbered(60).bytes());
         QVERIFY(reader.ready());
         PdfReaderScreen *screen = reader.screen;
-        PdfPageView *pages = reader.pages();
+        PageView *pages = reader.pages();
         child<QToolButton>(screen, "readerThumbnailsToggle")->click();
         auto *panel = child<ThumbnailPanel>(screen, "readerThumbnails");
         QVERIFY(panel->isVisible());

@@ -44,7 +44,7 @@ struct ListeningReader : ServedReader
     QList<int> markedPages() const
     {
         QList<int> pages;
-        for (const PageMark &mark : screen->documentView()->pages()->marks(MarkLayer::ReadAloud)) {
+        for (const PageMark &mark : screen->body()->pages()->marks(MarkLayer::ReadAloud)) {
             if (mark.style == MarkStyle::ReadAloud) {
                 pages.append(mark.page);
             }

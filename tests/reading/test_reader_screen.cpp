@@ -145,8 +145,8 @@ private Q_SLOTS:
         ServedReader reader(bookWithOutline().bytes());
         QVERIFY(reader.ready());
         PdfReaderScreen *screen = reader.screen;
-        PdfPageView *pages = reader.pages();
-        QPdfDocument *document = screen->documentView()->source().document();
+        PageView *pages = reader.pages();
+        QPdfDocument *document = screen->body()->download().document();
         pages->goToPage(3);
         QCOMPARE(pages->currentPage(), 3);
         QCOMPARE(screen->hintStrip()->animationDuration(), 180);
@@ -176,7 +176,7 @@ private Q_SLOTS:
             QCOMPARE(screen->modeButton()->toolTip(), mode.tooltip);
             QCOMPARE(screen->modeButton()->accessibleName(), mode.tooltip);
             QCOMPARE(readerLook(mode.focus).modeIcon, mode.icon);
-            QCOMPARE(screen->documentView()->source().document(), document);
+            QCOMPARE(screen->body()->download().document(), document);
             QCOMPARE(pages->currentPage(), 3);
         }
         QCOMPARE(reader.service.server.receivedCount(), 1);
@@ -192,7 +192,7 @@ private Q_SLOTS:
         reader.service.server.scriptSequence(
             "GET", readerPath, { reply, ReaderService::pdfReply(TestPdf::numbered(3).bytes()) });
         PdfReaderScreen *screen = reader.open(failureLimits());
-        QTRY_COMPARE(screen->documentView()->source().state(), ReaderDocument::State::Failed);
+        QTRY_COMPARE(screen->body()->download().state(), BookDownload::State::Failed);
         auto *failure = child<QLabel>(screen, "readerFailureText");
         QVERIFY(failure->isVisible());
         QCOMPARE(failure->text(), message);
@@ -223,7 +223,7 @@ private Q_SLOTS:
         ReaderWindow shown;
         OpenedReader opened(shown.base, service.api, readableBook());
         auto *screen = qobject_cast<PdfReaderScreen *>(shown.stack->top());
-        QTRY_COMPARE(screen->documentView()->source().state(), ReaderDocument::State::Failed);
+        QTRY_COMPARE(screen->body()->download().state(), BookDownload::State::Failed);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(shown.stack->depth(), 0);
         QTRY_VERIFY(*opened.ended);
@@ -242,7 +242,7 @@ private Q_SLOTS:
         QFETCH(int, how);
         ServedReader reader(ScriptedReply::json(404, ""));
         PdfReaderScreen *screen = reader.screen;
-        QTRY_COMPARE(screen->documentView()->source().state(), ReaderDocument::State::Failed);
+        QTRY_COMPARE(screen->body()->download().state(), BookDownload::State::Failed);
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus && screen->isAncestorOf(focus));
         if (how == 0) {
@@ -262,9 +262,9 @@ private Q_SLOTS:
         ServedReader reader(ReaderService::pdfReply(pdf).stalledAfter(pdf.size() / 3));
         QPointer<PdfReaderScreen> screen = reader.screen;
         auto *amount = child<QLabel>(screen, "readerAmount");
-        QTRY_VERIFY(screen->documentView()->source().received() == pdf.size() / 3);
+        QTRY_VERIFY(screen->body()->download().received() == pdf.size() / 3);
         QVERIFY(amount->isVisible());
-        QCOMPARE(amount->text(), ReaderDocument::amountText(pdf.size() / 3, pdf.size()));
+        QCOMPARE(amount->text(), BookDownload::amountText(pdf.size() / 3, pdf.size()));
 
         screen->titleBar()->backButton()->click();
         QCOMPARE(reader.shown.stack->depth(), 0);
@@ -278,10 +278,10 @@ private Q_SLOTS:
         ServedReader reader(bookWithOutline().bytes());
         QVERIFY(reader.ready());
         PdfReaderScreen *screen = reader.screen;
-        PdfPageView *pages = reader.pages();
+        PageView *pages = reader.pages();
         QCOMPARE(pages->currentPage(), 0);
         QCOMPARE(ReaderWindow::pageText(screen), QStringLiteral("Página 1 de 12"));
-        QCOMPARE(pages->zoomMode(), PdfPageView::ZoomMode::FitWidth);
+        QCOMPARE(pages->zoomMode(), PageView::ZoomMode::FitWidth);
         QCOMPARE(pages->horizontalScrollBar()->maximum(), 0);
 
         const struct
@@ -324,37 +324,37 @@ private Q_SLOTS:
         ServedReader reader(bookWithOutline().bytes());
         QVERIFY(reader.ready());
         PdfReaderScreen *screen = reader.screen;
-        PdfPageView *pages = reader.pages();
+        PageView *pages = reader.pages();
         const qreal fit = pages->zoom();
         QCOMPARE(pages->pageRectInView(0).width(), pages->viewport()->width() - 2 * PageLayout::margin);
 
         QTest::keyClick(pages, Qt::Key_Plus, Qt::ControlModifier);
-        QVERIFY(qFuzzyCompare(pages->zoom(), fit * PdfPageView::zoomStep));
-        QCOMPARE(pages->zoomMode(), PdfPageView::ZoomMode::Custom);
+        QVERIFY(qFuzzyCompare(pages->zoom(), fit * PageView::zoomStep));
+        QCOMPARE(pages->zoomMode(), PageView::ZoomMode::Custom);
         QTest::keyClick(pages, Qt::Key_Minus, Qt::ControlModifier);
         QTest::keyClick(pages, Qt::Key_Minus, Qt::ControlModifier);
-        QVERIFY(qFuzzyCompare(pages->zoom(), fit / PdfPageView::zoomStep));
+        QVERIFY(qFuzzyCompare(pages->zoom(), fit / PageView::zoomStep));
         QTest::keyClick(pages, Qt::Key_0, Qt::ControlModifier);
-        QCOMPARE(pages->zoomMode(), PdfPageView::ZoomMode::FitWidth);
+        QCOMPARE(pages->zoomMode(), PageView::ZoomMode::FitWidth);
         QVERIFY(qFuzzyCompare(pages->zoom(), fit));
 
         QWheelEvent wheel(QPointF(100, 100), pages->viewport()->mapToGlobal(QPointF(100, 100)), QPoint(),
                           QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(pages->viewport(), &wheel);
-        QVERIFY(qFuzzyCompare(pages->zoom(), fit * PdfPageView::zoomStep));
+        QVERIFY(qFuzzyCompare(pages->zoom(), fit * PageView::zoomStep));
 
         QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
                                   QPointF(100, 100), QPointF(100, 100), QPointF(100, 100), -0.5, QPointF());
         QApplication::sendEvent(pages->viewport(), &pinch);
-        QVERIFY(qFuzzyCompare(pages->zoom(), fit * PdfPageView::zoomStep * 0.5));
+        QVERIFY(qFuzzyCompare(pages->zoom(), fit * PageView::zoomStep * 0.5));
 
         child<QToolButton>(screen, "readerFitPage")->click();
-        QCOMPARE(pages->zoomMode(), PdfPageView::ZoomMode::FitPage);
+        QCOMPARE(pages->zoomMode(), PageView::ZoomMode::FitPage);
         const QRect page = pages->pageRectInView(pages->currentPage());
         QVERIFY(pages->viewport()->rect().contains(page));
 
         child<QToolButton>(screen, "readerFitWidth")->click();
-        QCOMPARE(pages->zoomMode(), PdfPageView::ZoomMode::FitWidth);
+        QCOMPARE(pages->zoomMode(), PageView::ZoomMode::FitWidth);
         QVERIFY(qFuzzyCompare(pages->zoom(), fit));
     }
 
@@ -372,7 +372,7 @@ private Q_SLOTS:
         const QModelIndex third = tree->model()->index(2, 0);
         QCOMPARE(third.data().toString(), QStringLiteral("Capitulo Tres"));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(third).center());
-        QCOMPARE(screen->documentView()->pages()->currentPage(), 9);
+        QCOMPARE(screen->body()->pages()->currentPage(), 9);
 
         toggle->click();
         QVERIFY(!tree->isVisible());
@@ -392,10 +392,10 @@ private Q_SLOTS:
         ServedReader reader(bookWithOutline().bytes());
         QVERIFY(reader.ready());
         PdfReaderScreen *screen = reader.screen;
-        PdfPageView *pages = reader.pages();
+        PageView *pages = reader.pages();
         auto *field = child<QLineEdit>(screen, "readerSearchField");
         auto *count = child<QLabel>(screen, "readerSearchCount");
-        BookSearch *search = screen->documentView()->search();
+        BookSearch *search = screen->body()->search();
         QVERIFY(!field->isVisible());
 
         QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
@@ -444,7 +444,7 @@ private Q_SLOTS:
     {
         ServedReader reader(TestPdf::numbered(80).bytes());
         QVERIFY(reader.ready());
-        PdfPageView *pages = reader.pages();
+        PageView *pages = reader.pages();
         QTRY_VERIFY(pages->renderedPages().contains(0));
         for (int page = 0; page < 80; page += 7) {
             pages->goToPage(page);

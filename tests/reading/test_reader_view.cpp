@@ -29,7 +29,7 @@ const QString markup = QStringLiteral("<b>Sessão</b> &amp; <i>leitura</i>");
 enum class Pinch { Fingers, TouchpadWheel, TouchpadGesture };
 
 // Where `at` falls on the page under it, as fractions of that page.
-QPointF spotOnPage(PdfPageView *pages, int page, QPointF at)
+QPointF spotOnPage(PageView *pages, int page, QPointF at)
 {
     const QRectF rect = pages->pageRectInView(page);
     return { (at.x() - rect.left()) / rect.width(), (at.y() - rect.top()) / rect.height() };
@@ -64,8 +64,8 @@ private Q_SLOTS:
         QFETCH(ScriptedReply, reply);
         ServedReader reader(reply, readableBook(title));
         PdfReaderScreen *screen = reader.screen;
-        QTRY_VERIFY(screen->documentView()->source().state() == ReaderDocument::State::Ready
-                    || screen->documentView()->source().state() == ReaderDocument::State::Failed);
+        QTRY_VERIFY(screen->body()->download().state() == BookDownload::State::Ready
+                    || screen->body()->download().state() == BookDownload::State::Failed);
         auto *shownText = screen->findChild<QLabel *>(label);
         QTRY_VERIFY(shownText->isVisible());
         QCOMPARE(shownText->text(), markup);
@@ -86,7 +86,7 @@ private Q_SLOTS:
         ServedReader reader(book.bytes());
         PdfReaderScreen *screen = reader.screen;
         QVERIFY(reader.ready());
-        PdfPageView *pages = reader.pages();
+        PageView *pages = reader.pages();
         pages->goToPage(6);
         QCOMPARE(pages->currentPage(), 6);
         auto *tree = screen->findChild<QTreeView *>(QStringLiteral("readerOutline"));
@@ -117,7 +117,7 @@ private Q_SLOTS:
         ServedReader reader(TestPdf::numbered(last + 1).bytes());
         PdfReaderScreen *screen = reader.screen;
         QVERIFY(reader.ready());
-        PdfPageView *pages = reader.pages();
+        PageView *pages = reader.pages();
         const qreal pageHeight = pages->viewport()->height() / pagesInView - PageLayout::spacing;
         pages->setZoom(pageHeight / (792 * 96.0 / 72.0));
         const auto seen
@@ -161,8 +161,8 @@ private Q_SLOTS:
         ServedReader reader(book.bytes());
         PdfReaderScreen *screen = reader.screen;
         QVERIFY(reader.ready());
-        PdfPageView *pages = reader.pages();
-        BookSearch *search = screen->documentView()->search();
+        PageView *pages = reader.pages();
+        BookSearch *search = screen->body()->search();
         auto *field = screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
         auto *count = screen->findChild<QLabel *>(QStringLiteral("readerSearchCount"));
         pages->goToPage(499);
@@ -233,14 +233,14 @@ private Q_SLOTS:
         ServedReader reader(TestPdf::numbered(300).bytes());
         PdfReaderScreen *screen = reader.screen;
         QVERIFY(reader.ready());
-        PdfPageView *pages = reader.pages();
+        PageView *pages = reader.pages();
         QTRY_VERIFY(pages->isSharp());
         // The neighbours drawn and the pages measured before the engine is held.
         QTRY_VERIFY(pages->isIdle());
         QSignalSpy ready(pages->images(), &PageImageCache::imageReady);
         QScrollBar *bar = pages->verticalScrollBar();
         {
-            const QMutexLocker busy(&screen->documentView()->source().book()->engine());
+            const QMutexLocker busy(&screen->body()->download().book()->engine());
             bar->setSliderDown(true);
             for (int step = 1; step <= 30; ++step) {
                 bar->setValue(bar->maximum() * step / 30);
@@ -286,9 +286,9 @@ private Q_SLOTS:
         book.pages[250].append(QStringLiteral("Uma agulha no palheiro."));
         ServedReader reader(book.bytes());
         QVERIFY(reader.ready());
-        PdfPageView *pages = reader.pages();
-        BookSearch *search = reader.screen->documentView()->search();
-        const std::shared_ptr<OpenBook> open = reader.screen->documentView()->source().book();
+        PageView *pages = reader.pages();
+        BookSearch *search = reader.screen->body()->search();
+        const std::shared_ptr<OpenBook> open = reader.screen->body()->download().book();
         QTRY_VERIFY(pages->isIdle());
         {
             const QMutexLocker busy(&open->engine());
@@ -313,12 +313,12 @@ private Q_SLOTS:
         book.pages[0] = { QStringLiteral("Agulha no palheiro.") };
         ServedReader reader(book.bytes());
         QVERIFY(reader.ready());
-        PdfPageView *pages = reader.pages();
+        PageView *pages = reader.pages();
         QTRY_VERIFY(pages->isIdle());
-        QSignalSpy found(pages, &PdfPageView::pageTurnFound);
+        QSignalSpy found(pages, &PageView::pageTurnFound);
         std::optional<int> asked;
         {
-            const QMutexLocker busy(&reader.screen->documentView()->source().book()->engine());
+            const QMutexLocker busy(&reader.screen->body()->download().book()->engine());
             asked = pages->pageTurn(0);
         }
         QVERIFY(!asked);
@@ -349,11 +349,11 @@ private Q_SLOTS:
         ServedReader reader(book.bytes());
         PdfReaderScreen *screen = reader.screen;
         QVERIFY(reader.ready());
-        PdfPageView *pages = reader.pages();
+        PageView *pages = reader.pages();
         pages->fitPage();
         QTRY_VERIFY(pages->isSharp());
         if (layer == MarkLayer::Search) {
-            BookSearch *search = screen->documentView()->search();
+            BookSearch *search = screen->body()->search();
             search->setText(QStringLiteral("agulha"), 0);
             QTRY_VERIFY(search->isComplete());
         } else {
@@ -397,22 +397,22 @@ private Q_SLOTS:
         // Holds the engine from the moment the book is shown: its measuring waits.
         QMutex *engine = nullptr;
         QObject holding;
-        connect(&screen->documentView()->source(), &ReaderDocument::stateChanged, &holding,
-                [&](ReaderDocument::State state) {
-                    if (state == ReaderDocument::State::Ready && !engine) {
-                        engine = &screen->documentView()->source().book()->engine();
+        connect(&screen->body()->download(), &BookDownload::stateChanged, &holding,
+                [&](BookDownload::State state) {
+                    if (state == BookDownload::State::Ready && !engine) {
+                        engine = &screen->body()->download().book()->engine();
                         engine->lock();
                     }
                 });
         QVERIFY(reader.ready());
-        PdfPageView *pages = screen->documentView()->pages();
+        PageView *pages = screen->body()->pages();
         QVERIFY(engine);
         QVERIFY(!pages->hasPageSizes());
         QCOMPARE(pages->pagePointSize(20), QSizeF(612, 792)); // guessed
         pages->goToPage(40);
         pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->value() + 100);
         const auto top = pages->topOfView();
-        QSignalSpy changed(pages, &PdfPageView::pageSizesChanged);
+        QSignalSpy changed(pages, &PageView::pageSizesChanged);
         engine->unlock();
         QTRY_VERIFY(pages->hasPageSizes());
         QCOMPARE(changed.size(), 1);
@@ -433,12 +433,12 @@ private Q_SLOTS:
         ServedReader reader(TestPdf::numbered(40).bytes());
         PdfReaderScreen *screen = reader.screen;
         QVERIFY(reader.ready());
-        PdfPageView *pages = reader.pages();
+        PageView *pages = reader.pages();
         auto *touch = pages->findChild<TouchNavigation *>();
         QPointingDevice *device = QTest::createTouchDevice();
         QWidget *surface = pages->viewport();
         QScrollBar *bar = pages->verticalScrollBar();
-        screen->documentView()->setFocus();
+        screen->body()->setFocus();
         QVERIFY(!pages->hasFocus());
 
         QTest::touchEvent(surface, device).press(0, { 600, 300 });
@@ -487,7 +487,7 @@ private Q_SLOTS:
         QFETCH(Pinch, how);
         ServedReader reader(TestPdf::numbered(12).bytes());
         QVERIFY(reader.ready());
-        PdfPageView *pages = reader.pages();
+        PageView *pages = reader.pages();
         QWidget *surface = pages->viewport();
         pages->goToPage(3);
         const QPointF centre(QPoint(surface->width() * 2 / 5, surface->height() * 3 / 10));
@@ -530,7 +530,7 @@ private Q_SLOTS:
         }
         QVERIFY2(std::abs(pages->zoom() / zoom - 2.0) < 0.05,
                  qPrintable(QString::number(pages->zoom() / zoom)));
-        QCOMPARE(pages->zoomMode(), PdfPageView::ZoomMode::Custom);
+        QCOMPARE(pages->zoomMode(), PageView::ZoomMode::Custom);
         const QPointF after = spotOnPage(pages, page, centre);
         // Scroll positions are whole pixels: each step may round half a pixel.
         const qreal tolerance = 0.01;

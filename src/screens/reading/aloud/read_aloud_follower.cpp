@@ -1,7 +1,7 @@
 #include "read_aloud_follower.h"
 
 #include "read_aloud.h"
-#include "screens/reading/view/pdf_page_view.h"
+#include "screens/reading/view/page_view.h"
 
 #include <QScrollBar>
 
@@ -9,7 +9,7 @@
 
 namespace velira {
 
-ReadAloudFollower::ReadAloudFollower(ReadAloud &reading, PdfPageView &pages, QObject *parent)
+ReadAloudFollower::ReadAloudFollower(ReadAloud &reading, PageView &pages, QObject *parent)
     : QObject(parent)
     , m_reading(reading)
     , m_pages(pages)
@@ -18,7 +18,7 @@ ReadAloudFollower::ReadAloudFollower(ReadAloud &reading, PdfPageView &pages, QOb
     connect(m_pages.verticalScrollBar(), &QScrollBar::valueChanged, this, &ReadAloudFollower::scrolled);
     connect(m_pages.horizontalScrollBar(), &QScrollBar::valueChanged, this, &ReadAloudFollower::scrolled);
     // Marks are laid unturned until the page's turn is known.
-    connect(&m_pages, &PdfPageView::pageTurnFound, this, [this](int page) {
+    connect(&m_pages, &PageView::pageTurnFound, this, [this](int page) {
         const QList<ReadAloud::Mark> marks = m_reading.marks();
         if (std::any_of(marks.cbegin(), marks.cend(), [page](const ReadAloud::Mark &mark) { return mark.page == page; }))
             follow();

@@ -6,7 +6,7 @@
 
 namespace velira {
 
-class PdfPageView;
+class PageView;
 class ReadAloud;
 
 // Keeps the pages and the reading together: marks the sentence being said
@@ -16,7 +16,7 @@ class ReadAloudFollower : public QObject
 {
     Q_OBJECT
 public:
-    ReadAloudFollower(ReadAloud &reading, PdfPageView &pages, QObject *parent = nullptr);
+    ReadAloudFollower(ReadAloud &reading, PageView &pages, QObject *parent = nullptr);
 
 private:
     void follow();
@@ -25,7 +25,7 @@ private:
     PageMark firstMark() const;
 
     ReadAloud &m_reading;
-    PdfPageView &m_pages;
+    PageView &m_pages;
     bool m_following = false;
 };
 

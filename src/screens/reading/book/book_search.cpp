@@ -30,7 +30,7 @@ QList<PageMark> findOnPage(QPdfDocument *document, int page, const QString &text
         QList<QRectF> words;
         for (const PageMark &mark : std::as_const(found))
             words += mark.rects;
-        const int turn = pageTurn(*document, page, words);
+        const int turn = findPageTurn(*document, page, words);
         for (PageMark &mark : found)
             mark.turn = turn;
     }

@@ -33,7 +33,7 @@ void OpenBook::open(QByteArray bytes)
     m_document.load(&m_buffer);
 }
 
-int pageTurn(QPdfDocument &document, int page, QList<QRectF> words)
+int findPageTurn(QPdfDocument &document, int page, QList<QRectF> words)
 {
     if (words.isEmpty()) {
         const QString text = document.getAllText(page).text();
@@ -45,7 +45,7 @@ int pageTurn(QPdfDocument &document, int page, QList<QRectF> words)
     const QSizeF points = document.pagePointSize(page);
     const int width = 256;
     const QImage shown = document.render(page, QSize(width, int(std::lround(width * points.height() / points.width()))));
-    return turnOfMarks(shown, points, words);
+    return turnFromWords(shown, points, words);
 }
 
 PageRenderFunction pageRenderer(std::shared_ptr<OpenBook> book)

@@ -57,6 +57,6 @@ PageRenderFunction pageRenderer(std::shared_ptr<OpenBook> book);
 // not tell: found from `words` (as the engine reports them; the page's
 // first words when empty) on a small drawing of the page. On a worker, with
 // the engine held.
-int pageTurn(QPdfDocument &document, int page, QList<QRectF> words = {});
+int findPageTurn(QPdfDocument &document, int page, QList<QRectF> words = {});
 
 } // namespace velira

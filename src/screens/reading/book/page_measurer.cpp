@@ -92,7 +92,7 @@ std::optional<int> PageMeasurer::turn(int page)
         m_book, m_book->textWorker(), this, m_stop,
         [page](OpenBook &book, const std::atomic_bool &, const auto &send) {
             const QMutexLocker hold(&book.engine());
-            send(pageTurn(*book.document(), page));
+            send(findPageTurn(*book.document(), page));
         },
         [this, page](int turn) {
             m_turnsAsked.remove(page);

@@ -12,10 +12,10 @@ QRectF PageMark::bounds() const
     return box;
 }
 
-QRectF markRectOnPage(const QRectF &engineRect, QSizeF shownPoints, int rotation, qreal pixelsPerPoint)
+QRectF markRectOnPage(const QRectF &engineRect, QSizeF shownPoints, int turn, qreal pixelsPerPoint)
 {
-    rotation = ((rotation % 360) + 360) % 360;
-    const bool sideways = rotation == 90 || rotation == 270;
+    turn = ((turn % 360) + 360) % 360;
+    const bool sideways = turn == 90 || turn == 270;
     // The unturned page's size.
     const qreal width = sideways ? shownPoints.height() : shownPoints.width();
     const qreal height = sideways ? shownPoints.width() : shownPoints.height();
@@ -23,7 +23,7 @@ QRectF markRectOnPage(const QRectF &engineRect, QSizeF shownPoints, int rotation
     const QRectF r(engineRect.x(), height - shownPoints.height() + engineRect.y(), engineRect.width(),
                    engineRect.height());
     QRectF shown;
-    switch (rotation) {
+    switch (turn) {
     case 90:
         shown = QRectF(height - r.bottom(), r.x(), r.height(), r.width());
         break;
@@ -40,7 +40,7 @@ QRectF markRectOnPage(const QRectF &engineRect, QSizeF shownPoints, int rotation
     return QRectF(shown.topLeft() * pixelsPerPoint, shown.size() * pixelsPerPoint);
 }
 
-int turnOfMarks(const QImage &shownPage, QSizeF shownPoints, const QList<QRectF> &engineRects)
+int turnFromWords(const QImage &shownPage, QSizeF shownPoints, const QList<QRectF> &engineRects)
 {
     if (shownPage.isNull() || shownPoints.isEmpty() || engineRects.isEmpty())
         return 0;

@@ -7,7 +7,7 @@
 
 namespace velira {
 
-// Marks the document view lays over its pages, one layer per purpose.
+// Marks the page view lays over its pages, one layer per purpose.
 enum class MarkLayer { Search, ReadAloud };
 enum class MarkStyle { Hit, CurrentHit, ReadAloud };
 
@@ -26,14 +26,15 @@ struct PageMark
 
 // Where `engineRect` lies on a page shown `pixelsPerPoint` large, in pixels
 // from the shown page's top-left corner. `shownPoints` is the page's size as
-// shown (the engine's page size) and `rotation` its turn (0, 90, 180, 270
-// degrees clockwise): the engine reports text in the unturned page's axes.
-QRectF markRectOnPage(const QRectF &engineRect, QSizeF shownPoints, int rotation, qreal pixelsPerPoint);
+// shown (the engine's page size) and `turn` the page's turn (0, 90, 180,
+// 270 degrees clockwise): the engine reports text in the unturned page's
+// axes.
+QRectF markRectOnPage(const QRectF &engineRect, QSizeF shownPoints, int turn, qreal pixelsPerPoint);
 
 // The turn of a page, found from its words: the one of the four under which
 // `engineRects` (words on the page, as the engine reports them) cover the
 // most ink of `shownPage` (the page drawn as shown, any size). 0 when no
 // turn covers ink clearly better than the others.
-int turnOfMarks(const QImage &shownPage, QSizeF shownPoints, const QList<QRectF> &engineRects);
+int turnFromWords(const QImage &shownPage, QSizeF shownPoints, const QList<QRectF> &engineRects);
 
 } // namespace velira

@@ -1,7 +1,7 @@
 #include "pdf_reader_screen.h"
 
 #include "hint_strip.h"
-#include "pdf_document_view.h"
+#include "reader_body.h"
 #include "screens/reading/view/reader_look.h"
 #include "service/premium_api.h"
 #include "ui/buttons.h"
@@ -59,7 +59,7 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
     m_strip = new HintStrip(this);
     // Read again at every build of the view; the view keeps its document
     // for as long as its address stays the same.
-    m_view = new PdfDocumentView(api, api.readerUri(m_book.id), api.authHeaders(), limits, this);
+    m_view = new ReaderBody(api, api.readerUri(m_book.id), api.authHeaders(), limits, this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

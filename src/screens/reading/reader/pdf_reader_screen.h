@@ -11,7 +11,7 @@ namespace velira {
 
 class ElidedLabel;
 class HintStrip;
-class PdfDocumentView;
+class ReaderBody;
 class PremiumApi;
 class TitleBar;
 
@@ -31,7 +31,7 @@ public:
     TitleBar *titleBar() const { return m_bar; }
     QToolButton *modeButton() const { return m_modeButton; }
     HintStrip *hintStrip() const { return m_strip; }
-    PdfDocumentView *documentView() const { return m_view; }
+    ReaderBody *body() const { return m_view; }
     QColor pageColour() const;
 
 Q_SIGNALS:
@@ -49,7 +49,7 @@ private:
     ElidedLabel *m_title = nullptr;
     QToolButton *m_modeButton = nullptr;
     HintStrip *m_strip = nullptr;
-    PdfDocumentView *m_view = nullptr;
+    ReaderBody *m_view = nullptr;
 };
 
 } // namespace velira

@@ -1,6 +1,6 @@
 #include "reader_status_panels.h"
 
-#include "screens/reading/book/reader_document.h"
+#include "screens/reading/book/book_download.h"
 #include "screens/reading/view/reader_look.h"
 #include "ui/buttons.h"
 #include "ui/icons.h"
@@ -53,7 +53,7 @@ void ReaderLoadingPanel::showProgress(qint64 received, qint64 total)
     } else {
         m_progress->setRange(0, 0); // busy
     }
-    m_amount->setText(received > 0 || known ? ReaderDocument::amountText(received, total)
+    m_amount->setText(received > 0 || known ? BookDownload::amountText(received, total)
                                             : QStringLiteral("Conectando ao serviço VELIRA…"));
 }
 

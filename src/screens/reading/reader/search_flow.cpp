@@ -1,13 +1,13 @@
 #include "search_flow.h"
 
 #include "reader_search_bar.h"
-#include "screens/reading/view/pdf_page_view.h"
+#include "screens/reading/view/page_view.h"
 
 #include <QLineEdit>
 
 namespace velira {
 
-SearchFlow::SearchFlow(BookSearch &search, ReaderSearchBar &bar, PdfPageView &pages, QObject *parent)
+SearchFlow::SearchFlow(BookSearch &search, ReaderSearchBar &bar, PageView &pages, QObject *parent)
     : QObject(parent)
     , m_search(search)
     , m_bar(bar)

@@ -6,7 +6,7 @@
 
 namespace velira {
 
-class PdfPageView;
+class PageView;
 class ReaderSearchBar;
 
 // Searching as the reader sees it: what is typed in the search bar starts
@@ -17,7 +17,7 @@ class SearchFlow : public QObject
 {
     Q_OBJECT
 public:
-    SearchFlow(BookSearch &search, ReaderSearchBar &bar, PdfPageView &pages, QObject *parent = nullptr);
+    SearchFlow(BookSearch &search, ReaderSearchBar &bar, PageView &pages, QObject *parent = nullptr);
 
     // Shows the bar with the keyboard in its field.
     void open();
@@ -31,7 +31,7 @@ private:
 
     BookSearch &m_search;
     ReaderSearchBar &m_bar;
-    PdfPageView &m_pages;
+    PageView &m_pages;
     // Where the view stood after the last step through the hits.
     int m_pageAfterStep = -1;
 };

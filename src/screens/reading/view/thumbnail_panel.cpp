@@ -1,7 +1,7 @@
 #include "thumbnail_panel.h"
 
 #include "page_thumbnail_model.h"
-#include "pdf_page_view.h"
+#include "page_view.h"
 #include "ui/theme.h"
 
 #include <QKeyEvent>
@@ -120,15 +120,15 @@ std::pair<int, int> ThumbnailPanel::rowsInView() const
     return { first, last };
 }
 
-void ThumbnailPanel::showPagesOf(PdfPageView *pages)
+void ThumbnailPanel::showPagesOf(PageView *pages)
 {
     if (m_pages != pages) {
         if (m_pages)
             disconnect(m_pages->images(), nullptr, this, nullptr);
         if (m_pages)
-            disconnect(m_pages, &PdfPageView::pageSizesChanged, this, nullptr);
+            disconnect(m_pages, &PageView::pageSizesChanged, this, nullptr);
         m_pages = pages;
-        connect(pages, &PdfPageView::pageSizesChanged, this, [this] { showPagesOf(m_pages); });
+        connect(pages, &PageView::pageSizesChanged, this, [this] { showPagesOf(m_pages); });
         connect(pages->images(), &PageImageCache::imageReady, this, [this](const PageImageKey &key) {
             if (key.clip.isNull() && key.size == m_model->imageSize(key.page))
                 m_model->imageReady(key.page);

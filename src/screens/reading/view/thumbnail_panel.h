@@ -7,7 +7,7 @@
 namespace velira {
 
 class PageThumbnailModel;
-class PdfPageView;
+class PageView;
 struct PageImageKey;
 
 // The side panel of page thumbnails: a plain list view whose delegate paints
@@ -24,7 +24,7 @@ public:
     PageThumbnailModel *thumbnails() const { return m_model; }
 
     // Takes its images from `pages`, for the book it shows now.
-    void showPagesOf(PdfPageView *pages);
+    void showPagesOf(PageView *pages);
 
     // Marks `page` and keeps it in view.
     void setCurrentPage(int page);
@@ -49,7 +49,7 @@ private:
     void askForImages();
 
     PageThumbnailModel *m_model = nullptr;
-    QPointer<PdfPageView> m_pages;
+    QPointer<PageView> m_pages;
     bool m_asking = false;
     QColor m_ground { Qt::white };
 };

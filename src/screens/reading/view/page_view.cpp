@@ -1,4 +1,4 @@
-#include "pdf_page_view.h"
+#include "page_view.h"
 
 #include "page_keys.h"
 #include "page_painter.h"
@@ -28,7 +28,7 @@ constexpr int keptAround = 2;
 
 } // namespace
 
-PdfPageView::PdfPageView(QWidget *parent)
+PageView::PageView(QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_images(new PageImageCache(PageImageCache::defaultBudget, this))
     , m_touch(new TouchNavigation(this))
@@ -40,10 +40,10 @@ PdfPageView::PdfPageView(QWidget *parent)
     setAccessibleName(QStringLiteral("Páginas do livro"));
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
-    connect(m_images, &PageImageCache::imageReady, this, &PdfPageView::onImageReady);
-    connect(m_measurer, &PageMeasurer::sizesMeasured, this, &PdfPageView::applyPageSizes);
-    connect(m_measurer, &PageMeasurer::turnFound, this, &PdfPageView::pageTurnFound);
-    connect(m_touch, &TouchNavigation::panned, this, &PdfPageView::panBy);
+    connect(m_images, &PageImageCache::imageReady, this, &PageView::onImageReady);
+    connect(m_measurer, &PageMeasurer::sizesMeasured, this, &PageView::applyPageSizes);
+    connect(m_measurer, &PageMeasurer::turnFound, this, &PageView::pageTurnFound);
+    connect(m_touch, &TouchNavigation::panned, this, &PageView::panBy);
     connect(m_touch, &TouchNavigation::pinched, this,
             [this](qreal factor, QPointF centre) { zoomAround(m_layout.zoom() * factor, centre); });
     // Always there, so fitting the width never makes room for it afterwards.
@@ -52,9 +52,9 @@ PdfPageView::PdfPageView(QWidget *parent)
     horizontalScrollBar()->setSingleStep(lineStep);
 }
 
-PdfPageView::~PdfPageView() = default;
+PageView::~PageView() = default;
 
-void PdfPageView::setBook(std::shared_ptr<OpenBook> book)
+void PageView::setBook(std::shared_ptr<OpenBook> book)
 {
     m_book = std::move(book);
     if (m_book)
@@ -74,7 +74,7 @@ void PdfPageView::setBook(std::shared_ptr<OpenBook> book)
     requestNow();
 }
 
-void PdfPageView::applyPageSizes(const QList<QSizeF> &sizes)
+void PageView::applyPageSizes(const QList<QSizeF> &sizes)
 {
     bool same = sizes.size() == m_layout.pageCount();
     for (int page = 0; same && page < sizes.size(); ++page)
@@ -92,7 +92,7 @@ void PdfPageView::applyPageSizes(const QList<QSizeF> &sizes)
     Q_EMIT pageSizesChanged();
 }
 
-void PdfPageView::setPaper(Paper paper)
+void PageView::setPaper(Paper paper)
 {
     if (paper == m_paper)
         return;
@@ -111,7 +111,7 @@ void PdfPageView::setPaper(Paper paper)
     viewport()->update();
 }
 
-void PdfPageView::setAlsoWanted(const QList<PageImageKey> &keys)
+void PageView::setAlsoWanted(const QList<PageImageKey> &keys)
 {
     if (keys == m_alsoWanted)
         return;
@@ -119,22 +119,22 @@ void PdfPageView::setAlsoWanted(const QList<PageImageKey> &keys)
     requestVisible();
 }
 
-std::optional<int> PdfPageView::pageTurn(int page)
+std::optional<int> PageView::pageTurn(int page)
 {
     return m_measurer->turn(page);
 }
 
-bool PdfPageView::hasPageSizes() const
+bool PageView::hasPageSizes() const
 {
     return !m_measurer->sizesPending();
 }
 
-bool PdfPageView::isIdle() const
+bool PageView::isIdle() const
 {
     return m_images->isIdle() && m_measurer->isIdle();
 }
 
-void PdfPageView::setMarks(MarkLayer layer, const QList<PageMark> &marks)
+void PageView::setMarks(MarkLayer layer, const QList<PageMark> &marks)
 {
     QHash<int, QList<PageMark>> &byPage = m_marks[int(layer)];
     byPage.clear();
@@ -143,7 +143,7 @@ void PdfPageView::setMarks(MarkLayer layer, const QList<PageMark> &marks)
     viewport()->update();
 }
 
-QList<PageMark> PdfPageView::marks(MarkLayer layer) const
+QList<PageMark> PageView::marks(MarkLayer layer) const
 {
     QList<PageMark> all;
     for (const QList<PageMark> &onPage : m_marks[int(layer)])
@@ -151,7 +151,7 @@ QList<PageMark> PdfPageView::marks(MarkLayer layer) const
     return all;
 }
 
-std::pair<int, qreal> PdfPageView::topOfView() const
+std::pair<int, qreal> PageView::topOfView() const
 {
     if (m_layout.pageCount() == 0)
         return { 0, 0.0 };
@@ -163,7 +163,7 @@ std::pair<int, qreal> PdfPageView::topOfView() const
     return { page, std::max(0.0, (top - m_layout.pageRect(page).top()) / m_layout.pixelsPerPoint()) };
 }
 
-QRect PdfPageView::markRectInView(const PageMark &mark) const
+QRect PageView::markRectInView(const PageMark &mark) const
 {
     if (mark.page < 0 || mark.page >= m_layout.pageCount())
         return {};
@@ -172,7 +172,7 @@ QRect PdfPageView::markRectInView(const PageMark &mark) const
     return box.translated(page.topLeft()).toAlignedRect();
 }
 
-void PdfPageView::reveal(const PageMark &mark)
+void PageView::reveal(const PageMark &mark)
 {
     if (mark.page < 0 || mark.page >= m_layout.pageCount())
         return;
@@ -189,7 +189,7 @@ void PdfPageView::reveal(const PageMark &mark)
     viewport()->update();
 }
 
-void PdfPageView::goToPage(int page)
+void PageView::goToPage(int page)
 {
     if (m_layout.pageCount() == 0)
         return;
@@ -201,36 +201,36 @@ void PdfPageView::goToPage(int page)
     updateCurrentPage();
 }
 
-void PdfPageView::setZoom(qreal zoom)
+void PageView::setZoom(qreal zoom)
 {
     m_zoomMode = ZoomMode::Custom;
     relayout(zoom);
 }
 
-void PdfPageView::zoomIn()
+void PageView::zoomIn()
 {
     setZoom(m_layout.zoom() * zoomStep);
 }
 
-void PdfPageView::zoomOut()
+void PageView::zoomOut()
 {
     setZoom(m_layout.zoom() / zoomStep);
 }
 
-void PdfPageView::fitWidth()
+void PageView::fitWidth()
 {
     m_zoomMode = ZoomMode::FitWidth;
     relayout(m_layout.fitWidthZoom(viewport()->width()));
 }
 
-void PdfPageView::fitPage()
+void PageView::fitPage()
 {
     m_zoomMode = ZoomMode::FitPage;
     relayout(m_layout.fitPageZoom(std::max(0, m_currentPage), viewport()->size()));
     goToPage(m_currentPage);
 }
 
-void PdfPageView::zoomAround(qreal zoom, QPointF at)
+void PageView::zoomAround(qreal zoom, QPointF at)
 {
     if (m_layout.pageCount() == 0) {
         setZoom(zoom);
@@ -246,7 +246,7 @@ void PdfPageView::zoomAround(qreal zoom, QPointF at)
     scrollTo(after.y() - at.y());
 }
 
-void PdfPageView::panBy(QPointF delta)
+void PageView::panBy(QPointF delta)
 {
     QScrollBar *horizontal = horizontalScrollBar();
     QScrollBar *vertical = verticalScrollBar();
@@ -259,20 +259,20 @@ void PdfPageView::panBy(QPointF delta)
         m_touch->stop();
 }
 
-void PdfPageView::setBackdrop(const QColor &colour)
+void PageView::setBackdrop(const QColor &colour)
 {
     m_look.backdrop = colour;
     viewport()->update();
 }
 
-QRect PdfPageView::pageRectInView(int page) const
+QRect PageView::pageRectInView(int page) const
 {
     return m_layout.pageRect(page)
         .translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value())
         .toRect();
 }
 
-void PdfPageView::relayout(qreal zoom)
+void PageView::relayout(qreal zoom)
 {
     // Keep the same spot of the same page at the top of the view.
     const int anchorPage = m_layout.pageCount() > 0 ? m_layout.pageAt(verticalScrollBar()->value()) : -1;
@@ -298,13 +298,13 @@ void PdfPageView::relayout(qreal zoom)
     afterScroll();
 }
 
-void PdfPageView::scrollTo(qreal y)
+void PageView::scrollTo(qreal y)
 {
     verticalScrollBar()->setValue(int(std::round(y)));
     afterScroll();
 }
 
-void PdfPageView::afterScroll()
+void PageView::afterScroll()
 {
     if (!m_goingToPage)
         m_pinnedPage = -1;
@@ -313,7 +313,7 @@ void PdfPageView::afterScroll()
     viewport()->update();
 }
 
-void PdfPageView::updateCurrentPage()
+void PageView::updateCurrentPage()
 {
     const QScrollBar *bar = verticalScrollBar();
     const int page = m_layout.pageBeingRead(viewInContent(), m_pinnedPage,
@@ -324,7 +324,7 @@ void PdfPageView::updateCurrentPage()
     }
 }
 
-bool PdfPageView::isSharp() const
+bool PageView::isSharp() const
 {
     const auto [first, last] = visiblePages();
     const QRectF view = viewInContent();
@@ -338,29 +338,29 @@ bool PdfPageView::isSharp() const
     return m_layout.pageCount() > 0;
 }
 
-std::pair<int, int> PdfPageView::visiblePages() const
+std::pair<int, int> PageView::visiblePages() const
 {
     const int top = verticalScrollBar()->value();
     return m_layout.pagesBetween(top, top + viewport()->height());
 }
 
-QRectF PdfPageView::viewInContent() const
+QRectF PageView::viewInContent() const
 {
     return QRectF(horizontalScrollBar()->value(), verticalScrollBar()->value(), viewport()->width(),
                   viewport()->height());
 }
 
-void PdfPageView::requestVisible()
+void PageView::requestVisible()
 {
     // Once per turn of the event loop: layouts that follow each other within
     // one turn must not queue images that are stale before they start.
     if (m_requestScheduled)
         return;
     m_requestScheduled = true;
-    QMetaObject::invokeMethod(this, &PdfPageView::requestNow, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &PageView::requestNow, Qt::QueuedConnection);
 }
 
-void PdfPageView::requestNow()
+void PageView::requestNow()
 {
     m_requestScheduled = false;
     if (!m_book || m_layout.pageCount() == 0)
@@ -371,7 +371,7 @@ void PdfPageView::requestNow()
                    + m_alsoWanted);
 }
 
-void PdfPageView::onImageReady(const PageImageKey &key)
+void PageView::onImageReady(const PageImageKey &key)
 {
     m_measurer->measureTheRest();
     if (!m_fresh.contains(key.page))
@@ -379,7 +379,7 @@ void PdfPageView::onImageReady(const PageImageKey &key)
     viewport()->update(pageRectInView(key.page));
 }
 
-void PdfPageView::paintEvent(QPaintEvent *event)
+void PageView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), m_look.backdrop);
@@ -406,13 +406,13 @@ void PdfPageView::paintEvent(QPaintEvent *event)
     }
 }
 
-void PdfPageView::resizeEvent(QResizeEvent *event)
+void PageView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     refit();
 }
 
-void PdfPageView::refit()
+void PageView::refit()
 {
     switch (m_zoomMode) {
     case ZoomMode::FitWidth:
@@ -427,12 +427,12 @@ void PdfPageView::refit()
     }
 }
 
-void PdfPageView::scrollContentsBy(int, int)
+void PageView::scrollContentsBy(int, int)
 {
     afterScroll();
 }
 
-void PdfPageView::keyPressEvent(QKeyEvent *event)
+void PageView::keyPressEvent(QKeyEvent *event)
 {
     m_touch->stop();
     QScrollBar *vertical = verticalScrollBar();
@@ -457,7 +457,7 @@ void PdfPageView::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-void PdfPageView::wheelEvent(QWheelEvent *event)
+void PageView::wheelEvent(QWheelEvent *event)
 {
     m_touch->stop();
     if (event->modifiers() & Qt::ControlModifier) {
@@ -472,7 +472,7 @@ void PdfPageView::wheelEvent(QWheelEvent *event)
     QAbstractScrollArea::wheelEvent(event);
 }
 
-bool PdfPageView::viewportEvent(QEvent *event)
+bool PageView::viewportEvent(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::TouchBegin:

@@ -1,7 +1,7 @@
 // Fetching the book: the service's path, its limits and its failures.
 #include "reader_fixture.h"
+#include "screens/reading/book/book_download.h"
 #include "screens/reading/book/pdf_fetch.h"
-#include "screens/reading/book/reader_document.h"
 
 #include <QPdfDocument>
 #include <QSignalSpy>
@@ -25,11 +25,11 @@ QList<QByteArray> ownHeaders(const ReceivedRequest &request)
     return names;
 }
 
-bool settles(const ReaderDocument &document)
+bool settles(const BookDownload &document)
 {
     return QTest::qWaitFor([&] {
-        return document.state() == ReaderDocument::State::Ready
-            || document.state() == ReaderDocument::State::Failed;
+        return document.state() == BookDownload::State::Ready
+            || document.state() == BookDownload::State::Failed;
     });
 }
 
@@ -48,7 +48,7 @@ enum class Ending { Opens, Fails, Closed };
 
 Q_DECLARE_METATYPE(Ending)
 
-class TestReaderDocument : public QObject
+class TestBookDownload : public QObject
 {
     Q_OBJECT
 
@@ -81,11 +81,11 @@ private Q_SLOTS:
         if (!token.isEmpty()) {
             service.api.setToken(token);
         }
-        ReaderDocument document(service.api, service.api.readerUri(QStringLiteral("42")),
+        BookDownload document(service.api, service.api.readerUri(QStringLiteral("42")),
                                 service.api.authHeaders());
         document.load();
         QVERIFY(settles(document));
-        QCOMPARE(document.state(), ReaderDocument::State::Ready);
+        QCOMPARE(document.state(), BookDownload::State::Ready);
         QCOMPARE(document.document()->pageCount(), 2);
 
         QCOMPARE(service.server.receivedCount(), 1);
@@ -117,11 +117,11 @@ private Q_SLOTS:
         service.server.script("GET", readerPath, ScriptedReply::redirect(302, target.url("/book.pdf")));
         service.api.setToken(QStringLiteral("secret"));
 
-        ReaderDocument document(service.api, service.api.readerUri(QStringLiteral("1")),
+        BookDownload document(service.api, service.api.readerUri(QStringLiteral("1")),
                                 service.api.authHeaders());
         document.load();
         QVERIFY(settles(document));
-        QCOMPARE(document.state(), sameOrigin ? ReaderDocument::State::Ready : ReaderDocument::State::Failed);
+        QCOMPARE(document.state(), sameOrigin ? BookDownload::State::Ready : BookDownload::State::Failed);
         QCOMPARE(elsewhere.receivedCount(), 0);
         QCOMPARE(service.server.receivedCount(), sameOrigin ? 2 : 1);
         if (sameOrigin) {
@@ -134,15 +134,15 @@ private Q_SLOTS:
         ReaderService service;
         const QByteArray pdf = TestPdf::numbered(40).bytes();
         service.server.script("GET", readerPath, ReaderService::pdfReply(pdf).stalledAfter(pdf.size() / 2));
-        auto document = std::make_unique<ReaderDocument>(
+        auto document = std::make_unique<BookDownload>(
             service.api, service.api.readerUri(QStringLiteral("7")), service.api.authHeaders());
-        QSignalSpy progress(document.get(), &ReaderDocument::progressChanged);
+        QSignalSpy progress(document.get(), &BookDownload::progressChanged);
         document->load();
-        QCOMPARE(document->state(), ReaderDocument::State::Downloading);
+        QCOMPARE(document->state(), BookDownload::State::Downloading);
         QTRY_VERIFY(!progress.isEmpty() && progress.constLast().at(0).toLongLong() == pdf.size() / 2);
         QCOMPARE(progress.constLast().at(1).toLongLong(), pdf.size());
         QCOMPARE(document->received(), pdf.size() / 2);
-        QCOMPARE(ReaderDocument::amountText(document->received(), document->total()).endsWith(u" MB"), true);
+        QCOMPARE(BookDownload::amountText(document->received(), document->total()).endsWith(u" MB"), true);
 
         // Going away mid-transfer hangs up on the service.
         document.reset();
@@ -158,20 +158,20 @@ private Q_SLOTS:
         ReaderService service;
         const QByteArray good = TestPdf::numbered(3).bytes();
         service.server.scriptSequence("GET", readerPath, { reply, ReaderService::pdfReply(good) });
-        ReaderDocument document(service.api, service.api.readerUri(QStringLiteral("3")),
+        BookDownload document(service.api, service.api.readerUri(QStringLiteral("3")),
                                 service.api.authHeaders(), failureLimits());
-        QSignalSpy states(&document, &ReaderDocument::stateChanged);
+        QSignalSpy states(&document, &BookDownload::stateChanged);
         document.load();
         QVERIFY(settles(document));
-        QCOMPARE(document.state(), ReaderDocument::State::Failed);
+        QCOMPARE(document.state(), BookDownload::State::Failed);
         QCOMPARE(document.failureText(), message);
         QCOMPARE(document.document()->pageCount(), 0);
 
         // Trying again fetches again, and this time the book opens.
         document.load();
-        QCOMPARE(document.state(), ReaderDocument::State::Downloading);
+        QCOMPARE(document.state(), BookDownload::State::Downloading);
         QVERIFY(settles(document));
-        QCOMPARE(document.state(), ReaderDocument::State::Ready);
+        QCOMPARE(document.state(), BookDownload::State::Ready);
         QCOMPARE(document.document()->pageCount(), 3);
         QCOMPARE(service.server.receivedCount(), 2);
     }
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QFETCH(qint64, received);
         QFETCH(qint64, total);
         QFETCH(QString, text);
-        QCOMPARE(ReaderDocument::amountText(received, total), text);
+        QCOMPARE(BookDownload::amountText(received, total), text);
     }
 
     void signature_data()
@@ -249,7 +249,7 @@ private Q_SLOTS:
             released->append(bytes.size());
             *dirty += bytes.count('\0') != bytes.size() ? 1 : 0;
         };
-        auto document = std::make_unique<ReaderDocument>(
+        auto document = std::make_unique<BookDownload>(
             service.api, service.api.readerUri(QStringLiteral("3")), service.api.authHeaders(), limits);
         document->load();
         if (ending == Ending::Closed) {
@@ -259,7 +259,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(settles(*document));
             QCOMPARE(document->state(),
-                     ending == Ending::Opens ? ReaderDocument::State::Ready : ReaderDocument::State::Failed);
+                     ending == Ending::Opens ? BookDownload::State::Ready : BookDownload::State::Failed);
         }
         QVERIFY2(released->size() >= leastReleases, qPrintable(QString::number(released->size())));
         QCOMPARE(*dirty, 0);
@@ -279,5 +279,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReaderDocument)
-#include "test_reader_document.moc"
+QTEST_MAIN(TestBookDownload)
+#include "test_book_download.moc"

@@ -18,17 +18,17 @@ class PremiumApi;
 
 // The book being read: fetched into memory, opened from there, and wiped
 // when it goes. Nothing of it reaches the disk. Its identity is its address.
-class ReaderDocument : public QObject
+class BookDownload : public QObject
 {
     Q_OBJECT
 public:
     enum class State { Idle, Downloading, Ready, Failed };
     Q_ENUM(State)
 
-    ReaderDocument(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLimits limits = {},
+    BookDownload(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLimits limits = {},
                    QObject *parent = nullptr);
     // Closes the document and zeroes its bytes; a download under way is aborted.
-    ~ReaderDocument() override;
+    ~BookDownload() override;
 
     // Starts the download; again after a failure. Ignored while downloading
     // or once ready.
@@ -48,7 +48,7 @@ public:
     static QString amountText(qint64 received, qint64 total);
 
 Q_SIGNALS:
-    void stateChanged(velira::ReaderDocument::State state);
+    void stateChanged(velira::BookDownload::State state);
     void progressChanged(qint64 received, qint64 total);
 
 private:

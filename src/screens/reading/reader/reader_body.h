@@ -19,10 +19,10 @@ class QTreeView;
 
 namespace velira {
 
-class PdfPageView;
+class PageView;
 class PremiumApi;
 class ReadAloud;
-class ReaderDocument;
+class BookDownload;
 class ReaderFailurePanel;
 class ReaderLoadingPanel;
 class ReaderSearchBar;
@@ -30,21 +30,21 @@ class ReaderToolbar;
 class SearchFlow;
 class ThumbnailPanel;
 
-// The document view of the reader: fetches the book at an address with the
+// The body of the reader, its document view: fetches the book at an address with the
 // given headers, shows its progress or its failure (with a way to try
 // again), then the pages with page navigation, zoom, the book's outline and
 // search, the page thumbnails and the paper. Everything it fetches stays in
 // memory and is wiped when it goes.
-class PdfDocumentView : public QWidget
+class ReaderBody : public QWidget
 {
     Q_OBJECT
 public:
-    PdfDocumentView(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLimits limits = {},
+    ReaderBody(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLimits limits = {},
                     QWidget *parent = nullptr);
-    ~PdfDocumentView() override;
+    ~ReaderBody() override;
 
-    ReaderDocument &source() const { return *m_source; }
-    PdfPageView *pages() const { return m_pages; }
+    BookDownload &download() const { return *m_download; }
+    PageView *pages() const { return m_pages; }
     BookSearch *search() const { return m_search; }
     const QUrl &url() const;
 
@@ -73,7 +73,7 @@ private:
     void showPaper(Paper paper);
     void prepareReadAloud();
 
-    ReaderDocument *m_source = nullptr;
+    BookDownload *m_download = nullptr;
     QStackedWidget *m_states = nullptr;
     ReaderLoadingPanel *m_loading = nullptr;
     ReaderFailurePanel *m_failure = nullptr;
@@ -85,7 +85,7 @@ private:
     ThumbnailPanel *m_thumbnails = nullptr;
     // The window's choices of the run, known once the view is in a window.
     QPointer<ReaderPreferences> m_preferences;
-    PdfPageView *m_pages = nullptr;
+    PageView *m_pages = nullptr;
     BookSearch *m_search = nullptr;
     QPdfBookmarkModel *m_bookmarks = nullptr;
     ReadAloud *m_readAloud = nullptr;

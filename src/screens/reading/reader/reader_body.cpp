@@ -1,4 +1,4 @@
-#include "pdf_document_view.h"
+#include "reader_body.h"
 
 #include "paper_button.h"
 #include "reader_search_bar.h"
@@ -8,10 +8,10 @@
 #include "screens/reading/aloud/read_aloud.h"
 #include "screens/reading/aloud/read_aloud_controls.h"
 #include "screens/reading/aloud/read_aloud_follower.h"
+#include "screens/reading/book/book_download.h"
 #include "screens/reading/book/book_search.h"
-#include "screens/reading/book/reader_document.h"
 #include "screens/reading/pages/page_paper.h"
-#include "screens/reading/view/pdf_page_view.h"
+#include "screens/reading/view/page_view.h"
 #include "screens/reading/view/reader_preferences.h"
 #include "screens/reading/view/thumbnail_panel.h"
 #include "search_flow.h"
@@ -41,17 +41,17 @@ void addShortcut(QWidget *owner, const QKeySequence &keys, const std::function<v
 
 } // namespace
 
-PdfDocumentView::PdfDocumentView(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLimits limits,
+ReaderBody::ReaderBody(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLimits limits,
                                  QWidget *parent)
     : QWidget(parent)
-    , m_source(new ReaderDocument(api, std::move(url), std::move(headers), limits, this))
+    , m_download(new BookDownload(api, std::move(url), std::move(headers), limits, this))
     , m_search(new BookSearch(this))
 {
     setObjectName(QStringLiteral("pdfDocumentView"));
     setAutoFillBackground(true);
     m_loading = new ReaderLoadingPanel;
     m_failure = new ReaderFailurePanel;
-    connect(m_failure, &ReaderFailurePanel::retryRequested, m_source, &ReaderDocument::load);
+    connect(m_failure, &ReaderFailurePanel::retryRequested, m_download, &BookDownload::load);
     m_states = new QStackedWidget(this);
     m_states->addWidget(m_loading);
     m_states->addWidget(m_failure);
@@ -60,14 +60,14 @@ PdfDocumentView::PdfDocumentView(PremiumApi &api, QUrl url, HeaderList headers, 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_states);
 
-    connect(m_source, &ReaderDocument::stateChanged, this, &PdfDocumentView::showState);
-    connect(m_source, &ReaderDocument::progressChanged, m_loading, &ReaderLoadingPanel::showProgress);
+    connect(m_download, &BookDownload::stateChanged, this, &ReaderBody::showState);
+    connect(m_download, &BookDownload::progressChanged, m_loading, &ReaderLoadingPanel::showProgress);
     setBackdrop(readerPageLook().backdrop);
     showState();
-    m_source->load();
+    m_download->load();
 }
 
-PdfDocumentView::~PdfDocumentView()
+ReaderBody::~ReaderBody()
 {
     // Everything that reads the document lets go of it; the book itself
     // goes when the last page being drawn or searched lets go too.
@@ -76,12 +76,12 @@ PdfDocumentView::~PdfDocumentView()
     m_pages->setBook(nullptr);
 }
 
-const QUrl &PdfDocumentView::url() const
+const QUrl &ReaderBody::url() const
 {
-    return m_source->url();
+    return m_download->url();
 }
 
-QWidget *PdfDocumentView::buildReading()
+QWidget *ReaderBody::buildReading()
 {
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("readerPages"));
@@ -97,10 +97,10 @@ QWidget *PdfDocumentView::buildReading()
     m_outline->setMinimumWidth(180);
     m_bookmarks = new QPdfBookmarkModel(this);
     m_outline->setModel(m_bookmarks);
-    connect(m_outline, &QTreeView::activated, this, &PdfDocumentView::goToOutlineEntry);
-    connect(m_outline, &QTreeView::clicked, this, &PdfDocumentView::goToOutlineEntry);
+    connect(m_outline, &QTreeView::activated, this, &ReaderBody::goToOutlineEntry);
+    connect(m_outline, &QTreeView::clicked, this, &ReaderBody::goToOutlineEntry);
 
-    m_pages = new PdfPageView(panel);
+    m_pages = new PageView(panel);
     m_thumbnails = new ThumbnailPanel(panel);
     m_split = new QSplitter(Qt::Horizontal, panel);
     m_split->setChildrenCollapsible(false);
@@ -118,22 +118,22 @@ QWidget *PdfDocumentView::buildReading()
     column->addWidget(m_searchBar);
     column->addWidget(m_split, 1);
 
-    connect(m_pages, &PdfPageView::currentPageChanged, m_toolbar, &ReaderToolbar::showPage);
-    connect(m_pages, &PdfPageView::zoomChanged, m_toolbar, &ReaderToolbar::showZoom);
+    connect(m_pages, &PageView::currentPageChanged, m_toolbar, &ReaderToolbar::showPage);
+    connect(m_pages, &PageView::zoomChanged, m_toolbar, &ReaderToolbar::showZoom);
     connect(m_toolbar, &ReaderToolbar::pageRequested, this, [this](int page) {
         if (m_pages->currentPage() != page)
             m_pages->goToPage(page);
         m_pages->setFocus();
     });
-    connect(m_toolbar, &ReaderToolbar::zoomInRequested, m_pages, &PdfPageView::zoomIn);
-    connect(m_toolbar, &ReaderToolbar::zoomOutRequested, m_pages, &PdfPageView::zoomOut);
-    connect(m_toolbar, &ReaderToolbar::fitWidthRequested, m_pages, &PdfPageView::fitWidth);
-    connect(m_toolbar, &ReaderToolbar::fitPageRequested, m_pages, &PdfPageView::fitPage);
-    connect(m_toolbar, &ReaderToolbar::searchRequested, this, &PdfDocumentView::openSearch);
-    connect(m_toolbar, &ReaderToolbar::outlineToggled, this, &PdfDocumentView::setOutlineShown);
-    connect(m_toolbar, &ReaderToolbar::thumbnailsToggled, this, &PdfDocumentView::setThumbnailsShown);
-    connect(m_pages, &PdfPageView::currentPageChanged, m_thumbnails, &ThumbnailPanel::setCurrentPage);
-    connect(m_thumbnails, &ThumbnailPanel::pageChosen, m_pages, &PdfPageView::goToPage);
+    connect(m_toolbar, &ReaderToolbar::zoomInRequested, m_pages, &PageView::zoomIn);
+    connect(m_toolbar, &ReaderToolbar::zoomOutRequested, m_pages, &PageView::zoomOut);
+    connect(m_toolbar, &ReaderToolbar::fitWidthRequested, m_pages, &PageView::fitWidth);
+    connect(m_toolbar, &ReaderToolbar::fitPageRequested, m_pages, &PageView::fitPage);
+    connect(m_toolbar, &ReaderToolbar::searchRequested, this, &ReaderBody::openSearch);
+    connect(m_toolbar, &ReaderToolbar::outlineToggled, this, &ReaderBody::setOutlineShown);
+    connect(m_toolbar, &ReaderToolbar::thumbnailsToggled, this, &ReaderBody::setThumbnailsShown);
+    connect(m_pages, &PageView::currentPageChanged, m_thumbnails, &ThumbnailPanel::setCurrentPage);
+    connect(m_thumbnails, &ThumbnailPanel::pageChosen, m_pages, &PageView::goToPage);
     connect(m_toolbar, &ReaderToolbar::paperChosen, this, [this](Paper paper) {
         if (m_preferences)
             m_preferences->setPaper(paper);
@@ -157,7 +157,7 @@ QWidget *PdfDocumentView::buildReading()
     return panel;
 }
 
-void PdfDocumentView::setBackdrop(const QColor &colour)
+void ReaderBody::setBackdrop(const QColor &colour)
 {
     QPalette look = palette();
     look.setColor(QPalette::Window, colour);
@@ -165,20 +165,20 @@ void PdfDocumentView::setBackdrop(const QColor &colour)
     m_pages->setBackdrop(colour);
 }
 
-void PdfDocumentView::showState()
+void ReaderBody::showState()
 {
-    switch (m_source->state()) {
-    case ReaderDocument::State::Idle:
-    case ReaderDocument::State::Downloading:
-        m_loading->showProgress(m_source->received(), m_source->total());
+    switch (m_download->state()) {
+    case BookDownload::State::Idle:
+    case BookDownload::State::Downloading:
+        m_loading->showProgress(m_download->received(), m_download->total());
         m_states->setCurrentIndex(0);
         break;
-    case ReaderDocument::State::Failed:
-        m_failure->setText(m_source->failureText());
+    case BookDownload::State::Failed:
+        m_failure->setText(m_download->failureText());
         m_states->setCurrentIndex(1);
         m_failure->retryButton()->setFocus();
         break;
-    case ReaderDocument::State::Ready:
+    case BookDownload::State::Ready:
         // Shown first, so the pages are laid out once, at their real width.
         m_states->setCurrentIndex(2);
         documentReady();
@@ -187,9 +187,9 @@ void PdfDocumentView::showState()
     }
 }
 
-void PdfDocumentView::documentReady()
+void ReaderBody::documentReady()
 {
-    QPdfDocument *document = m_source->document();
+    QPdfDocument *document = m_download->document();
     m_toolbar->setPageCount(document->pageCount());
     m_bookmarks->setDocument(document);
     const bool hasOutline = m_bookmarks->rowCount() > 0;
@@ -198,15 +198,15 @@ void PdfDocumentView::documentReady()
     m_toolbar->outlineToggle()->setChecked(hasOutline && window()->width() >= 900);
     if (QLayout *panel = m_states->currentWidget()->layout())
         panel->activate(); // the outline's room is taken before the pages are fitted
-    m_pages->setBook(m_source->book());
+    m_pages->setBook(m_download->book());
     m_thumbnails->showPagesOf(m_pages);
-    m_search->setBook(m_source->book(), document->pageCount());
+    m_search->setBook(m_download->book(), document->pageCount());
     m_toolbar->showPage(m_pages->currentPage());
     m_toolbar->showZoom(m_pages->zoom());
     prepareReadAloud();
 }
 
-void PdfDocumentView::prepareReadAloud()
+void ReaderBody::prepareReadAloud()
 {
     // Made once the view is in its window: the speaker and the choices of
     // the run belong to the window.
@@ -226,27 +226,27 @@ void PdfDocumentView::prepareReadAloud()
         });
         m_toolbar->addTrailingWidget(controls);
     }
-    m_readAloud->setDocument(m_source->document());
+    m_readAloud->setDocument(m_download->document());
 }
 
-void PdfDocumentView::stopReading()
+void ReaderBody::stopReading()
 {
     if (m_readAloud)
         m_readAloud->stop();
 }
 
-void PdfDocumentView::openSearch()
+void ReaderBody::openSearch()
 {
-    if (m_source->state() == ReaderDocument::State::Ready)
+    if (m_download->state() == BookDownload::State::Ready)
         m_searchFlow->open();
 }
 
-bool PdfDocumentView::closeSearch()
+bool ReaderBody::closeSearch()
 {
     return m_searchFlow->close();
 }
 
-void PdfDocumentView::goToOutlineEntry(const QModelIndex &index)
+void ReaderBody::goToOutlineEntry(const QModelIndex &index)
 {
     // An entry without a destination has page -1: it leads nowhere.
     const QVariant page = index.data(int(QPdfBookmarkModel::Role::Page));
@@ -254,13 +254,13 @@ void PdfDocumentView::goToOutlineEntry(const QModelIndex &index)
         m_pages->goToPage(page.toInt());
 }
 
-void PdfDocumentView::setOutlineShown(bool shown)
+void ReaderBody::setOutlineShown(bool shown)
 {
     m_outline->setVisible(shown);
     fitSidePanels();
 }
 
-void PdfDocumentView::setThumbnailsShown(bool shown)
+void ReaderBody::setThumbnailsShown(bool shown)
 {
     m_thumbnails->setVisible(shown);
     fitSidePanels();
@@ -268,7 +268,7 @@ void PdfDocumentView::setThumbnailsShown(bool shown)
         m_thumbnails->setCurrentPage(std::max(0, m_pages->currentPage()));
 }
 
-void PdfDocumentView::fitSidePanels()
+void ReaderBody::fitSidePanels()
 {
     // The side panels keep a width the reader gave them; new ones get a
     // share, and the pages keep the rest.
@@ -282,18 +282,18 @@ void PdfDocumentView::fitSidePanels()
     m_split->setSizes({ outline, thumbnails, std::max(200, width() - outline - thumbnails) });
 }
 
-void PdfDocumentView::showEvent(QShowEvent *event)
+void ReaderBody::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // The paper is the window's choice for the run, so it is known only here.
     if (m_preferences)
         return;
     m_preferences = &ReaderPreferences::of(this);
-    connect(m_preferences, &ReaderPreferences::paperChanged, this, &PdfDocumentView::showPaper);
+    connect(m_preferences, &ReaderPreferences::paperChanged, this, &ReaderBody::showPaper);
     showPaper(m_preferences->paper());
 }
 
-void PdfDocumentView::showPaper(Paper paper)
+void ReaderBody::showPaper(Paper paper)
 {
     m_pages->setPaper(paper);
     m_toolbar->paperButton()->setPaper(paper);

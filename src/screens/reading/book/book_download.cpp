@@ -1,4 +1,4 @@
-#include "reader_document.h"
+#include "book_download.h"
 
 #include "open_book.h"
 #include "service/premium_api.h"
@@ -10,7 +10,7 @@
 
 namespace velira {
 
-ReaderDocument::ReaderDocument(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLimits limits,
+BookDownload::BookDownload(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLimits limits,
                                QObject *parent)
     : QObject(parent)
     , m_api(api)
@@ -21,13 +21,13 @@ ReaderDocument::ReaderDocument(PremiumApi &api, QUrl url, HeaderList headers, Pd
 {
 }
 
-ReaderDocument::~ReaderDocument()
+BookDownload::~BookDownload()
 {
     delete m_transfer;
     release();
 }
 
-QString ReaderDocument::amountText(qint64 received, qint64 total)
+QString BookDownload::amountText(qint64 received, qint64 total)
 {
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     const auto megabytes = [&](qint64 bytes) {
@@ -38,14 +38,14 @@ QString ReaderDocument::amountText(qint64 received, qint64 total)
     return megabytes(received) + QStringLiteral(" de ") + megabytes(total);
 }
 
-void ReaderDocument::load()
+void BookDownload::load()
 {
     if (m_state == State::Downloading || m_state == State::Ready)
         return;
     run();
 }
 
-QCoro::Task<> ReaderDocument::run()
+QCoro::Task<> BookDownload::run()
 {
     m_received = 0;
     m_total = -1;
@@ -53,7 +53,7 @@ QCoro::Task<> ReaderDocument::run()
     m_transfer = new QObject(this);
     setState(State::Downloading);
 
-    const QPointer<ReaderDocument> self(this);
+    const QPointer<BookDownload> self(this);
     const QPointer<QObject> transfer(m_transfer);
     const auto progress = [transfer, this](qint64 received, qint64 total) {
         if (!transfer)
@@ -83,17 +83,17 @@ QCoro::Task<> ReaderDocument::run()
         open(std::move(bytes));
 }
 
-QPdfDocument *ReaderDocument::document() const
+QPdfDocument *BookDownload::document() const
 {
     return m_book->document();
 }
 
-std::shared_ptr<OpenBook> ReaderDocument::book() const
+std::shared_ptr<OpenBook> BookDownload::book() const
 {
     return m_state == State::Ready ? m_book : nullptr;
 }
 
-void ReaderDocument::open(QByteArray bytes)
+void BookDownload::open(QByteArray bytes)
 {
     m_book = std::make_shared<OpenBook>();
     m_book->open(std::move(bytes));
@@ -108,20 +108,20 @@ void ReaderDocument::open(QByteArray bytes)
         fail(QStringLiteral("O arquivo desta obra está danificado e não pode ser aberto."));
 }
 
-void ReaderDocument::fail(const QString &text)
+void BookDownload::fail(const QString &text)
 {
     release();
     m_failure = text;
     setState(State::Failed);
 }
 
-void ReaderDocument::release()
+void BookDownload::release()
 {
     // The last owner closes the document and wipes the bytes.
     m_book = std::make_shared<OpenBook>();
 }
 
-void ReaderDocument::setState(State state)
+void BookDownload::setState(State state)
 {
     m_state = state;
     Q_EMIT stateChanged(state);

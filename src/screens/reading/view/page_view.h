@@ -24,7 +24,7 @@ class TouchNavigation;
 // near the view only; a large page is drawn in tiles of the part in view,
 // so memory stays bounded at every zoom. Marks (search hits, the sentence
 // read aloud) are laid over the pages here and nowhere else.
-class PdfPageView : public QAbstractScrollArea
+class PageView : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
@@ -33,8 +33,8 @@ public:
 
     static constexpr qreal zoomStep = 1.25;
 
-    explicit PdfPageView(QWidget *parent = nullptr);
-    ~PdfPageView() override;
+    explicit PageView(QWidget *parent = nullptr);
+    ~PageView() override;
 
     // Shows `book` from its first page, fit to width, and starts drawing
     // that page at once. nullptr clears. Only the first pages are measured
