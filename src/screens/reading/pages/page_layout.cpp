@@ -90,4 +90,22 @@ int PageLayout::pageBeingRead(const QRectF &view, int pinned, bool atEnd) const
     return page;
 }
 
+std::pair<int, qreal> PageLayout::spotAt(qreal top) const
+{
+    if (pageCount() == 0)
+        return { 0, 0.0 };
+    int page = pageAt(top);
+    if (pageRect(page).bottom() <= top && page + 1 < pageCount())
+        ++page;
+    return { page, std::max(0.0, (top - pageRect(page).top()) / pixelsPerPoint()) };
+}
+
+QRectF PageLayout::markRect(const PageMark &mark) const
+{
+    if (mark.page < 0 || mark.page >= pageCount())
+        return {};
+    return markRectOnPage(mark.bounds(), pointSize(mark.page), mark.turn, pixelsPerPoint())
+        .translated(pageRect(mark.page).topLeft());
+}
+
 } // namespace velira

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "page_marks.h"
+
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -37,6 +39,11 @@ public:
     // last page, even a short one; else the page that takes most of the
     // view, the first of equals. -1 when there are no pages.
     int pageBeingRead(const QRectF &view, int pinned, bool atEnd) const;
+    // The page at `top` (content coordinates) and how far down it `top` is,
+    // in points; in the gap above a page, that page from its top.
+    std::pair<int, qreal> spotAt(qreal top) const;
+    // Where `mark` lies, in content coordinates; null for a page not here.
+    QRectF markRect(const PageMark &mark) const;
 
     // Zoom that makes the widest page fill `viewportWidth`.
     qreal fitWidthZoom(int viewportWidth) const;

@@ -153,33 +153,21 @@ QList<PageMark> PageView::marks(MarkLayer layer) const
 
 std::pair<int, qreal> PageView::topOfView() const
 {
-    if (m_layout.pageCount() == 0)
-        return { 0, 0.0 };
-    const qreal top = verticalScrollBar()->value();
-    // In the gap above a page, that page from its top.
-    int page = m_layout.pageAt(top);
-    if (m_layout.pageRect(page).bottom() <= top && page + 1 < m_layout.pageCount())
-        ++page;
-    return { page, std::max(0.0, (top - m_layout.pageRect(page).top()) / m_layout.pixelsPerPoint()) };
+    return m_layout.spotAt(verticalScrollBar()->value());
 }
 
 QRect PageView::markRectInView(const PageMark &mark) const
 {
-    if (mark.page < 0 || mark.page >= m_layout.pageCount())
-        return {};
-    const QRectF page = QRectF(pageRectInView(mark.page));
-    const QRectF box = markRectOnPage(mark.bounds(), m_layout.pointSize(mark.page), mark.turn, m_layout.pixelsPerPoint());
-    return box.translated(page.topLeft()).toAlignedRect();
+    return m_layout.markRect(mark)
+        .translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value())
+        .toAlignedRect();
 }
 
 void PageView::reveal(const PageMark &mark)
 {
-    if (mark.page < 0 || mark.page >= m_layout.pageCount())
+    const QRectF box = m_layout.markRect(mark);
+    if (box.isNull())
         return;
-    const QRectF page = m_layout.pageRect(mark.page);
-    const QRectF box
-        = markRectOnPage(mark.bounds(), m_layout.pointSize(mark.page), mark.turn, m_layout.pixelsPerPoint())
-              .translated(page.topLeft());
     const qreal viewTop = verticalScrollBar()->value();
     if (box.top() < viewTop || box.bottom() > viewTop + viewport()->height())
         scrollTo(box.top() - viewport()->height() / 3.0);
