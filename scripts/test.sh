@@ -9,17 +9,27 @@
 # Arguments go to both CTest runs (e.g. -R test_brand).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+# Where the time went, a line a step, printed at the end.
+export VELIRA_STEP_TIMES="$(mktemp)"
+timed() {
+  local name="$1" began=$SECONDS status=0
+  shift
+  "$@" || status=$?
+  printf '%-44s %5d s%s\n' "$name" $((SECONDS - began)) "$([ $status -eq 0 ] || echo '  (failed)')" \
+    >>"$VELIRA_STEP_TIMES"
+  return $status
+}
+export -f timed
 started=$SECONDS
 
-./scripts/build.sh build -DVELIRA_WERROR=ON
+timed "packages" ./scripts/setup.sh
+timed "build (warnings as errors)" ./scripts/build.sh build -DVELIRA_WERROR=ON
 # -O1 keeps the instrumented build and its run quick; -g1 (line tables) is
 # enough for the sanitizers' stacks. No benchmarks there: they measure
 # nothing useful under instrumentation. Warnings are the first build's job
 # (instrumentation makes gcc's flow warnings unreliable).
-./scripts/build.sh build-asan -DVELIRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+timed "build with sanitizers" ./scripts/build.sh build-asan -DVELIRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVELIRA_BUILD_BENCHMARKS=OFF
-echo "== builds took $((SECONDS - started)) s"
 
 run_tests() {
   # A throwaway keyring for this run only.
@@ -28,7 +38,7 @@ run_tests() {
   printf '%s' "$HOME_KEYRING_PASSWORD" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
   local status=0
   echo "== tests"
-  ctest --test-dir build --output-on-failure -j2 "$@" || status=1
+  timed "tests" ctest --test-dir build --output-on-failure -j2 "$@" || status=1
   echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
   (
     # Every sanitizer finding fails its test. No leak check here: a flow
@@ -38,7 +48,7 @@ run_tests() {
     # leak. The fuzz run below checks leaks in the decoders.
     export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-    ctest --test-dir build-asan --output-on-failure -j2 "$@"
+    timed "tests with sanitizers" ctest --test-dir build-asan --output-on-failure -j2 "$@"
   ) || status=1
   return $status
 }
@@ -47,7 +57,10 @@ status=0
 dbus-run-session -- bash -c 'run_tests "$@"' run_tests "$@" || status=1
 
 echo "== fuzzing the answer decoders for 30 s"
-./scripts/fuzz.sh 30 || status=1
+timed "fuzzing (build and 30 s run)" ./scripts/fuzz.sh 30 || status=1
 
+echo "== where the time went"
+cat "$VELIRA_STEP_TIMES"
 echo "== test.sh took $((SECONDS - started)) s in all"
+rm -f "$VELIRA_STEP_TIMES"
 exit $status

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -165,6 +166,36 @@ private Q_SLOTS:
         for (const QList<QVariant> &signal : ready) {
             QVERIFY(last.contains(signal.first().value<PageImageKey>()));
         }
+    }
+
+    // Reading on past the budget: the page wanted longest ago goes, the
+    // ones just read stay.
+    void leastRecentlyWantedGoesFirst_data()
+    {
+        QTest::addColumn<QList<int>>("read"); // one page after another
+        QTest::addColumn<QList<int>>("held");
+        QTest::newRow("straight on") << QList<int> { 0, 1, 2, 3 } << QList<int> { 1, 2, 3 };
+        QTest::newRow("back to the first page") << QList<int> { 0, 1, 2, 0, 3 } << QList<int> { 0, 2, 3 };
+    }
+
+    void leastRecentlyWantedGoesFirst()
+    {
+        QFETCH(QList<int>, read);
+        QFETCH(QList<int>, held);
+        const auto image = [](int page) { return PageImageKey { page, QSize(600, 800), {}, 0 }; };
+        FakeDrawing drawing;
+        WorkerThread worker(QStringLiteral("pages"));
+        PageImageCache cache(3 * image(0).bytes());
+        cache.setRenderer(drawing.function(), &worker);
+        for (const int page : read) {
+            cache.want({ image(page) });
+            QTRY_VERIFY(cache.find(image(page)));
+            QTRY_VERIFY(cache.isIdle());
+        }
+        QList<int> pages = cache.pages();
+        std::sort(pages.begin(), pages.end());
+        QCOMPARE(pages, held);
+        QCOMPARE(cache.bytes(), cache.budget());
     }
 
     // Closing while a page is being drawn returns at once; the drawing's

@@ -150,6 +150,21 @@ bool touches(const QList<QRect> &areas, const QRect &block)
     return false;
 }
 
+// A white page with one picture on it: hues that change down the picture
+// and not across it, so every column of it is alike.
+QImage pageWithPicture(const QRect &picture)
+{
+    QImage page(400, 500, QImage::Format_ARGB32);
+    page.fill(Qt::white);
+    for (int y = picture.top(); y <= picture.bottom(); ++y) {
+        const qreal down = qreal(y - picture.top()) / picture.height();
+        const QRgb colour = QColor::fromHsvF(0.6 - 0.5 * down, 0.8, 0.4 + 0.5 * down).rgb();
+        for (int x = picture.left(); x <= picture.right(); ++x)
+            page.setPixel(x, y, colour);
+    }
+    return page;
+}
+
 } // namespace
 
 class TestPagePaper : public QObject
@@ -234,6 +249,42 @@ private Q_SLOTS:
         const QRect drawing = page.area(drawingBlock);
         QVERIFY(deltaE(meanWhere(page.image, after, drawing, 0, 255), ground) < 6);
         QVERIFY(contrast(meanWhere(page.image, after, drawing, 0, 100), ground) >= 3.0);
+    }
+
+    // A picture's box reaches its last column: that column is dimmed or
+    // tinted as the rest of the picture, and the white just past it takes
+    // the paper's ground.
+    void pictureEdges_data()
+    {
+        QTest::addColumn<Paper>("paper");
+        QTest::addColumn<QRect>("picture");
+        // Cells are 10 px on this page: an edge inside a cell, and one on a cell's last column.
+        QTest::newRow("Noite") << Paper::Night << QRect(100, 120, 118, 90);
+        QTest::newRow("Sépia") << Paper::Sepia << QRect(100, 120, 118, 90);
+        QTest::newRow("Noite, edge on a cell's edge") << Paper::Night << QRect(100, 120, 120, 90);
+    }
+
+    void pictureEdges()
+    {
+        QFETCH(Paper, paper);
+        QFETCH(QRect, picture);
+        const QImage page = pageWithPicture(picture);
+        QCOMPARE(pictureAreas(page), QList<QRect> { picture });
+        const QImage after = onPaper(page, paper);
+        const QColor ground = QColor::fromRgb(paperColours(paper).ground);
+        const auto at = [&after](int x, int y) { return after.pixelColor(x, y); };
+        for (int y = picture.top(); y <= picture.bottom(); ++y) {
+            QCOMPARE(at(picture.right(), y), at(picture.right() - 1, y));
+            QCOMPARE(at(picture.left(), y), at(picture.left() + 1, y));
+            const double change = deltaE(seen(page, picture.right(), y), seen(after, picture.right(), y));
+            QVERIFY2(change < 10, qPrintable(QStringLiteral("ΔE %1 on the last column").arg(change)));
+            QCOMPARE(at(picture.right() + 1, y), ground);
+            QCOMPARE(at(picture.left() - 1, y), ground);
+        }
+        for (int x = picture.left(); x <= picture.right(); ++x) {
+            QCOMPARE(at(x, picture.top() - 1), ground);
+            QCOMPARE(at(x, picture.bottom() + 1), ground);
+        }
     }
 
     void originalIsUntouched()

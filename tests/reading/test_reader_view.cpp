@@ -225,6 +225,64 @@ private Q_SLOTS:
         QVERIFY(pages->marks(MarkLayer::Search).isEmpty());
     }
 
+    // The reader stepped to the last hit, then went to another page by hand:
+    // Enter and F3 step to the first hit from that page on, their Shift
+    // forms to the last hit up to it. A hit on the page being read is the
+    // one meant either way.
+    void searchStepsFromPageReadByHand_data()
+    {
+        QTest::addColumn<int>("readPage");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("count");
+        const Qt::KeyboardModifiers back = Qt::ShiftModifier;
+        const Qt::KeyboardModifiers on = Qt::NoModifier;
+        QTest::newRow("back, from a hit's page") << 519 << Qt::Key_Return << back << 519 << u"2 de 3"_qs;
+        QTest::newRow("back, from between hits") << 600 << Qt::Key_F3 << back << 519 << u"2 de 3"_qs;
+        QTest::newRow("on, from a hit's page") << 99 << Qt::Key_F3 << on << 99 << u"1 de 3"_qs;
+        QTest::newRow("on, from between hits") << 600 << Qt::Key_Return << on << 899 << u"3 de 3"_qs;
+        QTest::newRow("back, before the first hit")
+            << 50 << Qt::Key_Return << back << 899 << u"Início do livro: de volta ao fim • 3 de 3"_qs;
+        QTest::newRow("on, after the last hit")
+            << 950 << Qt::Key_F3 << on << 99 << u"Fim do livro: de volta ao início • 1 de 3"_qs;
+    }
+
+    void searchStepsFromPageReadByHand()
+    {
+        QFETCH(int, readPage);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, page);
+        QFETCH(QString, count);
+        TestPdf book = TestPdf::numbered(1000);
+        for (const int hit : { 99, 519, 899 }) {
+            book.pages[hit].append(QStringLiteral("Uma agulha no palheiro."));
+        }
+        ServedReader reader(book.bytes());
+        PdfReaderScreen *screen = reader.screen;
+        QVERIFY(reader.ready());
+        PageView *pages = reader.pages();
+        BookSearch *search = screen->body()->search();
+        auto *field = screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
+        auto *shownCount = screen->findChild<QLabel *>(QStringLiteral("readerSearchCount"));
+        pages->goToPage(800);
+        QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("agulha"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(search->isComplete());
+        QCOMPARE(shownCount->text(), QStringLiteral("3 de 3"));
+        QCOMPARE(pages->currentPage(), 899);
+
+        pages->goToPage(readPage);
+        QTest::keyClick(field, key, modifiers);
+        QCOMPARE(pages->currentPage(), page);
+        QCOMPARE(shownCount->text(), count);
+        const PageMark &hit = search->hits().at(search->current());
+        QCOMPARE(hit.page, page);
+        QVERIFY(pages->viewport()->rect().contains(pages->markRectInView(hit)));
+    }
+
     // A drag of the scroll bar through the whole book and a few zoom steps
     // while the engine is busy: the places passed are never drawn, only
     // the pages finally in view at the final zoom; painting never waits.
@@ -540,6 +598,64 @@ private Q_SLOTS:
                                 .arg(before.y())
                                 .arg(after.x())
                                 .arg(after.y())));
+    }
+
+    // Two pinches one after the other: the second zooms by its own spread
+    // from where its fingers came down, however the first one ended; the
+    // pages never jump as it starts.
+    void pinchAfterPinch_data()
+    {
+        QTest::addColumn<int>("half"); // the second pinch's fingers from its centre, at the start
+        QTest::addColumn<QPoint>("moved"); // its centre from the first pinch's
+        QTest::newRow("narrower, same place") << 40 << QPoint(0, 0);
+        QTest::newRow("narrower, elsewhere") << 40 << QPoint(-150, 120);
+        QTest::newRow("wider, elsewhere") << 130 << QPoint(100, -80);
+    }
+
+    void pinchAfterPinch()
+    {
+        QFETCH(int, half);
+        QFETCH(QPoint, moved);
+        ServedReader reader(TestPdf::numbered(12).bytes());
+        QVERIFY(reader.ready());
+        PageView *pages = reader.pages();
+        pages->goToPage(3);
+        auto *touch = pages->findChild<TouchNavigation *>();
+        QWidget *surface = pages->viewport();
+        QPointingDevice *device = QTest::createTouchDevice();
+        const QPoint first(surface->width() / 2, surface->height() / 2);
+        const int step = 10; // each finger, each move
+        const auto pinch = [&](QPoint at, int from, int to) {
+            QTest::touchEvent(surface, device).press(0, at - QPoint(from, 0)).press(1, at + QPoint(from, 0));
+            for (int spread = from + step; spread <= to; spread += step) {
+                QTest::touchEvent(surface, device)
+                    .move(0, at - QPoint(spread, 0))
+                    .move(1, at + QPoint(spread, 0));
+            }
+            QTest::touchEvent(surface, device).release(0, at - QPoint(to, 0)).release(1, at + QPoint(to, 0));
+        };
+
+        const qreal start = pages->zoom();
+        pinch(first, 60, 90);
+        const qreal zoom = pages->zoom();
+        QVERIFY(std::abs(zoom / start - 1.5) < 0.01);
+        QSignalSpy pinched(touch, &TouchNavigation::pinched);
+        QSignalSpy panned(touch, &TouchNavigation::panned);
+        pinch(first + moved, half, half + 3 * step);
+
+        QVERIFY(!pinched.isEmpty());
+        const qreal opening = pinched.first().first().toReal();
+        QVERIFY2(std::abs(opening - qreal(half + step) / half) < 1e-9,
+                 qPrintable(QStringLiteral("first factor %1").arg(opening)));
+        for (const QList<QVariant> &pan : std::as_const(panned)) {
+            const QPointF delta = pan.first().toPointF();
+            QVERIFY2(std::hypot(delta.x(), delta.y()) <= step,
+                     qPrintable(QStringLiteral("jumped by %1,%2").arg(delta.x()).arg(delta.y())));
+        }
+        QCOMPARE(pinched.size(), 3);
+        const qreal expected = qreal(half + 3 * step) / half;
+        QVERIFY2(std::abs(pages->zoom() / zoom - expected) < 0.01,
+                 qPrintable(QStringLiteral("zoom grew %1 times").arg(pages->zoom() / zoom)));
     }
 };
 

@@ -99,6 +99,77 @@ private Q_SLOTS:
         }
     }
 
+    // Every title and abbreviation the splitter knows, one row each: a title
+    // is followed by a name, an abbreviation here by a number, and neither
+    // ends the sentence.
+    void shortenedWords_data()
+    {
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("sr") << u"O Sr. Almeida chegou cedo."_qs;
+        QTest::newRow("sra") << u"A Sra. Costa chegou cedo."_qs;
+        QTest::newRow("srta") << u"A Srta. Lima chegou cedo."_qs;
+        QTest::newRow("srs") << u"Os Srs. Almeida e Costa chegaram."_qs;
+        QTest::newRow("sras") << u"As Sras. Costa e Lima chegaram."_qs;
+        QTest::newRow("dr") << u"O Dr. Paulo saiu."_qs;
+        QTest::newRow("dra") << u"A Dra. Lúcia saiu."_qs;
+        QTest::newRow("drs") << u"Os Drs. Paulo e Rui saíram."_qs;
+        QTest::newRow("dras") << u"As Dras. Lúcia e Ana saíram."_qs;
+        QTest::newRow("prof") << u"O Prof. Mendes deu aula."_qs;
+        QTest::newRow("profa") << u"A Profa. Helena deu aula."_qs;
+        QTest::newRow("profs") << u"Os Profs. Mendes e Reis deram aula."_qs;
+        QTest::newRow("exmo") << u"Ao Exmo. Senhor Prefeito."_qs;
+        QTest::newRow("exma") << u"À Exma. Senhora Juíza."_qs;
+        QTest::newRow("sto") << u"Rezou a Sto. Antônio."_qs;
+        QTest::newRow("sta") << u"Foi a Sta. Catarina."_qs;
+        QTest::newRow("pe") << u"O Pe. Vieira pregou."_qs;
+        QTest::newRow("fr") << u"Frei Caneca, ou Fr. Joaquim, lutou."_qs;
+        QTest::newRow("gal") << u"O Gal. Osório venceu."_qs;
+        QTest::newRow("cel") << u"O Cel. Fontes mandou."_qs;
+        QTest::newRow("cap") << u"O Cap. Nunes obedeceu."_qs;
+        QTest::newRow("ten") << u"O Ten. Rocha marchou."_qs;
+        QTest::newRow("p") << u"Veja a p. 12 do livro."_qs;
+        QTest::newRow("pp") << u"Leia as pp. 10 a 20 hoje."_qs;
+        QTest::newRow("pág") << u"Veja a pág. 12 do livro."_qs;
+        QTest::newRow("págs") << u"Veja as págs. 12 e 13 do livro."_qs;
+        QTest::newRow("etc") << u"Trouxe pão, leite etc. 3 vezes por semana."_qs;
+        QTest::newRow("vol") << u"Está no vol. 2 da coleção."_qs;
+        QTest::newRow("vols") << u"Saíram os vols. 3 e 4 da coleção."_qs;
+        QTest::newRow("ed") << u"Saiu a ed. 2 revista."_qs;
+        QTest::newRow("fig") << u"Observe a fig. 4 abaixo."_qs;
+        QTest::newRow("figs") << u"Observe as figs. 4 e 5 abaixo."_qs;
+        QTest::newRow("ex") << u"Faça o ex. 7 da lista."_qs;
+        QTest::newRow("obs") << u"Leia a obs. 2 com cuidado."_qs;
+        QTest::newRow("n") << u"Mora na rua Sete, n. 45 fundos."_qs;
+        QTest::newRow("núm") << u"Saiu no núm. 8 da revista."_qs;
+        QTest::newRow("av") << u"Fica na Av. 9 de Julho."_qs;
+        QTest::newRow("tel") << u"Ligue para o tel. 3333-0000 amanhã."_qs;
+        QTest::newRow("séc") << u"Foi escrito no séc. 19 por um monge."_qs;
+        QTest::newRow("ltda") << u"Comprou na Silva Ltda. 3 livros."_qs;
+        QTest::newRow("cia") << u"Comprou na Souza & Cia. 3 livros."_qs;
+        QTest::newRow("op") << u"Ouviu a op. 27 de Chopin."_qs;
+        QTest::newRow("cit") << u"Ver Silva, op. cit. 45 e seguintes."_qs;
+        QTest::newRow("ibid") << u"Ver ibid. 32 e seguintes."_qs;
+        QTest::newRow("cf") << u"Há outra prova (cf. 14 acima)."_qs;
+        QTest::newRow("trad") << u"Usei a trad. 2 da editora."_qs;
+        QTest::newRow("org") << u"Ana Lima (org.) 2ª edição, 2010."_qs;
+        QTest::newRow("orgs") << u"Ana e Rui (orgs.) 3ª edição, 2012."_qs;
+        QTest::newRow("aprox") << u"Custou aprox. 200 reais."_qs;
+        QTest::newRow("min") << u"O prazo é de no min. 10 dias."_qs;
+        QTest::newRow("máx") << u"Cabem no máx. 40 pessoas."_qs;
+        QTest::newRow("caps") << u"Leia os caps. 3 e 4 hoje."_qs;
+        QTest::newRow("art") << u"Diz o art. 5 da lei."_qs;
+        QTest::newRow("arts") << u"Dizem os arts. 5 e 6 da lei."_qs;
+    }
+
+    void shortenedWords()
+    {
+        QFETCH(QString, sentence);
+        const QString text = sentence + u" Depois dormiu."_qs;
+        const QStringList said = pieces(text, splitSentences(text));
+        QCOMPARE(said.value(0), sentence);
+        QCOMPARE(said, (QStringList { sentence, u"Depois dormiu."_qs }));
+    }
+
     void spoken_data()
     {
         QTest::addColumn<QString>("text");

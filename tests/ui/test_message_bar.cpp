@@ -1,11 +1,58 @@
 #include "ui/message_bar.h"
 
+#include <QAccessible>
+#include <QAccessibleBridge>
 #include <QLabel>
+#include <QMetaEnum>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
 using namespace velira;
+
+namespace {
+
+// What assistive technology is told, as it would read it.
+struct Heard
+{
+    QAccessible::Event type;
+    QObject *object;
+    QAccessible::Role role;
+    QString name;
+};
+
+QList<Heard> *heard = nullptr;
+
+void listen(QAccessibleEvent *event)
+{
+    if (!heard)
+        return;
+    QAccessibleInterface *face = event->accessibleInterface();
+    heard->append({ event->type(), event->object(), face ? face->role() : QAccessible::NoRole,
+                    face ? face->text(QAccessible::Name) : QString() });
+}
+
+class ListeningBridge : public QAccessibleBridge
+{
+public:
+    void setRootObject(QAccessibleInterface *) override { }
+    void notifyAccessibilityUpdate(QAccessibleEvent *event) override { listen(event); }
+};
+
+} // namespace
+
+// Headless, no screen reader switches accessibility on, and Qt hands its
+// events only to the platform's bridges: this test plays one.
+class ListeningBridgePlugin : public QAccessibleBridgePlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QAccessibleBridgeFactoryInterface_iid FILE "listening_bridge.json")
+public:
+    QAccessibleBridge *create(const QString &) override { return new ListeningBridge; }
+};
+
+Q_IMPORT_PLUGIN(ListeningBridgePlugin)
 
 class TestMessageBar : public QObject
 {
@@ -15,6 +62,7 @@ private Q_SLOTS:
     void newMessageReplacesAndHidesAfterDuration();
     void helperFindsWindowBar();
     void helperCreatesBarWhenMissing();
+    void announcedAsAlert();
 };
 
 void TestMessageBar::standardDurationIsFourSeconds()
@@ -75,6 +123,47 @@ void TestMessageBar::helperCreatesBarWhenMissing()
     QCOMPARE(bar->parentWidget(), &window);
     QCOMPARE(bar->duration(), MessageBar::standardDuration);
     QCOMPARE(bar->text(), QStringLiteral("Não foi possível abrir este endereço."));
+}
+
+// A screen reader reads each message out as an alert named by its words,
+// the same words again included.
+void TestMessageBar::announcedAsAlert()
+{
+    QWidget window;
+    window.resize(420, 600);
+    auto *bar = new MessageBar(&window, 60s);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QList<Heard> events;
+    heard = &events;
+    // With a screen reader running, events go to the update handler instead.
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(listen);
+    const auto restore = qScopeGuard([&] {
+        QAccessible::installUpdateHandler(previous);
+        heard = nullptr;
+    });
+
+    const QStringList messages { QStringLiteral("Livro adicionado à sua Biblioteca VELIRA."),
+                                 QStringLiteral("Sem conexão com a internet."),
+                                 QStringLiteral("Sem conexão com a internet.") };
+    for (const QString &message : messages)
+        bar->showMessage(message);
+
+    QStringList alerts;
+    QStringList told;
+    const QMetaEnum kinds = QMetaEnum::fromType<QAccessible::Event>();
+    for (const Heard &event : std::as_const(events)) {
+        if (event.object != bar)
+            continue;
+        told.append(QStringLiteral("%1 \"%2\"").arg(QLatin1String(kinds.valueToKey(event.type)), event.name));
+        if (event.type == QAccessible::Alert) {
+            QCOMPARE(event.role, QAccessible::AlertMessage);
+            alerts.append(event.name);
+        }
+    }
+    QVERIFY2(alerts == messages,
+             qPrintable(QStringLiteral("the bar told: ") + told.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestMessageBar)
