@@ -8,7 +8,14 @@ set(VELIRA_VISITOR_EMAIL "visitante@velira.com.br" CACHE STRING
     "Address the assistant receives when nobody is logged in")
 set(VELIRA_BUILD_NUMBER "13" CACHE STRING "Build number of this build")
 set(VELIRA_TRUSTED_CA_FILE "" CACHE FILEPATH
-    "Optional PEM file of extra certificate authorities trusted for the service site (demo builds)")
+    "Optional PEM file of extra certificate authorities trusted for the service site")
+# The demo program, velira-leitor-demo, is the same program with these two
+# settings of its own (the local stand-in and its certificate authority);
+# scripts/demo.sh sets them. Left empty, no demo program is made.
+set(VELIRA_DEMO_SERVICE_SITE "" CACHE STRING
+    "Service site of the demo program (https://host:port); empty: no demo program")
+set(VELIRA_DEMO_TRUSTED_CA_FILE "" CACHE FILEPATH
+    "PEM file of the certificate authority the demo program trusts")
 
 if(NOT VELIRA_SERVICE_SITE MATCHES "^https://[^/]+$")
   message(FATAL_ERROR "VELIRA_SERVICE_SITE must be https://host[:port] without a path")
@@ -17,4 +24,12 @@ endif()
 set(VELIRA_TRUSTED_CA_PEM "")
 if(VELIRA_TRUSTED_CA_FILE)
   file(READ "${VELIRA_TRUSTED_CA_FILE}" VELIRA_TRUSTED_CA_PEM)
+endif()
+
+if(VELIRA_DEMO_SERVICE_SITE AND NOT VELIRA_DEMO_SERVICE_SITE MATCHES "^https://[^/]+$")
+  message(FATAL_ERROR "VELIRA_DEMO_SERVICE_SITE must be https://host[:port] without a path")
+endif()
+set(VELIRA_DEMO_TRUSTED_CA_PEM "")
+if(VELIRA_DEMO_TRUSTED_CA_FILE)
+  file(READ "${VELIRA_DEMO_TRUSTED_CA_FILE}" VELIRA_DEMO_TRUSTED_CA_PEM)
 endif()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the application against the local stand-in service, from a fresh
 # Debian 12 machine: installs the packages, builds the stand-in, makes its
-# certificate, builds a separate demo variant of the application that talks
-# to the stand-in and trusts that certificate (build-demo/; the normal build
-# keeps the production site), starts the stand-in and opens the window.
+# certificate, builds the demo program (build/src/app/velira-leitor-demo: the
+# application with the stand-in's site and certificate built in, in the same
+# build tree as the tests, so after them only the link is left), starts the
+# stand-in and opens the window.
 #
 # With a display the window stays until you close it. Without one the
 # application runs for a short while under Xvfb, a few screens are visited
@@ -19,7 +20,7 @@ STATE_DIR="$OUT/standin-state"
 STANDIN_LOG="$OUT/standin.log"
 SCREENS_DIR="$ROOT/out/demo-screens"
 STANDIN="$ROOT/build/tools/standin/velira-standin"
-APP="$ROOT/build-demo/src/app/velira-leitor"
+APP="$ROOT/build/src/app/velira-leitor-demo"
 # The window's own size (VeliraPremiumApp::sizeHint); the virtual screen of
 # the headless run matches it so the screenshots show the window alone.
 WINDOW_W=1180
@@ -27,6 +28,21 @@ WINDOW_H=800
 JOBS="$(nproc 2>/dev/null || echo 2)"
 
 say() { printf '\n== %s\n' "$*"; }
+
+# Where the time went to the window, a line a step.
+STEP_TIMES=""
+STARTED=$SECONDS
+timed() {
+  local name="$1" began=$SECONDS
+  shift
+  "$@"
+  STEP_TIMES+="$(printf '%-36s %5d s' "$name" $((SECONDS - began)))"$'\n'
+}
+times_to_window() {
+  say "Where the time went"
+  printf '%s' "$STEP_TIMES"
+  printf '%-36s %5d s\n' "to the window, in all" $((SECONDS - STARTED))
+}
 
 banner() {
   local admin="build/tools/standin/velira-standin admin --state out/demo/standin-state"
@@ -66,11 +82,11 @@ trap 'exit 130' INT TERM
 banner
 
 say "Installing the Debian packages"
-./scripts/setup.sh
+timed "packages" ./scripts/setup.sh
 
 say "Building the stand-in (build/)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target velira-standin -j"$JOBS"
+timed "stand-in" cmake --build build --target velira-standin -j"$JOBS"
 
 say "Making the stand-in's certificate (out/demo/tls/)"
 mkdir -p "$OUT"
@@ -86,11 +102,12 @@ while port_taken "$PORT"; do
 done
 SITE="https://127.0.0.1:$PORT"
 
-say "Building the demo application for $SITE (build-demo/)"
-cmake -S . -B build-demo -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELIRA_BUILD_TESTS=OFF -DVELIRA_BUILD_BENCHMARKS=OFF \
-  -DVELIRA_SERVICE_SITE="$SITE" -DVELIRA_TRUSTED_CA_FILE="$CA_FILE" >/dev/null
-cmake --build build-demo --target velira-leitor -j"$JOBS"
+say "Building the demo program for $SITE (build/src/app/velira-leitor-demo)"
+# The same build tree as the tests: after them only the demo's settings are
+# compiled and the program linked.
+timed "demo program: configure" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELIRA_DEMO_SERVICE_SITE="$SITE" -DVELIRA_DEMO_TRUSTED_CA_FILE="$CA_FILE" >/dev/null
+timed "demo program: build and link" cmake --build build --target velira-leitor-demo -j"$JOBS"
 
 say "Starting the stand-in on $SITE (log: out/demo/standin.log)"
 "$STANDIN" --port "$PORT" --cert "$TLS_DIR/server.pem" --key "$TLS_DIR/server.key" \
@@ -204,6 +221,7 @@ headless_visit() {
 }
 
 if [ -z "${DISPLAY:-}" ]; then
+  times_to_window
   say "No display: running under Xvfb, screenshots go to out/demo-screens/"
   rm -rf "$SCREENS_DIR"
   mkdir -p "$SCREENS_DIR"
@@ -222,6 +240,7 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "Screenshots saved in out/demo-screens/."
 else
   banner
+  times_to_window
   say "Opening the window; close it to stop the demo"
   "$APP"
 fi

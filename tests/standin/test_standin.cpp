@@ -11,6 +11,7 @@
 #include "standin_launcher.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void coversAndPages_data();
     void coversAndPages();
     void assistantConversation();
+    void assistantRecommendsFromCatalog_data();
+    void assistantRecommendsFromCatalog();
     void contactFlagIsCounted();
     void logsHoldNoSecrets();
 
@@ -71,6 +74,7 @@ private:
     Answer get(const std::string &path, const std::string &token = {});
     Answer post(const std::string &path, const std::string &body, const std::string &token = {});
     std::string login(const char *email, const char *code);
+    Answer askAssistant(const QString &question);
     std::pair<int, QString> admin(const QStringList &command);
     bool resetService();
     json catalog(const std::string &token = {});
@@ -152,6 +156,13 @@ std::string StandinTest::login(const char *email, const char *code)
         return {};
     m_tokens.push_back(object.at("token").get<std::string>());
     return m_tokens.back();
+}
+
+Answer StandinTest::askAssistant(const QString &question)
+{
+    return post(
+        "/api/author-assistant.php",
+        json { { "message", question.toStdString() }, { "email", "visitante@velira.com.br" } }.dump());
 }
 
 std::pair<int, QString> StandinTest::admin(const QStringList &command)
@@ -598,6 +609,131 @@ void StandinTest::assistantConversation()
     QCOMPARE(post(path, "{\"message\": ").status, 400);
     QCOMPARE(ask("   ", "").status, 422);
     QCOMPARE(post(path, R"({"message": ["lista"]})").status, 422);
+}
+
+void StandinTest::assistantRecommendsFromCatalog_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("picks"); // titles, in the reply's order
+    QTest::addColumn<QString>("category"); // what every pick's category holds
+    QTest::addColumn<QString>("says"); // for the replies that are not picks
+
+    const QString fallback = QStringLiteral("Ainda não sei responder a isso com segurança.");
+    const QString longTitle = QStringLiteral("Memórias de uma Biblioteca Itinerante que Atravessou o Sertão "
+                                             "em Busca de Leitores Esquecidos pelo Tempo");
+
+    QTest::newRow("what suits me") << "qual livro combina comigo?"
+                                   << QStringList { "Jardim das Horas Lentas", "Receitas para Dias Nublados",
+                                                    "A Última Estação de Trem" }
+                                   << QString() << QString();
+    QTest::newRow("romance") << "me indique um romance"
+                             << QStringList { "Jardim das Horas Lentas", "O Inventário das Pequenas Coisas",
+                                              longTitle }
+                             << "romance" << QString();
+    QTest::newRow("poetry") << "tem algum livro de poesia?"
+                            << QStringList { "Cadernos de Outono", "Poemas para Guardar no Bolso" }
+                            << "poesia" << QString();
+    QTest::newRow("suspense, upper case")
+        << "QUERO UM SUSPENSE" << QStringList { "A Última Estação de Trem" } << "suspense" << QString();
+    QTest::newRow("children") << "Me recomende livros infantis"
+                              << QStringList { "Histórias para Ler em Voz Alta",
+                                               "A Menina que Colecionava Nuvens" }
+                              << "infantojuvenil" << QString();
+    QTest::newRow("finances, no accent")
+        << "me indique um livro de financas"
+        << QStringList { "Finanças da Vida Simples", "Orçamento em Família", "Investir Sem Medo" }
+        << "finanças" << QString();
+    QTest::newRow("memoirs") << "Tem livro de memórias?" << QStringList { longTitle } << "memórias"
+                             << QString();
+    QTest::newRow("shorter") << "Quero algo mais curto"
+                             << QStringList { "A Menina que Colecionava Nuvens",
+                                              "Poemas para Guardar no Bolso", "Contos da Varanda" }
+                             << QString() << QString();
+    QTest::newRow("shorter romance") << "Quero um romance mais curto"
+                                     << QStringList { "O Inventário das Pequenas Coisas", "Mar de Cartas",
+                                                      "O Último Verão na Fazenda" }
+                                     << "romance" << QString();
+    QTest::newRow("finances, not a book question")
+        << "Quero organizar minhas finanças" << QStringList() << QString()
+        << "ele ensina a montar um orçamento em três passos";
+    QTest::newRow("a book that does not open")
+        << "Comprei um livro e o PDF não abre" << QStringList() << QString()
+        << "Os livros comprados aparecem na sua Biblioteca VELIRA";
+    QTest::newRow("orders") << "Onde vejo meus pedidos?" << QStringList() << QString() << "\"Meus pedidos\"";
+    QTest::newRow("club") << "Como funciona o clube?" << QStringList() << QString()
+                          << "O Clube VELIRA reúne leituras coletivas mensais";
+    QTest::newRow("greeting") << "Boa noite!" << QStringList() << QString()
+                              << "Olá! Sou o Assistente VELIRA.";
+    QTest::newRow("nonsense") << "xyzzy plugh quux" << QStringList() << QString() << fallback;
+    QTest::newRow("out of reach") << "Qual é a capital da França?" << QStringList() << QString() << fallback;
+}
+
+void StandinTest::assistantRecommendsFromCatalog()
+{
+    QFETCH(QString, question);
+    QFETCH(QStringList, picks);
+    QFETCH(QString, category);
+    QFETCH(QString, says);
+
+    // What the stand-in serves: title -> (author, category); no author is the house author.
+    std::map<QString, std::pair<QString, QString>> served;
+    for (const json &book : catalog().value("books", json::array())) {
+        auto text = [&](const char *key, const char *fallback) {
+            const QString value = QString::fromStdString(book.value(key, std::string()));
+            return value.isEmpty() ? QString::fromUtf8(fallback) : value;
+        };
+        served[text("title", "")] = { text("author", "Helena Varela Lima"), text("category", "") };
+    }
+    QVERIFY(served.size() > 20);
+
+    const Answer answer = askAssistant(question);
+    QCOMPARE(answer.status, 200);
+    // The application decodes exactly these keys.
+    const auto object = nlohmann::ordered_json::parse(answer.body, nullptr, false);
+    QVERIFY(object.is_object());
+    std::vector<std::string> keys;
+    for (const auto &[key, value] : object.items())
+        keys.push_back(key);
+    QCOMPARE(keys, (std::vector<std::string> { "reply", "session_id", "suggestions", "disclosure" }));
+    QVERIFY(object.at("reply").is_string());
+    QVERIFY(object.at("session_id").is_string());
+    QVERIFY(QString::fromStdString(object.at("disclosure").get<std::string>())
+                .startsWith("Resposta automática do Assistente Virtual VELIRA."));
+    QVERIFY(object.at("suggestions").is_array());
+    QVERIFY(!object.at("suggestions").empty() && object.at("suggestions").size() <= 3);
+    for (const auto &suggestion : object.at("suggestions"))
+        QVERIFY(suggestion.is_string() && !suggestion.get<std::string>().empty());
+
+    const QString reply = QString::fromStdString(object.at("reply").get<std::string>());
+    QStringList lines;
+    for (const QString &line : reply.split(u'\n'))
+        if (line.startsWith(u'•'))
+            lines << line;
+    QCOMPARE(lines.size(), picks.size());
+    for (qsizetype i = 0; i < picks.size(); ++i) {
+        const auto book = served.find(picks[i]);
+        QVERIFY2(book != served.end(), qPrintable(picks[i] + " is not served"));
+        QVERIFY2(lines[i].contains('"' + picks[i] + '"'), qPrintable(lines[i]));
+        QVERIFY2(lines[i].contains(book->second.first), qPrintable(lines[i]));
+        QVERIFY2(book->second.second.contains(category, Qt::CaseInsensitive),
+                 qPrintable(book->second.second));
+    }
+    if (!says.isEmpty())
+        QVERIFY2(reply.contains(says), qPrintable(reply));
+
+    // The same question, the same answer: tests and screenshots stay put.
+    const json again = askAssistant(question).object();
+    QCOMPARE(again.value("reply", ""), object.at("reply").get<std::string>());
+    QCOMPARE(again.value("suggestions", json()), json(object.at("suggestions")));
+
+    // Every suggestion after picks leads on to more picks.
+    if (picks.isEmpty())
+        return;
+    for (const auto &suggestion : object.at("suggestions")) {
+        const std::string next
+            = askAssistant(QString::fromStdString(suggestion.get<std::string>())).object().value("reply", "");
+        QVERIFY2(next.find("\n•") != std::string::npos, suggestion.get<std::string>().c_str());
+    }
 }
 
 void StandinTest::contactFlagIsCounted()

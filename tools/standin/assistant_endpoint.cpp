@@ -1,10 +1,11 @@
 #include "assistant_endpoint.h"
 
+#include "book_advisor.h"
 #include "credentials.h"
 #include "http_json.h"
 #include "service_state.h"
 
-#include <cctype>
+#include <algorithm>
 #include <stdexcept>
 
 namespace velira::standin {
@@ -16,17 +17,6 @@ namespace {
 constexpr std::size_t kKeptConversations = 5000;
 constexpr std::size_t kLongestQuestion = 4000;
 constexpr std::size_t kLongestContact = 20000;
-
-// A keyword counts at the start of a word, so "oi" does not match "noite".
-bool mentions(const std::string &text, const std::string &keyword)
-{
-    for (auto at = text.find(keyword); at != std::string::npos; at = text.find(keyword, at + 1)) {
-        const unsigned char before = at == 0 ? ' ' : static_cast<unsigned char>(text[at - 1]);
-        if (!std::isalnum(before) && before < 0x80)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -54,17 +44,18 @@ ordered_json AssistantDesk::answer(const std::string &question, const std::strin
 {
     const AssistantScript script = m_state.assistantScript();
     const std::string folded = foldForMatching(question);
-    const CannedReply *chosen = &script.fallback;
+    const CannedReply *canned = nullptr;
     for (const auto &candidate : script.replies) {
-        for (const auto &keyword : candidate.keywords) {
-            if (!keyword.empty() && mentions(folded, keyword)) {
-                chosen = &candidate;
-                break;
-            }
-        }
-        if (chosen != &script.fallback)
+        const auto &keywords = candidate.keywords;
+        if (std::any_of(keywords.begin(), keywords.end(),
+                        [&](const auto &k) { return mentionsWord(folded, k); })) {
+            canned = &candidate;
             break;
+        }
     }
+    // Asking for a book wins over the canned replies, even one about finances.
+    const auto picks = adviseBooks(script.advice, m_state.books(), folded, canned != nullptr);
+    const CannedReply *chosen = picks ? &*picks : canned ? canned : &script.fallback;
     return ordered_json { { "reply", chosen->reply },
                           { "session_id", conversationFor(sessionId) },
                           { "suggestions", chosen->suggestions },

@@ -13,8 +13,8 @@ namespace velira::standin {
 
 class ServiceState;
 
-// Canned answers chosen by keywords of the question, and the conversation
-// identifiers they hand out.
+// Picks from the catalogue or canned answers, chosen by keywords of the
+// question, and the conversation identifiers they hand out.
 class AssistantDesk
 {
 public:

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -50,6 +51,16 @@ std::string textAt(const ordered_json &object, const char *key, const fs::path &
     return it->get<std::string>();
 }
 
+std::string optionalTextAt(const ordered_json &object, const char *key, const fs::path &file)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return {};
+    if (!it->is_string())
+        fail(file, std::string("\"") + key + "\" must be a text");
+    return it->get<std::string>();
+}
+
 std::vector<std::string> textList(const ordered_json &object, const char *key, const fs::path &file)
 {
     std::vector<std::string> out;
@@ -80,6 +91,10 @@ std::vector<Book> loadBooks(const fs::path &file)
                 if (!value.is_number_integer() || value.get<int>() < 1 || value.get<int>() > 2000)
                     fail(file, "\"_pdf_pages\" must be a whole number from 1 to 2000");
                 book.pdfPages = value.get<int>();
+            } else if (key == "_pitch") {
+                if (!value.is_string() || value.get<std::string>().empty())
+                    fail(file, "\"_pitch\" must be a non-empty text");
+                book.pitch = value.get<std::string>();
             } else if (!key.starts_with('_')) {
                 book.record[key] = value;
             }
@@ -158,6 +173,47 @@ CannedReply readReply(const ordered_json &entry, const fs::path &file)
     return reply;
 }
 
+std::vector<std::string> foldedList(const ordered_json &object, const char *key, const fs::path &file)
+{
+    std::vector<std::string> out;
+    for (const auto &text : textList(object, key, file))
+        if (auto folded = foldForMatching(text); !folded.empty())
+            out.push_back(std::move(folded));
+    return out;
+}
+
+BookAdvice readAdvice(const ordered_json &root, const fs::path &file)
+{
+    const auto it = root.find("recommendations");
+    if (it == root.end() || !it->is_object())
+        fail(file, "a \"recommendations\" object is needed");
+    const ordered_json &entry = *it;
+    BookAdvice advice;
+    advice.keywords = foldedList(entry, "keywords", file);
+    advice.shorterKeywords = foldedList(entry, "shorter_keywords", file);
+    advice.intro = textAt(entry, "intro", file);
+    advice.genreIntro = textAt(entry, "genre_intro", file);
+    advice.shorterIntro = textAt(entry, "shorter_intro", file);
+    advice.shorterGenreIntro = textAt(entry, "shorter_genre_intro", file);
+    advice.line = textAt(entry, "line", file);
+    advice.closing = textAt(entry, "closing", file);
+    advice.shorterSuggestion = optionalTextAt(entry, "shorter_suggestion", file);
+    for (const auto &item : arrayAt(entry, "genres", file)) {
+        if (!item.is_object())
+            fail(file, "every genre must be an object");
+        Genre genre;
+        genre.name = textAt(item, "name", file);
+        genre.keywords = foldedList(item, "keywords", file);
+        genre.categories = foldedList(item, "categories", file);
+        genre.suggestion = textAt(item, "suggestion", file);
+        genre.shorterSuggestion = optionalTextAt(item, "shorter_suggestion", file);
+        if (genre.keywords.empty() || genre.categories.empty())
+            fail(file, "genre \"" + genre.name + "\" needs \"keywords\" and \"categories\"");
+        advice.genres.push_back(std::move(genre));
+    }
+    return advice;
+}
+
 AssistantScript loadAssistant(const fs::path &file)
 {
     const auto root = readJsonFile(file);
@@ -168,6 +224,7 @@ AssistantScript loadAssistant(const fs::path &file)
         fail(file, "a \"fallback\" reply is needed");
     script.fallback = readReply(root.at("fallback"), file);
     script.disclosure = textAt(root, "disclosure", file);
+    script.advice = readAdvice(root, file);
     return script;
 }
 
@@ -239,6 +296,18 @@ std::string foldForMatching(std::string_view text)
         if (c.category() != QChar::Mark_NonSpacing)
             out.append(c.toLower());
     return out.toStdString();
+}
+
+bool mentionsWord(std::string_view text, std::string_view keyword)
+{
+    if (keyword.empty())
+        return false;
+    for (auto at = text.find(keyword); at != std::string_view::npos; at = text.find(keyword, at + 1)) {
+        const unsigned char before = at == 0 ? ' ' : static_cast<unsigned char>(text[at - 1]);
+        if (!std::isalnum(before) && before < 0x80)
+            return true;
+    }
+    return false;
 }
 
 } // namespace velira::standin

@@ -17,6 +17,7 @@ struct Book
     std::string id; // text form of "id", else "item_id"
     nlohmann::ordered_json record; // the keys the service sends, "{site}" not yet filled in
     int pdfPages = 0; // pages of the generated PDF; 0 when the book has none
+    std::string pitch; // "_pitch": why to read it, in a few words, for the assistant
 };
 
 struct Account
@@ -36,11 +37,37 @@ struct CannedReply
     std::vector<std::string> suggestions;
 };
 
+struct Genre
+{
+    std::string name; // as the replies say it
+    std::vector<std::string> keywords; // naming it in a question; folded
+    std::vector<std::string> categories; // words beginning a book's category; folded
+    std::string suggestion; // a question asking for it
+    std::string shorterSuggestion; // asking for shorter books of it; may be empty
+};
+
+// Picks from the catalogue. Texts with "{genre}", "{title}", "{author}" and
+// "{why}" have them filled in.
+struct BookAdvice
+{
+    std::vector<std::string> keywords; // a question asking for a book; folded
+    std::vector<std::string> shorterKeywords; // ... for a short one; folded
+    std::vector<Genre> genres; // the first one a question names narrows the picks
+    std::string intro;
+    std::string genreIntro;
+    std::string shorterIntro;
+    std::string shorterGenreIntro;
+    std::string line;
+    std::string closing;
+    std::string shorterSuggestion;
+};
+
 struct AssistantScript
 {
     std::vector<CannedReply> replies;
     CannedReply fallback;
     std::string disclosure;
+    BookAdvice advice;
 };
 
 struct SampleData
@@ -69,5 +96,9 @@ std::string lowerAscii(std::string_view text);
 
 // Lower case without accents, so "Finanças" matches the keyword "financas".
 std::string foldForMatching(std::string_view text);
+
+// Whether `keyword` begins a word of `text` (both folded), so "oi" does not
+// match "noite".
+bool mentionsWord(std::string_view text, std::string_view keyword);
 
 } // namespace velira::standin

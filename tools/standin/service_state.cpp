@@ -160,6 +160,12 @@ std::optional<Book> ServiceState::book(std::string_view id) const
     return book ? std::optional(*book) : std::nullopt;
 }
 
+std::vector<Book> ServiceState::books() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_data->books;
+}
+
 std::vector<Book> ServiceState::readableBooks() const
 {
     std::lock_guard lock(m_mutex);

@@ -45,6 +45,8 @@ public:
     ReadDecision readAccess(const std::string &reader, std::string_view bookId) const;
 
     std::optional<Book> book(std::string_view id) const;
+    // Every book of the catalogue, in its order.
+    std::vector<Book> books() const;
     // Books with a PDF that some reader may open now.
     std::vector<Book> readableBooks() const;
     AssistantScript assistantScript() const;
