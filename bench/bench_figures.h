@@ -3,10 +3,32 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
+#include <QTimer>
 
 #include <algorithm>
+
+// Waits until `done`, looking after every event (and at least every 2 ms),
+// at most `timeoutMs`. For timings: QTest::qWaitFor sleeps up to 10 ms
+// between its looks, which a timing would count.
+template<typename Done>
+bool waitPrecisely(Done done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.start(2);
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
 
 inline double median(QList<double> values)
 {

@@ -40,7 +40,7 @@ QList<double> turnThroughBook(PageView *pages)
         QElapsedTimer turn;
         turn.start();
         QTest::keyClick(pages, Qt::Key_Right);
-        (void)QTest::qWaitFor([&] { return pages->isSharp() && pages->currentPage() == page; }, 10000);
+        (void)waitPrecisely([&] { return pages->isSharp() && pages->currentPage() == page; }, 10000);
         turns.append(turn.nsecsElapsed() / 1e6);
     }
     return turns;
