@@ -35,6 +35,15 @@ QPointF spotOnPage(PageView *pages, int page, QPointF at)
     return { (at.x() - rect.left()) / rect.width(), (at.y() - rect.top()) / rect.height() };
 }
 
+// A thousand pages with "agulha" on pages 100, 520 and 900.
+TestPdf needleBook()
+{
+    TestPdf book = TestPdf::numbered(1000);
+    for (const int page : { 99, 519, 899 })
+        book.pages[page].append(QStringLiteral("Uma agulha no palheiro."));
+    return book;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(velira::MarkLayer)
@@ -154,11 +163,7 @@ private Q_SLOTS:
     // before the search has reached it; the window answers all along.
     void searchLongBook()
     {
-        TestPdf book = TestPdf::numbered(1000);
-        for (const int page : { 99, 519, 899 }) {
-            book.pages[page].append(QStringLiteral("Uma agulha no palheiro."));
-        }
-        ServedReader reader(book.bytes());
+        ServedReader reader(needleBook().bytes());
         PdfReaderScreen *screen = reader.screen;
         QVERIFY(reader.ready());
         PageView *pages = reader.pages();
@@ -255,11 +260,7 @@ private Q_SLOTS:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(int, page);
         QFETCH(QString, count);
-        TestPdf book = TestPdf::numbered(1000);
-        for (const int hit : { 99, 519, 899 }) {
-            book.pages[hit].append(QStringLiteral("Uma agulha no palheiro."));
-        }
-        ServedReader reader(book.bytes());
+        ServedReader reader(needleBook().bytes());
         PdfReaderScreen *screen = reader.screen;
         QVERIFY(reader.ready());
         PageView *pages = reader.pages();
