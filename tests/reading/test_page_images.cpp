@@ -71,6 +71,18 @@ bool holdsAll(const PageImageCache &cache, const QList<PageImageKey> &keys)
     return true;
 }
 
+// What the held images really take, counted from the images themselves.
+qint64 heldBytes(const PageImageCache &cache)
+{
+    qint64 bytes = 0;
+    for (const int page : cache.pages()) {
+        for (const PageImageKey &key : cache.keysOfPage(page)) {
+            bytes += cache.find(key)->sizeInBytes();
+        }
+    }
+    return bytes;
+}
+
 } // namespace
 
 class TestPageImages : public QObject
@@ -109,8 +121,10 @@ private Q_SLOTS:
             cache.want(wanted);
             QTRY_VERIFY(
                 holdsAll(cache, pageImagesOf(layout, layout.pageAt(view.center().y()), view, 1.0, 0)));
-            QVERIFY2(cache.bytes() <= cache.budget(), qPrintable(QString::number(cache.bytes())));
-            peak = std::max(peak, cache.bytes());
+            const qint64 held = heldBytes(cache);
+            QVERIFY2(held <= cache.budget(), qPrintable(QString::number(held)));
+            QCOMPARE(cache.bytes(), held);
+            peak = std::max(peak, held);
             qint64 wantedBytes = 0;
             for (const PageImageKey &key : wanted) {
                 wantedBytes += key.bytes();
@@ -195,7 +209,30 @@ private Q_SLOTS:
         QList<int> pages = cache.pages();
         std::sort(pages.begin(), pages.end());
         QCOMPARE(pages, held);
-        QCOMPARE(cache.bytes(), cache.budget());
+        QCOMPARE(heldBytes(cache), cache.budget());
+    }
+
+    // The paper changed and changed back while a page was drawn: the
+    // drawing for the old paper is dropped, and the page is drawn again
+    // rather than left blank.
+    void paperBackWhileDrawing()
+    {
+        FakeDrawing drawing;
+        drawing.gate = std::make_shared<QSemaphore>();
+        WorkerThread worker(QStringLiteral("pages"));
+        PageImageCache cache;
+        cache.setRenderer(drawing.function(), &worker);
+        const auto onPaper = [](quint32 variant) { return PageImageKey { 0, QSize(600, 800), {}, variant }; };
+        cache.want({ onPaper(0) });
+        drawing.started->acquire();
+        for (const quint32 variant : { 1u, 2u, 0u }) {
+            cache.setTreatment(variant, [](QImage image, const PageImageKey &) { return image; });
+            cache.want({ onPaper(variant) });
+        }
+        drawing.gate->release(100);
+        QTRY_VERIFY(cache.find(onPaper(0)));
+        QTRY_VERIFY(cache.isIdle());
+        QVERIFY(cache.find(onPaper(0)));
     }
 
     // Closing while a page is being drawn returns at once; the drawing's

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMutex>
-#include <QSet>
+#include <QHash>
 
 #include <optional>
 
@@ -17,7 +17,9 @@ struct PageImageCache::Shared
     QMutex mutex;
     QList<PageImageKey> queue;
     std::optional<PageImageKey> drawing;
-    QSet<PageImageKey> delivering; // drawn, on their way back
+    quint64 drawingGeneration = 0;
+    // Drawn, on their way back, with the generation they were drawn for.
+    QHash<PageImageKey, quint64> delivering;
     bool working = false;
     quint64 run = 0; // of the drawing job started last; an older one stops
     quint64 generation = 0;
@@ -95,9 +97,15 @@ void PageImageCache::want(const QList<PageImageKey> &keys)
     }
     {
         QMutexLocker lock(&m_shared->mutex);
-        // Under way or on its way back: not asked for twice.
-        missing.removeIf([this](const PageImageKey &key) {
-            return m_shared->delivering.contains(key) || m_shared->drawing == key;
+        // Under way or on its way back: not asked for twice. One drawn for
+        // an older generation (the paper changed and back) would be dropped
+        // on arrival, so it is asked for again.
+        const quint64 generation = m_shared->generation;
+        missing.removeIf([this, generation](const PageImageKey &key) {
+            const auto delivering = m_shared->delivering.constFind(key);
+            if (delivering != m_shared->delivering.cend() && *delivering == generation)
+                return true;
+            return m_shared->drawing == key && m_shared->drawingGeneration == generation;
         });
         m_shared->queue = missing;
     }
@@ -147,12 +155,13 @@ void PageImageCache::drawQueued(const std::shared_ptr<Shared> &shared, quint64 r
             render = shared->render;
             treatment = shared->treatment;
             generation = shared->generation;
+            shared->drawingGeneration = generation;
         }
         QImage image = render(key);
         if (treatment && !image.isNull())
             image = treatment(std::move(image), key);
         QMutexLocker lock(&shared->mutex);
-        shared->delivering.insert(key);
+        shared->delivering.insert(key, generation);
         // The functions' copies go back with the image: what they hold (the
         // open book) is let go on the user-interface thread.
         QMetaObject::invokeMethod(
@@ -163,7 +172,10 @@ void PageImageCache::drawQueued(const std::shared_ptr<Shared> &shared, quint64 r
                 treatment = {};
                 {
                     QMutexLocker lock(&shared->mutex);
-                    shared->delivering.remove(key);
+                    // A drawing of the same key for a newer generation may be on its way too.
+                    const auto delivering = shared->delivering.constFind(key);
+                    if (delivering != shared->delivering.cend() && *delivering == generation)
+                        shared->delivering.erase(delivering);
                 }
                 if (PageImageCache *owner = shared->owner)
                     owner->accept(key, generation, std::move(image));
