@@ -378,6 +378,36 @@ private Q_SLOTS:
         QVERIFY(!tree->isVisible());
     }
 
+    // Escape in the page field or a side panel gives the keyboard back to
+    // the pages; only an Escape on the pages closes the reader.
+    void escapeLeavesFieldsAndPanelsFirst_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("page field") << QStringLiteral("readerPageField");
+        QTest::newRow("outline") << QStringLiteral("readerOutline");
+        QTest::newRow("thumbnails") << QStringLiteral("readerThumbnails");
+    }
+
+    void escapeLeavesFieldsAndPanelsFirst()
+    {
+        QFETCH(QString, place);
+        ServedReader reader(bookWithOutline().bytes());
+        QVERIFY(reader.ready());
+        PdfReaderScreen *screen = reader.screen;
+        if (place == QStringLiteral("readerThumbnails")) {
+            child<QToolButton>(screen, "readerThumbnailsToggle")->click();
+        }
+        auto *widget = screen->findChild<QWidget *>(place);
+        QVERIFY(widget && widget->isVisible());
+        widget->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget() == widget || widget->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(reader.shown.stack->depth(), 1);
+        QCOMPARE(QApplication::focusWidget(), reader.pages());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(reader.shown.stack->depth(), 0);
+    }
+
     void noOutlineNoPanel()
     {
         ServedReader reader(TestPdf::numbered(3).bytes());

@@ -68,12 +68,14 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
     column->addWidget(m_strip);
     column->addWidget(m_view, 1);
 
-    // Escape first closes the search; Alt+Left belongs to the page stack (a
-    // second binding of the same key would leave both silent).
+    // Escape first leaves the page field or a side panel, then closes the
+    // search, and only then the reader (whose book goes with it); Alt+Left
+    // belongs to the page stack (a second binding of the same key would
+    // leave both silent).
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
-        if (!m_view->closeSearch())
+        if (!m_view->returnToPages() && !m_view->closeSearch())
             requestClose();
     });
     applyLook();

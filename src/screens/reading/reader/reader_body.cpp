@@ -16,6 +16,7 @@
 #include "screens/reading/view/thumbnail_panel.h"
 #include "search_flow.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -239,6 +240,21 @@ void ReaderBody::openSearch()
 {
     if (m_download->state() == BookDownload::State::Ready)
         m_searchFlow->open();
+}
+
+bool ReaderBody::returnToPages()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (!focus || !m_pages || !m_pages->isVisible())
+        return false;
+    for (const QWidget *place : { m_toolbar->pageField(), static_cast<QWidget *>(m_outline),
+                                  static_cast<QWidget *>(m_thumbnails) }) {
+        if (focus == place || place->isAncestorOf(focus)) {
+            m_pages->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ReaderBody::closeSearch()

@@ -54,6 +54,9 @@ public:
     void openSearch();
     // Closes the search bar and clears its marks; false when it was not open.
     bool closeSearch();
+    // Gives the keyboard back to the pages from the page field, the outline
+    // or the thumbnails; false when it was not in one of them.
+    bool returnToPages();
 
     ThumbnailPanel *thumbnails() const { return m_thumbnails; }
     // Nothing is read aloud from this book any more.

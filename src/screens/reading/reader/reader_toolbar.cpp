@@ -84,6 +84,11 @@ void ReaderToolbar::addTrailingWidget(QWidget *widget)
     widget->show(); // now, not on the layout's next turn
 }
 
+QWidget *ReaderToolbar::pageField() const
+{
+    return m_pageField;
+}
+
 void ReaderToolbar::setPageCount(int count)
 {
     const QSignalBlocker quiet(m_pageField);

@@ -29,6 +29,7 @@ public:
     QToolButton *outlineToggle() const { return m_outlineToggle; }
     QToolButton *thumbnailsToggle() const { return m_thumbnailsToggle; }
     PaperButton *paperButton() const { return m_paper; }
+    QWidget *pageField() const;
     // Adds `widget` at the end of the bar, before the search's switch.
     void addTrailingWidget(QWidget *widget);
 
