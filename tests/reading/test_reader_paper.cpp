@@ -65,9 +65,19 @@ QList<int> thumbnailsHeld(PageView *pages, ThumbnailPanel *panel)
     return held;
 }
 
+// The rows the list itself lays in its viewport, top to bottom.
+std::pair<int, int> rowsOnScreen(ThumbnailPanel *panel)
+{
+    const QRect view = panel->viewport()->rect();
+    const QModelIndex top = panel->indexAt(QPoint(view.center().x(), view.top()));
+    const QModelIndex bottom = panel->indexAt(QPoint(view.center().x(), view.bottom()));
+    const int count = panel->model()->rowCount();
+    return { top.isValid() ? top.row() : 0, bottom.isValid() ? bottom.row() : count - 1 };
+}
+
 bool rowsInViewDrawn(PageView *pages, ThumbnailPanel *panel)
 {
-    const auto [first, last] = panel->rowsInView();
+    const auto [first, last] = rowsOnScreen(panel);
     const QList<int> held = thumbnailsHeld(pages, panel);
     for (int page = first; page <= last; ++page) {
         if (!held.contains(page))
@@ -206,7 +216,7 @@ private Q_SLOTS:
 
         const auto check = [&] {
             QTRY_VERIFY(rowsInViewDrawn(pages, panel));
-            const auto [first, last] = panel->rowsInView();
+            const auto [first, last] = rowsOnScreen(panel);
             QVERIFY(last - first < 20);
             const auto [pageFirst, pageLast] = std::pair(pages->currentPage() - 3, pages->currentPage() + 3);
             for (const int page : thumbnailsHeld(pages, panel)) {
@@ -236,10 +246,50 @@ private Q_SLOTS:
         check();
         pages->goToPage(800);
         QTRY_VERIFY(panel->thumbnails()->currentPage() == 800);
-        const auto [from, to] = panel->rowsInView();
+        const auto [from, to] = rowsOnScreen(panel);
         QVERIFY(from <= 800 && 800 <= to);
         QCOMPARE(panel->currentIndex().row(), 800);
         check();
+    }
+
+    // A book whose first or last page lies sideways: rows are laid out,
+    // drawn and asked for alike, so the thumbnails in view have their images
+    // and each fits its row.
+    void thumbnailsOfPagesOfTwoShapes_data()
+    {
+        QTest::addColumn<int>("sideways");
+        QTest::newRow("landscape cover") << 0;
+        QTest::newRow("fold-out at the end") << 299;
+    }
+
+    void thumbnailsOfPagesOfTwoShapes()
+    {
+        QFETCH(int, sideways);
+        TestPdf pdf = TestPdf::numbered(300);
+        pdf.landscape = { sideways };
+        ServedReader reader(pdf.bytes());
+        QVERIFY(reader.ready());
+        PageView *pages = reader.pages();
+        child<QToolButton>(reader.screen, "readerThumbnailsToggle")->click();
+        auto *panel = child<ThumbnailPanel>(reader.screen, "readerThumbnails");
+        QVERIFY(panel->isVisible());
+        panel->verticalScrollBar()->setValue(panel->verticalScrollBar()->maximum() / 2);
+        // Pages measured after opening (a far page's shape comes later)
+        // leave the panel where the reader scrolled it.
+        const int scrolled = panel->verticalScrollBar()->value();
+        Q_EMIT pages->pageSizesChanged();
+        QCoreApplication::processEvents();
+        QCOMPARE(panel->verticalScrollBar()->value(), scrolled);
+        const QModelIndex centre = panel->indexAt(panel->viewport()->rect().center());
+        QVERIFY(centre.isValid() && centre.row() > 100 && centre.row() < 200);
+        QTRY_VERIFY(!centre.data(Qt::DecorationRole).value<QImage>().isNull());
+        QTRY_VERIFY(rowsInViewDrawn(pages, panel));
+        for (const int row : { 0, centre.row(), 299 }) {
+            const QModelIndex index = panel->model()->index(row, 0);
+            const QSize image = index.data(PageThumbnailModel::ImageSizeRole).toSize() / panel->devicePixelRatioF();
+            QVERIFY2(panel->visualRect(index).height() > image.height(), qPrintable(QString::number(row)));
+            QVERIFY(panel->visualRect(index).width() >= image.width());
+        }
     }
 
     void thumbnailsGoToPages()
@@ -279,7 +329,7 @@ private Q_SLOTS:
         // Hidden again from the toolbar's shortcut: its images go with the
         // pages out of view.
         QTRY_VERIFY(rowsInViewDrawn(pages, panel));
-        const int shownFirst = panel->rowsInView().first;
+        const int shownFirst = rowsOnScreen(panel).first;
         QVERIFY(thumbnailsHeld(pages, panel).contains(shownFirst));
         QTest::keyClick(pages, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(!panel->isVisible());

@@ -1,8 +1,17 @@
 #include "page_thumbnail_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velira {
+
+namespace {
+
+// A strip many times taller than wide would make every row as tall; it is
+// fitted narrower instead.
+constexpr qreal maxRatio = 2.0;
+
+} // namespace
 
 PageThumbnailModel::PageThumbnailModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -11,8 +20,20 @@ PageThumbnailModel::PageThumbnailModel(QObject *parent)
 
 void PageThumbnailModel::setPages(const QList<QSizeF> &pointSizes)
 {
-    beginResetModel();
+    // The same pages measured again keep their rows, and the list its place.
+    const bool samePages = !m_sizes.isEmpty() && pointSizes.size() == m_sizes.size();
+    if (!samePages)
+        beginResetModel();
     m_sizes = pointSizes;
+    m_tallest = 0;
+    for (const QSizeF &points : pointSizes) {
+        if (!points.isEmpty())
+            m_tallest = std::max(m_tallest, std::min(maxRatio, points.height() / points.width()));
+    }
+    if (samePages) {
+        Q_EMIT dataChanged(index(0), index(int(m_sizes.size()) - 1), { ImageSizeRole, Qt::DecorationRole });
+        return;
+    }
     m_currentPage = pointSizes.isEmpty() ? -1 : 0;
     endResetModel();
 }
@@ -31,12 +52,21 @@ void PageThumbnailModel::setImageWidth(int width)
     imageReady(-1);
 }
 
+QSize PageThumbnailModel::slotSize() const
+{
+    if (m_tallest <= 0)
+        return {};
+    return QSize(m_imageWidth, int(std::lround(m_imageWidth * m_tallest)));
+}
+
 QSize PageThumbnailModel::imageSize(int page) const
 {
     const QSizeF points = m_sizes.value(page);
     if (points.isEmpty())
         return {};
-    return QSize(m_imageWidth, int(std::lround(m_imageWidth * points.height() / points.width())));
+    const QSize slot = slotSize();
+    const QSizeF fitted = points.scaled(QSizeF(slot), Qt::KeepAspectRatio);
+    return QSize(std::max(1, int(std::lround(fitted.width()))), std::max(1, int(std::lround(fitted.height()))));
 }
 
 void PageThumbnailModel::setCurrentPage(int page)

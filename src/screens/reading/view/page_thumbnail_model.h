@@ -28,9 +28,14 @@ public:
     // The pages' sizes in points; an empty list clears.
     void setPages(const QList<QSizeF> &pointSizes);
     void setLookup(Lookup lookup);
-    // The width of every thumbnail in device pixels.
+    // The width of the box every thumbnail is fitted in, device pixels.
     void setImageWidth(int width);
     int imageWidth() const { return m_imageWidth; }
+    // The box every row holds, whatever its page's shape: a list of rows of
+    // one height needs no page measured, and a wide cover or a fold-out
+    // fits the same rows as the pages around it.
+    QSize slotSize() const;
+    // `page`'s image, fitted in the slot.
     QSize imageSize(int page) const;
 
     int currentPage() const { return m_currentPage; }
@@ -46,6 +51,7 @@ public:
 
 private:
     QList<QSizeF> m_sizes;
+    qreal m_tallest = 0; // of the pages' height-to-width ratios, at most maxRatio
     Lookup m_lookup;
     int m_imageWidth = 120;
     int m_currentPage = -1;

@@ -25,19 +25,26 @@ public:
     {
     }
 
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        // Every row as tall as the first page, so the view never measures the rest.
-        const QSize image = index.data(PageThumbnailModel::ImageSizeRole).toSize() / m_panel->devicePixelRatioF();
-        return QSize(image.width() + 2 * margin, image.height() + labelHeight + 2 * margin);
+        return rowSize(m_panel);
+    }
+
+    // Every row the same: the list's uniform sizes take one row for all.
+    static QSize rowSize(const ThumbnailPanel *panel)
+    {
+        const QSize slot = panel->thumbnails()->slotSize() / panel->devicePixelRatioF();
+        return QSize(slot.width() + 2 * margin, slot.height() + labelHeight + 2 * margin);
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         painter->save();
         const QSize logical = index.data(PageThumbnailModel::ImageSizeRole).toSize() / m_panel->devicePixelRatioF();
+        const QSize slot = m_panel->thumbnails()->slotSize() / m_panel->devicePixelRatioF();
         const QRect frame(option.rect.left() + (option.rect.width() - logical.width()) / 2,
-                          option.rect.top() + margin, logical.width(), logical.height());
+                          option.rect.top() + margin + (slot.height() - logical.height()) / 2, logical.width(),
+                          logical.height());
         const QColor gold = QColor::fromRgba(Theme::accentGold);
         if (option.state & QStyle::State_Selected)
             painter->fillRect(option.rect.adjusted(2, 2, -2, -2), QColor(255, 255, 255, 28));
@@ -57,7 +64,8 @@ public:
         QFont font = option.font;
         font.setBold(current);
         painter->setFont(font);
-        painter->drawText(QRect(option.rect.left(), frame.bottom() + 3, option.rect.width(), labelHeight),
+        painter->drawText(QRect(option.rect.left(), option.rect.top() + margin + slot.height() + 3,
+                                option.rect.width(), labelHeight),
                           Qt::AlignHCenter | Qt::AlignTop, QString::number(index.row() + 1));
         painter->restore();
     }
@@ -110,9 +118,9 @@ void ThumbnailPanel::setGround(const QColor &colour)
 
 std::pair<int, int> ThumbnailPanel::rowsInView() const
 {
-    // Rows are all as tall as the first (uniform sizes), so no row is measured.
+    // Rows are all the same (uniform sizes), so no row is measured.
     const int count = m_model->rowCount();
-    const int height = count > 0 ? sizeHintForRow(0) : 0;
+    const int height = count > 0 ? ThumbnailDelegate::rowSize(this).height() : 0;
     if (height <= 0)
         return { 0, -1 };
     const int first = std::clamp(verticalScrollBar()->value() / height, 0, count - 1);
@@ -143,8 +151,14 @@ void ThumbnailPanel::showPagesOf(PageView *pages)
         for (int page = 0; page < pages->pageCount(); ++page)
             sizes.append(pages->pagePointSize(page));
     }
+    // A far page measured late changes no row the reader is looking at.
+    const bool remeasured = m_model->rowCount() > 0 && m_model->rowCount() == sizes.size();
+    const QSize slot = m_model->slotSize();
     m_model->setPages(sizes);
-    setCurrentPage(std::max(0, pages->currentPage()));
+    if (!remeasured)
+        setCurrentPage(std::max(0, pages->currentPage()));
+    if (m_model->slotSize() != slot)
+        scheduleDelayedItemsLayout();
     askForImages();
 }
 
@@ -205,7 +219,10 @@ void ThumbnailPanel::resizeEvent(QResizeEvent *event)
     QListView::resizeEvent(event);
     // Thumbnails as wide as the panel allows, in device pixels.
     const int width = viewport()->width() - 2 * margin - verticalScrollBar()->sizeHint().width() / 2;
+    const QSize slot = m_model->slotSize();
     m_model->setImageWidth(int(std::max(60, std::min(220, width)) * devicePixelRatioF()));
+    if (m_model->slotSize() != slot)
+        scheduleDelayedItemsLayout();
     askForImages();
 }
 
