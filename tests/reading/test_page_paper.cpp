@@ -2,9 +2,12 @@
 // gradient, a flat colour chart, a thin line drawing), rendered by QtPdf as
 // the reader renders it.
 #include "illustrated_pdf.h"
+#include "screens/reading/book/open_book.h"
 #include "screens/reading/pages/page_paper.h"
+#include "screens/reading/pages/page_tiles.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QRegion>
 #include <QTest>
@@ -44,6 +47,40 @@ Rendered render(int width)
     rendered.scale = width / size.width();
     rendered.image = document.render(0, QSize(width, qRound(size.height() * rendered.scale)));
     return rendered;
+}
+
+// The page drawn `width` pixels wide in the tiles the view asks for, each
+// tile drawn and put on `paper` as the view does, then laid side by side:
+// the page as drawn and as shown.
+std::pair<Rendered, QImage> renderTiled(int width, Paper paper)
+{
+    OpenBook book;
+    book.open(illustrated::book());
+    const QSizeF points = book.document()->pagePointSize(0);
+    PageLayout layout;
+    layout.setPageSizes({ points });
+    layout.update(width / (points.width() * 96.0 / 72.0), width);
+    const QRectF page = layout.pageRect(0);
+    const QList<PageImageKey> tiles = pageImagesOf(layout, 0, page, 1.0, 1);
+    Rendered before;
+    before.scale = page.width() / points.width();
+    before.image = QImage(page.size().toSize(), QImage::Format_ARGB32);
+    QImage after(before.image.size(), QImage::Format_ARGB32);
+    QPainter drawnPainter(&before.image);
+    QPainter shownPainter(&after);
+    for (const PageImageKey &key : tiles) {
+        if (key.clip.isNull())
+            return {}; // not tiled at this width
+        QImage drawn;
+        {
+            const QMutexLocker lock(&book.engine());
+            drawn = drawPageImage(*book.document(), key);
+        }
+        drawnPainter.drawImage(key.clip.topLeft(), drawn);
+        shownPainter.drawImage(key.clip.topLeft(),
+                               tileOnPaper(drawn, paper, key.clip, key.size, book.picturesOf(key.page)));
+    }
+    return { before, after };
 }
 
 // Colours measured as the reader sees them: over white.
@@ -207,13 +244,17 @@ private Q_SLOTS:
         QTest::addColumn<double>("groundTo");
         QTest::addColumn<double>("pictureDeltaE"); // mean, inside each picture block
         QTest::addColumn<bool>("warmPaper");
+        // Drawn in tiles, as a page is at a large zoom or on a wide screen.
+        QTest::addColumn<bool>("tiled");
 
-        QTest::newRow("Original") << Paper::Original << 0.95 << 1.0 << 0.5 << false;
+        QTest::newRow("Original") << Paper::Original << 0.95 << 1.0 << 0.5 << false << false;
         // A gentle tint, half way to a multiply by the paper tone: about 6 units.
-        QTest::newRow("Sépia") << Paper::Sepia << 0.70 << 0.90 << 10.0 << true;
+        QTest::newRow("Sépia") << Paper::Sepia << 0.70 << 0.90 << 10.0 << true << false;
         // Dimmed to about 90 % of the light: 5 to 9 units, most on pale areas;
         // an inverted picture is over 60.
-        QTest::newRow("Noite") << Paper::Night << 0.0 << 0.03 << 10.0 << true;
+        QTest::newRow("Noite") << Paper::Night << 0.0 << 0.03 << 10.0 << true << false;
+        QTest::newRow("Sépia, tiled") << Paper::Sepia << 0.70 << 0.90 << 10.0 << true << true;
+        QTest::newRow("Noite, tiled") << Paper::Night << 0.0 << 0.03 << 10.0 << true << true;
     }
 
     void papers()
@@ -223,8 +264,17 @@ private Q_SLOTS:
         QFETCH(double, groundTo);
         QFETCH(double, pictureDeltaE);
         QFETCH(bool, warmPaper);
-        const Rendered page = render(900);
-        const QImage after = onPaper(page.image, paper);
+        QFETCH(bool, tiled);
+        Rendered page;
+        QImage after;
+        if (tiled) {
+            // About as wide as a page fitted to a 2560 px screen.
+            std::tie(page, after) = renderTiled(3172, paper);
+            QVERIFY2(!page.image.isNull(), "drawn whole, not in tiles");
+        } else {
+            page = render(900);
+            after = onPaper(page.image, paper);
+        }
         QCOMPARE(after.size(), page.image.size());
 
         const QRect text = page.area(textBlock);

@@ -6,6 +6,7 @@
 #include "screens/reading/view/touch_navigation.h"
 
 #include <QAbstractButton>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutexLocker>
@@ -140,6 +141,14 @@ private Q_SLOTS:
             QCOMPARE(pages->currentPage(), page);
             QVERIFY(seen(page));
             QCOMPARE(named(), QStringLiteral("Página %1 de 6").arg(page + 1));
+            // The view laid out again (the focus mode's other bars) keeps
+            // the page gone to.
+            for (int flip = 0; flip < 2; ++flip) {
+                const int height = pages->viewport()->height();
+                screen->modeButton()->click();
+                QTRY_VERIFY(pages->viewport()->height() != height);
+                QCOMPARE(named(), QStringLiteral("Página %1 de 6").arg(page + 1));
+            }
         }
         for (int page = 1; page <= last; ++page) {
             QTest::keyClick(pages, Qt::Key_Right);
@@ -471,6 +480,8 @@ private Q_SLOTS:
         pages->goToPage(40);
         pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->value() + 100);
         const auto top = pages->topOfView();
+        const QRect read = pages->pageRectInView(40);
+        const qreal zoom = pages->zoom();
         QSignalSpy changed(pages, &PageView::pageSizesChanged);
         engine->unlock();
         QTRY_VERIFY(pages->hasPageSizes());
@@ -483,6 +494,14 @@ private Q_SLOTS:
         QCOMPARE(pages->currentPage(), 40);
         const QRect wide = pages->pageRectInView(20);
         QVERIFY(wide.width() > wide.height());
+        // Fitted to the width, the page being read neither moves nor
+        // changes size for a wider page far away; the wide page fits too.
+        QCOMPARE(pages->zoom(), zoom);
+        QVERIFY2(std::abs(pages->pageRectInView(40).top() - read.top()) <= 1
+                     && pages->pageRectInView(40).size() == read.size() && pages->pageRectInView(40).left() == read.left(),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(pages->pageRectInView(40).left()).arg(pages->pageRectInView(40).top()).arg(pages->pageRectInView(40).width()).arg(pages->pageRectInView(40).height())));
+        QCOMPARE(wide.width(), read.width());
+        QCOMPARE(pages->horizontalScrollBar()->maximum(), 0);
     }
 
     // Touch: a tap gives the pages the keyboard and moves nothing; a flick

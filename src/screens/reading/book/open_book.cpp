@@ -1,5 +1,7 @@
 #include "open_book.h"
 
+#include "screens/reading/pages/page_paper.h"
+
 #include "pdf_fetch.h"
 #include "screens/reading/pages/page_marks.h"
 
@@ -48,23 +50,39 @@ int findPageTurn(QPdfDocument &document, int page, QList<QRectF> words)
     return turnFromWords(shown, points, words);
 }
 
+QList<QRectF> OpenBook::picturesOf(int page)
+{
+    return m_pictures.of(page, [this](int page) {
+        const QMutexLocker lock(&m_engine);
+        const QSizeF points = m_document.pagePointSize(page);
+        if (points.isEmpty())
+            return QImage();
+        return m_document.render(
+            page, QSize(smallPageWidth, int(std::lround(smallPageWidth * points.height() / points.width()))));
+    });
+}
+
+QImage drawPageImage(QPdfDocument &document, const PageImageKey &key)
+{
+    if (key.clip.isNull())
+        return document.render(key.page, key.size);
+    // The engine scales a clipped drawing by (clip side - 1) / image side
+    // (QtPdf 6.4); the size asked for makes up for it.
+    const QRect clip = key.clip;
+    const qreal wide = clip.width() > 1 ? qreal(clip.width()) / (clip.width() - 1) : 1.0;
+    const qreal tall = clip.height() > 1 ? qreal(clip.height()) / (clip.height() - 1) : 1.0;
+    QPdfDocumentRenderOptions options;
+    options.setScaledSize(
+        QSize(int(std::lround(key.size.width() * wide)), int(std::lround(key.size.height() * tall))));
+    options.setScaledClipRect(clip);
+    return document.render(key.page, clip.size(), options);
+}
+
 PageRenderFunction pageRenderer(std::shared_ptr<OpenBook> book)
 {
     return [book = std::move(book)](const PageImageKey &key) {
         const QMutexLocker lock(&book->engine());
-        QPdfDocument *document = book->document();
-        if (key.clip.isNull())
-            return document->render(key.page, key.size);
-        // The engine scales a clipped drawing by (clip side - 1) / image side
-        // (QtPdf 6.4); the size asked for makes up for it.
-        const QRect clip = key.clip;
-        const qreal wide = clip.width() > 1 ? qreal(clip.width()) / (clip.width() - 1) : 1.0;
-        const qreal tall = clip.height() > 1 ? qreal(clip.height()) / (clip.height() - 1) : 1.0;
-        QPdfDocumentRenderOptions options;
-        options.setScaledSize(
-            QSize(int(std::lround(key.size.width() * wide)), int(std::lround(key.size.height() * tall))));
-        options.setScaledClipRect(clip);
-        return document->render(key.page, clip.size(), options);
+        return drawPageImage(*book->document(), key);
     };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/reading/pages/page_image_cache.h"
+#include "screens/reading/pages/page_pictures.h"
 #include "service/worker_thread.h"
 
 #include <QBuffer>
@@ -41,17 +42,24 @@ public:
     // Measures the pages, searches and finds the pages' turns.
     WorkerThread &textWorker() { return m_textWorker; }
 
+    // The picture areas of `page` (fractions of it), found once on a small
+    // drawing; on a worker, with the engine free.
+    QList<QRectF> picturesOf(int page);
+
 private:
     QByteArray m_bytes;
     QBuffer m_buffer;
     QPdfDocument m_document;
     QMutex m_engine;
+    PagePictures m_pictures;
     WorkerThread m_pageWorker;
     WorkerThread m_textWorker;
 };
 
 // Draws pages of `book` for a PageImageCache (on its worker thread).
 PageRenderFunction pageRenderer(std::shared_ptr<OpenBook> book);
+// The image `key` asks for, drawn by the engine (held by the caller).
+QImage drawPageImage(QPdfDocument &document, const PageImageKey &key);
 
 // The turn the book gives `page` (0, 90, 180 or 270), which the engine does
 // not tell: found from `words` (as the engine reports them; the page's

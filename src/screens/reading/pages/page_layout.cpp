@@ -6,22 +6,44 @@ namespace velira {
 
 void PageLayout::setPageSizes(QList<QSizeF> pointSizes)
 {
+    // The zoom stays until the next layout; fitted pages get theirs then.
+    const qreal zoom = this->zoom(0);
     m_points = std::move(pointSizes);
     m_rects.clear();
+    m_zooms = QList<qreal>(m_points.size(), zoom);
 }
 
 void PageLayout::update(qreal zoom, int viewportWidth)
 {
-    m_zoom = std::clamp(zoom, minimumZoom, maximumZoom);
-    const qreal scale = pixelsPerPoint();
+    m_zooms = QList<qreal>(m_points.size(), std::clamp(zoom, minimumZoom, maximumZoom));
+    place(viewportWidth);
+}
+
+void PageLayout::fitWidth(int viewportWidth)
+{
+    m_zooms.resize(m_points.size());
+    for (qsizetype i = 0; i < m_points.size(); ++i)
+        m_zooms[i] = fitWidthZoom(int(i), viewportWidth);
+    place(viewportWidth);
+}
+
+qreal PageLayout::zoom(int page) const
+{
+    if (m_zooms.isEmpty())
+        return 1.0;
+    return m_zooms.at(page >= 0 && page < m_zooms.size() ? page : 0);
+}
+
+void PageLayout::place(int viewportWidth)
+{
     qreal widest = 0;
-    for (const QSizeF &size : std::as_const(m_points))
-        widest = std::max(widest, std::round(size.width() * scale));
+    for (qsizetype i = 0; i < m_points.size(); ++i)
+        widest = std::max(widest, std::round(m_points.at(i).width() * pixelsPerPoint(int(i))));
     const qreal width = std::max<qreal>(viewportWidth, widest + 2 * margin);
     m_rects.resize(m_points.size());
     qreal y = margin;
     for (qsizetype i = 0; i < m_points.size(); ++i) {
-        const QSizeF size = m_points.at(i) * scale;
+        const QSizeF size = m_points.at(i) * pixelsPerPoint(int(i));
         const qreal w = std::round(size.width());
         const qreal h = std::round(size.height());
         m_rects[i] = QRectF(std::round((width - w) / 2), y, w, h);
@@ -48,14 +70,12 @@ std::pair<int, int> PageLayout::pagesBetween(qreal top, qreal bottom) const
     return { pageAt(top), pageAt(bottom) };
 }
 
-qreal PageLayout::fitWidthZoom(int viewportWidth) const
+qreal PageLayout::fitWidthZoom(int page, int viewportWidth) const
 {
-    qreal widest = 0;
-    for (const QSizeF &size : m_points)
-        widest = std::max(widest, size.width());
-    if (widest <= 0)
+    const qreal width = m_points.value(page).width();
+    if (width <= 0)
         return 1.0;
-    return std::clamp((viewportWidth - 2.0 * margin) / (widest * 96.0 / 72.0), minimumZoom, maximumZoom);
+    return std::clamp((viewportWidth - 2.0 * margin) / (width * 96.0 / 72.0), minimumZoom, maximumZoom);
 }
 
 qreal PageLayout::fitPageZoom(int page, QSize viewport) const
@@ -97,14 +117,14 @@ std::pair<int, qreal> PageLayout::spotAt(qreal top) const
     int page = pageAt(top);
     if (pageRect(page).bottom() <= top && page + 1 < pageCount())
         ++page;
-    return { page, std::max(0.0, (top - pageRect(page).top()) / pixelsPerPoint()) };
+    return { page, std::max(0.0, (top - pageRect(page).top()) / pixelsPerPoint(page)) };
 }
 
 QRectF PageLayout::markRect(const PageMark &mark) const
 {
     if (mark.page < 0 || mark.page >= pageCount())
         return {};
-    return markRectOnPage(mark.bounds(), pointSize(mark.page), mark.turn, pixelsPerPoint())
+    return markRectOnPage(mark.bounds(), pointSize(mark.page), mark.turn, pixelsPerPoint(mark.page))
         .translated(pageRect(mark.page).topLeft());
 }
 

@@ -9,7 +9,8 @@
 namespace velira {
 
 // Where the pages of a document stand in one continuous column, for a
-// given zoom. Zoom 1 shows a page at its printed size on a 96 dpi screen.
+// given zoom, or each page as wide as the view (fit to width). Zoom 1 shows
+// a page at its printed size on a 96 dpi screen.
 class PageLayout
 {
 public:
@@ -19,11 +20,16 @@ public:
     static constexpr qreal maximumZoom = 8.0;
 
     void setPageSizes(QList<QSizeF> pointSizes);
-    // Lays out for `zoom` (clamped) in a viewport `viewportWidth` wide.
+    // Lays out every page at `zoom` (clamped) in a viewport `viewportWidth` wide.
     void update(qreal zoom, int viewportWidth);
+    // Lays out each page at the zoom that makes it fill `viewportWidth`: a
+    // wide page (a fold-out, a landscape chart) measured late changes its
+    // own size only, never that of the page being read.
+    void fitWidth(int viewportWidth);
 
-    qreal zoom() const { return m_zoom; }
-    qreal pixelsPerPoint() const { return m_zoom * 96.0 / 72.0; }
+    // The zoom of `page` (of the first page when out of range).
+    qreal zoom(int page) const;
+    qreal pixelsPerPoint(int page) const { return zoom(page) * 96.0 / 72.0; }
     int pageCount() const { return int(m_rects.size()); }
     QRectF pageRect(int page) const { return m_rects.value(page); }
     // The page's size in points, as shown.
@@ -45,16 +51,18 @@ public:
     // Where `mark` lies, in content coordinates; null for a page not here.
     QRectF markRect(const PageMark &mark) const;
 
-    // Zoom that makes the widest page fill `viewportWidth`.
-    qreal fitWidthZoom(int viewportWidth) const;
+    // Zoom that makes `page` fill `viewportWidth`.
+    qreal fitWidthZoom(int page, int viewportWidth) const;
     // Zoom that shows `page` whole in `viewport`.
     qreal fitPageZoom(int page, QSize viewport) const;
 
 private:
+    void place(int viewportWidth);
+
     QList<QSizeF> m_points;
+    QList<qreal> m_zooms; // one a page
     QList<QRectF> m_rects;
     QSizeF m_content;
-    qreal m_zoom = 1.0;
 };
 
 } // namespace velira

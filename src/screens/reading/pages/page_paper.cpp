@@ -253,10 +253,11 @@ bool canGrow(const QRect &box, Side side, const QImage &page)
 
 // Cells stop short of a picture's edge or overshoot it by up to a cell
 // (`reach`): takes in the rows and columns beside the box that are mostly
-// picture, then trims those of pure paper.
-void fitToPicture(QRect &box, const QImage &page, int reach)
+// picture, then trims those of pure paper. Sides in `kept` stay.
+void fitToPicture(QRect &box, const QImage &page, int reach, const QList<Side> &kept = {})
 {
-    constexpr Side sides[] { Side::Top, Side::Bottom, Side::Left, Side::Right };
+    QList<Side> sides { Side::Top, Side::Bottom, Side::Left, Side::Right };
+    sides.removeIf([&kept](Side side) { return kept.contains(side); });
     for (const Side side : sides) {
         for (int step = 0; step < reach && canGrow(box, side, page); ++step) {
             const LineCount beside = countSide(page, box, side, 1);
@@ -330,14 +331,72 @@ QList<QRect> pictureAreas(const QImage &page)
     return findPictures(straight(page));
 }
 
+namespace {
+
+QImage recolour(QImage result, Paper paper, QList<QRect> pictures);
+
+} // namespace
+
 QImage onPaper(QImage page, Paper paper)
 {
     if (paper == Paper::Original || page.isNull())
         return page;
     // Recoloured where it lies: a fresh page-sized buffer costs as much as the work.
     QImage result = straight(std::move(page));
+    QList<QRect> pictures = findPictures(result);
+    return recolour(std::move(result), paper, std::move(pictures));
+}
+
+QImage tileOnPaper(QImage tile, Paper paper, QRect clip, QSize pageSize, const QList<QRectF> &pictures)
+{
+    if (paper == Paper::Original || tile.isNull() || pageSize.isEmpty())
+        return tile;
+    QImage result = straight(std::move(tile));
+    // How far a fraction found on the small drawing may be off here.
+    const int reach = 2 + int(std::ceil(pageSize.width() / qreal(smallPageWidth)));
+    QList<QRect> inTile;
+    for (const QRectF &fraction : pictures) {
+        const QRect onPage = QRectF(fraction.left() * pageSize.width(), fraction.top() * pageSize.height(),
+                                    fraction.width() * pageSize.width(), fraction.height() * pageSize.height())
+                                 .toAlignedRect();
+        QRect box = onPage.intersected(clip);
+        if (box.isEmpty())
+            continue;
+        box.translate(-clip.topLeft());
+        // Sides cut by the tile's edge are not the picture's own.
+        QList<Side> kept;
+        if (onPage.top() < clip.top())
+            kept.append(Side::Top);
+        if (onPage.bottom() > clip.bottom())
+            kept.append(Side::Bottom);
+        if (onPage.left() < clip.left())
+            kept.append(Side::Left);
+        if (onPage.right() > clip.right())
+            kept.append(Side::Right);
+        fitToPicture(box, result, reach, kept);
+        if (!box.isEmpty())
+            inTile.append(box);
+    }
+    return recolour(std::move(result), paper, std::move(inTile));
+}
+
+QList<QRectF> pictureFractions(const QImage &smallPage)
+{
+    QList<QRectF> fractions;
+    if (smallPage.isNull())
+        return fractions;
+    const qreal width = smallPage.width();
+    const qreal height = smallPage.height();
+    for (const QRect &box : pictureAreas(smallPage))
+        fractions.append(QRectF(box.left() / width, box.top() / height, box.width() / width, box.height() / height));
+    return fractions;
+}
+
+namespace {
+
+QImage recolour(QImage result, Paper paper, QList<QRect> pictures)
+{
     const QImage &source = result;
-    QList<QRect> pictures = findPictures(source);
     std::sort(pictures.begin(), pictures.end(), [](const QRect &a, const QRect &b) { return a.left() < b.left(); });
     const PaperColours colours = paperColours(paper);
     const InkRamp ramp(colours, paper == Paper::Night ? 0.8 : 1.0);
@@ -389,5 +448,7 @@ QImage onPaper(QImage page, Paper paper)
         result.reinterpretAsFormat(QImage::Format_RGB32);
     return result;
 }
+
+} // namespace
 
 } // namespace velira

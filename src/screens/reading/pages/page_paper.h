@@ -48,4 +48,17 @@ QList<QRect> pictureAreas(const QImage &page);
 // Works in place when `page` is not shared.
 QImage onPaper(QImage page, Paper paper);
 
+// The width pages are drawn at to find their pictures once for all their
+// tiles: cells of 16 px, a few milliseconds of drawing.
+constexpr int smallPageWidth = 1024;
+// The picture areas of a whole page drawn small, as fractions of the page.
+QList<QRectF> pictureFractions(const QImage &smallPage);
+
+// A tile (`clip` of the page drawn `pageSize` large) as it looks on
+// `paper`. A tile may hold only the pale part of a chart, too little to be
+// found as a picture: the page's `pictures` (fractions of the page, found
+// once on a small drawing of the whole page) are brought to the tile and
+// their edges fitted to its pixels.
+QImage tileOnPaper(QImage tile, Paper paper, QRect clip, QSize pageSize, const QList<QRectF> &pictures);
+
 } // namespace velira

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -45,7 +46,7 @@ PageView::PageView(QWidget *parent)
     connect(m_measurer, &PageMeasurer::turnFound, this, &PageView::pageTurnFound);
     connect(m_touch, &TouchNavigation::panned, this, &PageView::panBy);
     connect(m_touch, &TouchNavigation::pinched, this,
-            [this](qreal factor, QPointF centre) { zoomAround(m_layout.zoom() * factor, centre); });
+            [this](qreal factor, QPointF centre) { zoomAround(zoom() * factor, centre); });
     // Always there, so fitting the width never makes room for it afterwards.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalScrollBar()->setSingleStep(lineStep);
@@ -61,13 +62,14 @@ void PageView::setBook(std::shared_ptr<OpenBook> book)
         m_images->setRenderer(pageRenderer(m_book), &m_book->pageWorker());
     else
         m_images->setRenderer({}, nullptr);
+    treatImages(); // tiles take their pictures from this book
     m_fresh.clear();
     for (auto &layer : m_marks)
         layer.clear();
     m_layout.setPageSizes(m_measurer->setBook(m_book));
     m_zoomMode = ZoomMode::FitWidth;
     m_currentPage = -1;
-    relayout(m_layout.fitWidthZoom(viewport()->width()));
+    relayout(std::nullopt);
     scrollTo(0);
     updateCurrentPage();
     // The first page is drawn now, while the rest of the window settles.
@@ -86,7 +88,7 @@ void PageView::applyPageSizes(const QList<QSizeF> &sizes)
     const int pinned = m_pinnedPage;
     m_layout.setPageSizes(sizes);
     refit();
-    scrollTo(m_layout.pageRect(page).top() + offset * m_layout.pixelsPerPoint());
+    scrollTo(m_layout.pageRect(page).top() + offset * m_layout.pixelsPerPoint(page));
     m_pinnedPage = pinned;
     updateCurrentPage();
     Q_EMIT pageSizesChanged();
@@ -98,17 +100,27 @@ void PageView::setPaper(Paper paper)
         return;
     m_paper = paper;
     m_look.paper = QColor::fromRgba(paperColours(paper).ground);
-    // The variant tells the papers' images apart; 0 is the page as drawn.
-    if (paper == Paper::Original)
-        m_images->setTreatment(0, {});
-    else
-        m_images->setTreatment(quint32(paper) + 1, [paper](QImage image, const PageImageKey &) {
-            return onPaper(std::move(image), paper);
-        });
+    treatImages();
     for (PageImageKey &key : m_alsoWanted)
         key.variant = m_images->variant();
     requestVisible();
     viewport()->update();
+}
+
+void PageView::treatImages()
+{
+    // The variant tells the papers' images apart; 0 is the page as drawn.
+    if (m_paper == Paper::Original) {
+        m_images->setTreatment(0, {});
+        return;
+    }
+    m_images->setTreatment(quint32(m_paper) + 1,
+                           [paper = m_paper, book = m_book](QImage image, const PageImageKey &key) {
+                               if (key.clip.isNull() || !book)
+                                   return onPaper(std::move(image), paper);
+                               return tileOnPaper(std::move(image), paper, key.clip, key.size,
+                                                  book->picturesOf(key.page));
+                           });
 }
 
 void PageView::setAlsoWanted(const QList<PageImageKey> &keys)
@@ -197,18 +209,18 @@ void PageView::setZoom(qreal zoom)
 
 void PageView::zoomIn()
 {
-    setZoom(m_layout.zoom() * zoomStep);
+    setZoom(zoom() * zoomStep);
 }
 
 void PageView::zoomOut()
 {
-    setZoom(m_layout.zoom() / zoomStep);
+    setZoom(zoom() / zoomStep);
 }
 
 void PageView::fitWidth()
 {
     m_zoomMode = ZoomMode::FitWidth;
-    relayout(m_layout.fitWidthZoom(viewport()->width()));
+    relayout(std::nullopt);
 }
 
 void PageView::fitPage()
@@ -227,9 +239,9 @@ void PageView::zoomAround(qreal zoom, QPointF at)
     // The spot under `at`, in points of its page, before the zoom changes.
     const QPointF content = at + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const int page = m_layout.pageAt(content.y());
-    const QPointF onPage = (content - m_layout.pageRect(page).topLeft()) / m_layout.pixelsPerPoint();
+    const QPointF onPage = (content - m_layout.pageRect(page).topLeft()) / m_layout.pixelsPerPoint(page);
     setZoom(zoom);
-    const QPointF after = m_layout.pageRect(page).topLeft() + onPage * m_layout.pixelsPerPoint();
+    const QPointF after = m_layout.pageRect(page).topLeft() + onPage * m_layout.pixelsPerPoint(page);
     horizontalScrollBar()->setValue(int(std::round(after.x() - at.x())));
     scrollTo(after.y() - at.y());
 }
@@ -260,8 +272,10 @@ QRect PageView::pageRectInView(int page) const
         .toRect();
 }
 
-void PageView::relayout(qreal zoom)
+void PageView::relayout(std::optional<qreal> zoom)
 {
+    // Not the reader's own scroll: the page last gone to stays the one read.
+    const QScopedValueRollback keepPin(m_goingToPage, true);
     // Keep the same spot of the same page at the top of the view.
     const int anchorPage = m_layout.pageCount() > 0 ? m_layout.pageAt(verticalScrollBar()->value()) : -1;
     qreal fraction = 0;
@@ -270,8 +284,10 @@ void PageView::relayout(qreal zoom)
         if (rect.height() > 0)
             fraction = (verticalScrollBar()->value() - rect.top()) / rect.height();
     }
-    const qreal before = m_layout.zoom();
-    m_layout.update(zoom, viewport()->width());
+    if (zoom)
+        m_layout.update(*zoom, viewport()->width());
+    else
+        m_layout.fitWidth(viewport()->width());
     const QSizeF content = m_layout.contentSize();
     horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(content.width())) - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
@@ -281,9 +297,19 @@ void PageView::relayout(qreal zoom)
         const QRectF rect = m_layout.pageRect(anchorPage);
         scrollTo(rect.top() + fraction * rect.height());
     }
-    if (!qFuzzyCompare(before, m_layout.zoom()))
-        Q_EMIT zoomChanged(m_layout.zoom());
     afterScroll();
+    tellZoom();
+}
+
+void PageView::tellZoom()
+{
+    // Fitted to the width, pages of other shapes have other zooms: the one
+    // told is the page being read's.
+    const qreal now = zoom();
+    if (!qFuzzyCompare(now, m_toldZoom)) {
+        m_toldZoom = now;
+        Q_EMIT zoomChanged(now);
+    }
 }
 
 void PageView::scrollTo(qreal y)
@@ -309,6 +335,7 @@ void PageView::updateCurrentPage()
     if (page != m_currentPage) {
         m_currentPage = page;
         Q_EMIT currentPageChanged(page);
+        tellZoom();
     }
 }
 
@@ -384,7 +411,7 @@ void PageView::paintEvent(QPaintEvent *event)
         const QList<PageImageKey> keys
             = pageImagesOf(m_layout, page, viewInContent(), devicePixelRatioF(), m_images->variant());
         paintPageImages(painter, *m_images, keys, page, rect, devicePixelRatioF(), m_look.paper);
-        paintMarks(painter, m_marks, page, rect, m_layout.pointSize(page), m_layout.pixelsPerPoint(), m_look);
+        paintMarks(painter, m_marks, page, rect, m_layout.pointSize(page), m_layout.pixelsPerPoint(page), m_look);
         if (m_fresh.contains(page))
             painted.append(page);
     }
@@ -404,13 +431,13 @@ void PageView::refit()
 {
     switch (m_zoomMode) {
     case ZoomMode::FitWidth:
-        relayout(m_layout.fitWidthZoom(viewport()->width()));
+        relayout(std::nullopt);
         break;
     case ZoomMode::FitPage:
         relayout(m_layout.fitPageZoom(std::max(0, m_currentPage), viewport()->size()));
         break;
     case ZoomMode::Custom:
-        relayout(m_layout.zoom());
+        relayout(zoom());
         break;
     }
 }
@@ -453,7 +480,7 @@ void PageView::wheelEvent(QWheelEvent *event)
         // as many small deltas and zooms smoothly.
         const int delta = event->angleDelta().y();
         if (delta != 0)
-            zoomAround(m_layout.zoom() * std::pow(zoomStep, delta / 120.0), event->position());
+            zoomAround(zoom() * std::pow(zoomStep, delta / 120.0), event->position());
         event->accept();
         return;
     }
@@ -473,7 +500,7 @@ bool PageView::viewportEvent(QEvent *event)
     case QEvent::NativeGesture: {
         const auto *gesture = static_cast<QNativeGestureEvent *>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {
-            zoomAround(m_layout.zoom() * (1.0 + gesture->value()), gesture->position());
+            zoomAround(zoom() * (1.0 + gesture->value()), gesture->position());
             return true;
         }
         break;

@@ -70,7 +70,9 @@ public:
     int currentPage() const { return m_currentPage; }
     void goToPage(int page);
 
-    qreal zoom() const { return m_layout.zoom(); }
+    // The zoom of the page being read (fitted to the width, pages of other
+    // shapes have others).
+    qreal zoom() const { return m_layout.zoom(std::max(0, m_currentPage)); }
     ZoomMode zoomMode() const { return m_zoomMode; }
     void setZoom(qreal zoom);
     void zoomIn();
@@ -112,7 +114,10 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
-    void relayout(qreal zoom);
+    // nullopt: each page fitted to the width.
+    void relayout(std::optional<qreal> zoom);
+    void tellZoom();
+    void treatImages();
     void refit();
     void applyPageSizes(const QList<QSizeF> &sizes);
     void panBy(QPointF delta);
@@ -136,6 +141,7 @@ private:
     // the top, yet it is the one being read.
     int m_pinnedPage = -1;
     bool m_goingToPage = false;
+    qreal m_toldZoom = 0;
     ReaderPageLook m_look = readerPageLook();
     PageMarksByLayer m_marks;
     QList<int> m_fresh;
