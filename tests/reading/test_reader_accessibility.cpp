@@ -3,12 +3,15 @@
 // download, open, zoom and close; child indexes that existed a moment ago
 // are asked for again after the tree changed.
 #include "reader_window.h"
+#include "screens/reading/reader/paper_button.h"
+#include "screens/reading/view/thumbnail_panel.h"
 #include "ui/scroll_area_accessible.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QHash>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -97,6 +100,30 @@ private:
 // Generous: the heavy book under the sanitizers on a busy machine.
 constexpr int patience = 60000;
 
+// The first object under `node`, depth first, named `name` with `role`.
+QAccessibleInterface *findNamed(QAccessibleInterface *node, const QString &name, QAccessible::Role role,
+                                int depth = 0)
+{
+    if (!node || !node->isValid() || depth > 40)
+        return nullptr;
+    if (node->role() == role && node->text(QAccessible::Name) == name)
+        return node;
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface *found = findNamed(node->child(i), name, role, depth + 1))
+            return found;
+    }
+    return nullptr;
+}
+
+bool doAction(QAccessibleInterface *node, const QString &action)
+{
+    QAccessibleActionInterface *actions = node ? node->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(action))
+        return false;
+    actions->doAction(action);
+    return true;
+}
+
 void waitForWalks(const TreeWalker &walker, int more)
 {
     const int until = walker.walks + more;
@@ -111,6 +138,53 @@ class TestReaderAccessibility : public QObject
 
 private Q_SLOTS:
     void initTestCase() { installScrollAreaAccessible(); }
+
+    // The paper's choices, as a screen reader or voice control reaches
+    // them: the button's press shows choices found in the tree, and
+    // pressing one changes the paper.
+    void paperThroughTheAccessibilityInterface()
+    {
+        ServedReader reader(TestPdf::numbered(3).bytes());
+        QVERIFY(reader.ready());
+        auto *button = reader.screen->findChild<PaperButton *>(QStringLiteral("readerPaperButton"));
+        QAccessibleInterface *app = QAccessible::queryAccessibleInterface(qApp);
+        QAccessibleInterface *paper = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(paper);
+        QVERIFY(doAction(paper, QAccessibleActionInterface::pressAction()));
+        QAccessibleInterface *night = nullptr;
+        QTRY_VERIFY((night = findNamed(app, QStringLiteral("Noite"), QAccessible::RadioButton)));
+        QVERIFY(!night->state().checked);
+        QVERIFY(doAction(night, QAccessibleActionInterface::pressAction()));
+        QTRY_COMPARE(button->paper(), Paper::Night);
+        QCOMPARE(reader.pages()->paper(), Paper::Night);
+        QVERIFY(night->state().checked);
+        QVERIFY(!button->choices()->isVisible());
+    }
+
+    // A thumbnail selected through its accessible action goes to its page,
+    // as Enter does.
+    void thumbnailSelectedThroughTheAccessibilityInterface()
+    {
+        ServedReader reader(TestPdf::numbered(30).bytes());
+        QVERIFY(reader.ready());
+        reader.screen->findChild<QAbstractButton *>(QStringLiteral("readerThumbnailsToggle"))->click();
+        auto *panel = reader.screen->findChild<ThumbnailPanel *>(QStringLiteral("readerThumbnails"));
+        QVERIFY(panel->isVisible());
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(panel);
+        QAccessibleInterface *third = findNamed(list, QStringLiteral("Página 3"), QAccessible::ListItem);
+        QVERIFY(third);
+        const QStringList actions = third->actionInterface()->actionNames();
+        const QString select = actions.contains(QAccessibleActionInterface::toggleAction())
+            ? QAccessibleActionInterface::toggleAction()
+            : QAccessibleActionInterface::pressAction();
+        QVERIFY2(doAction(third, select), qPrintable(actions.join(u',')));
+        QTRY_COMPARE(reader.pages()->currentPage(), 2);
+        // The keys still only move along the list.
+        panel->setFocus();
+        QTest::keyClick(panel, Qt::Key_Down);
+        QCOMPARE(panel->currentIndex().row(), 3);
+        QCOMPARE(reader.pages()->currentPage(), 2);
+    }
 
     void walkedWhileReading_data()
     {

@@ -1,5 +1,7 @@
 #include "paper_button.h"
 
+#include "paper_button_accessible.h"
+
 #include "ui/icons.h"
 #include "ui/theme.h"
 
@@ -32,6 +34,7 @@ PaperButton::PaperButton(QWidget *parent)
     : QToolButton(parent)
     , m_choices(new QActionGroup(this))
 {
+    installPaperButtonAccessible();
     setObjectName(QStringLiteral("readerPaperButton"));
     setProperty("variant", QStringLiteral("icon"));
     setIcon(velira::icon(u"paper_tone", QColor::fromRgba(Theme::accentGold)));

@@ -97,6 +97,20 @@ ThumbnailPanel::ThumbnailPanel(QWidget *parent)
     // The list's own row keeps up with the marked page, so the arrows start from it.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { setCurrentPage(m_model->currentPage()); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ThumbnailPanel::askForImages);
+    // A row selected without becoming the current one was selected by
+    // assistive technology (its select action); it goes to its page as
+    // Enter does. The arrows move both together and only move.
+    connect(
+        selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this] {
+            const QModelIndexList selected = selectionModel()->selectedIndexes();
+            if (selected.size() != 1 || selected.constFirst() == currentIndex())
+                return;
+            const QModelIndex row = selected.constFirst();
+            selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+            Q_EMIT pageChosen(row.row());
+        },
+        Qt::QueuedConnection);
 }
 
 void ThumbnailPanel::setCurrentPage(int page)
