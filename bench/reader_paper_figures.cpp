@@ -60,6 +60,64 @@ void printPaperTurns(PageView *pages)
     preferences.setPaper(before);
 }
 
+namespace {
+
+// Notes the first paint of the viewport that shows `page` sharp.
+class SharpPaint : public QObject
+{
+public:
+    SharpPaint(PageView *pages)
+        : m_pages(pages)
+    {
+        pages->viewport()->installEventFilter(this);
+    }
+    ~SharpPaint() override { m_pages->viewport()->removeEventFilter(this); }
+
+    int page = -1;
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_pages->currentPage() == page && m_pages->isSharp())
+            painted = true;
+        return false;
+    }
+
+private:
+    PageView *m_pages;
+};
+
+} // namespace
+
+void printTurnsAfterReading(PageView *pages)
+{
+    ReaderPreferences &preferences = ReaderPreferences::of(pages);
+    const Paper before = preferences.paper();
+    constexpr int turnsMade = 40;
+    for (const auto &[paper, name] : { std::pair(Paper::Original, "Original"), std::pair(Paper::Night, "Noite") }) {
+        preferences.setPaper(paper);
+        pages->goToPage(0);
+        (void)QTest::qWaitFor([&] { return pages->isSharp() && pages->currentPage() == 0; }, 10000);
+        QList<double> turns;
+        SharpPaint paints(pages);
+        for (int page = 1; page <= turnsMade && page < pages->pageCount(); ++page) {
+            // The reader reads the page.
+            (void)waitPrecisely([] { return false; }, 300);
+            paints.page = page;
+            paints.painted = false;
+            QElapsedTimer turn;
+            turn.start();
+            QTest::keyClick(pages, Qt::Key_Right);
+            (void)waitPrecisely([&] { return paints.painted; }, 10000);
+            turns.append(turn.nsecsElapsed() / 1e6);
+        }
+        std::printf("page turn after reading %s: median %.1f ms, p99 %.1f ms (aim p99 <= 16 ms)\n", name,
+                    median(turns), percentile(turns, 0.99));
+    }
+    preferences.setPaper(before);
+}
+
 void printRecolourCost(const QByteArray &book, int page, int width)
 {
     QByteArray copy = book;
