@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QToolButton>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutexLocker>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTreeView>
 
 #include <cmath>
@@ -188,16 +190,24 @@ private Q_SLOTS:
         QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
         QTest::keyClicks(field, QStringLiteral("agulha"));
         QTest::keyClick(field, Qt::Key_Return);
-        // The window answers while the book is read.
-        int answered = 0;
-        while (!search->isComplete()) {
-            const int before = pages->verticalScrollBar()->value();
-            QTest::keyClick(pages, Qt::Key_Down);
-            answered += pages->verticalScrollBar()->value() != before ? 1 : 0;
-            QTest::keyClick(pages, Qt::Key_Up);
-            QCoreApplication::processEvents();
-        }
-        QVERIFY(answered > 0);
+        // The window answers while the book is read: its event loop runs a
+        // timer all along (a search that held this thread would starve it).
+        int ticksWhileSearching = 0;
+        qint64 worstGap = 0;
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        connect(&tick, &QTimer::timeout, &tick, [&] {
+            worstGap = std::max(worstGap, sinceTick.restart());
+            ticksWhileSearching += search->isComplete() ? 0 : 1;
+        });
+        tick.start(1);
+        QTRY_VERIFY(search->isComplete());
+        tick.stop();
+        QVERIFY(ticksWhileSearching > 0);
+        qInfo("%d ticks of a 1 ms timer while the book was searched, longest gap %lld ms", ticksWhileSearching,
+              worstGap);
         counts.removeAll(QString());
         QVERIFY(counts.first().startsWith(QStringLiteral("Buscando… página ")));
         QVERIFY(std::any_of(counts.cbegin(), counts.cend(), [](const QString &text) {
