@@ -2,10 +2,12 @@
 // real PDF drawn at test time.
 #include "recording_speaker.h"
 #include "screens/reading/aloud/read_aloud.h"
+#include "screens/reading/book/open_book.h"
 #include "screens/reading/view/reader_preferences.h"
 #include "spoken_book.h"
 
 #include <QPdfDocument>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -40,26 +42,27 @@ QString say(int sentence)
     return QStringLiteral("say:") + sentences.at(sentence);
 }
 
-// The document, the speaker, the run's preferences and the controller.
+// The book, the speaker, the run's preferences and the controller.
 struct Reading
 {
-    QByteArray bytes;
-    QBuffer buffer;
-    QPdfDocument document;
+    std::shared_ptr<OpenBook> book = std::make_shared<OpenBook>();
     RecordingSpeaker speaker;
     ReaderPreferences preferences;
     std::unique_ptr<ReadAloud> reading;
 
     explicit Reading(const QList<QStringList> &pages = bookPages)
     {
-        SpokenBook book;
-        book.pages = pages;
-        bytes = book.bytes();
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        document.load(&buffer);
+        SpokenBook spoken;
+        spoken.pages = pages;
+        book->open(spoken.bytes());
         reading = std::make_unique<ReadAloud>(speaker, preferences);
-        reading->setDocument(&document);
+        reading->setBook(book);
+    }
+
+    // The controller has found what it looks for in the book (off this thread).
+    bool settled() const
+    {
+        return QTest::qWaitFor([this] { return !reading->isSeeking(); }, 10000);
     }
 
     // What the speaker was asked to do, without the settings.
@@ -85,8 +88,8 @@ private Q_SLOTS:
     void theTestBookHasText()
     {
         Reading reading;
-        QCOMPARE(reading.document.pageCount(), 4);
-        QVERIFY(reading.document.getAllText(1).text().contains(u"Lúcia"));
+        QCOMPARE(reading.book->document()->pageCount(), 4);
+        QVERIFY(reading.book->document()->getAllText(1).text().contains(u"Lúcia"));
     }
 
     // Steps: "finish" (the speaker ends what it says), "pause", "resume",
@@ -135,6 +138,7 @@ private Q_SLOTS:
         QFETCH(ReadAloud::State, state);
         Reading reading;
         reading.reading->start(page, SpokenBook::lineTop(line));
+        QVERIFY(reading.settled());
         for (const QString &step : std::as_const(steps)) {
             const QStringList words = step.split(u' ');
             if (words[0] == u"finish") {
@@ -148,6 +152,7 @@ private Q_SLOTS:
             } else if (words[0] == u"move") {
                 reading.reading->moveTo(words[1].toInt(), SpokenBook::lineTop(words[2].toInt()));
             }
+            QVERIFY(reading.settled());
         }
         QCOMPARE(reading.actions(), calls);
         QCOMPARE(reading.reading->state(), state);
@@ -179,8 +184,10 @@ private Q_SLOTS:
         Reading reading;
         QSignalSpy changed(reading.reading.get(), &ReadAloud::sentenceChanged);
         reading.reading->start(0);
+        QVERIFY(reading.settled());
         for (int i = 0; i < sentence; ++i) {
             reading.speaker.finish();
+            QVERIFY(reading.settled());
         }
         QCOMPARE(changed.count(), sentence + 1);
         QList<int> markedPages;
@@ -207,8 +214,10 @@ private Q_SLOTS:
         // The second sentence starts mid-line, where the first one ends.
         Reading reading;
         reading.reading->start(0);
+        QVERIFY(reading.settled());
         const QRectF first = reading.reading->marks().constFirst().rects.constFirst();
         reading.speaker.finish();
+        QVERIFY(reading.settled());
         const QRectF second = reading.reading->marks().constFirst().rects.constFirst();
         QVERIFY(second.left() > first.right());
         QCOMPARE(qRound(second.top()), qRound(first.top()));
@@ -299,7 +308,7 @@ private Q_SLOTS:
         reading.speaker.engine = engine;
         reading.speaker.installed = installed;
         ReadAloud controller(reading.speaker, reading.preferences);
-        controller.setDocument(&reading.document);
+        controller.setBook(reading.book);
         QCOMPARE(controller.state(), ReadAloud::State::Unavailable);
         QCOMPARE(controller.unavailableReason(), reason);
         controller.toggle(0);
@@ -337,7 +346,7 @@ private Q_SLOTS:
         reading.speaker.started = false;
         reading.speaker.installed = installed;
         ReadAloud controller(reading.speaker, reading.preferences);
-        controller.setDocument(&reading.document);
+        controller.setBook(reading.book);
         QCOMPARE(controller.state(), ReadAloud::State::Stopped);
         QVERIFY(controller.unavailableReason().isEmpty());
         QVERIFY(reading.speaker.calls.isEmpty());
@@ -350,11 +359,68 @@ private Q_SLOTS:
         QCOMPARE(reading.speaker.calls, QStringList { "prepare" });
 
         reading.speaker.start();
+        QVERIFY(QTest::qWaitFor([&] { return !controller.isSeeking(); }, 10000));
         QCOMPARE(controller.state(), state);
         QCOMPARE(controller.unavailableReason(), reason);
         QCOMPARE(reading.speaker.calls, calls);
         QCOMPARE(states.first().first().value<ReadAloud::State>(), ReadAloud::State::Preparing);
         QCOMPARE(states.last().first().value<ReadAloud::State>(), state);
+    }
+
+    // The book's text is taken from the engine off this thread: with the
+    // engine busy elsewhere, starting returns at once, and the first
+    // sentence is said once the engine is free.
+    void textTakenOffThisThread()
+    {
+        Reading reading;
+        {
+            const QMutexLocker busy(&reading.book->engine());
+            reading.reading->start(0);
+            QCoreApplication::processEvents();
+            QVERIFY(reading.reading->isSeeking());
+            QCOMPARE(reading.reading->state(), ReadAloud::State::Speaking);
+            QVERIFY(reading.actions().isEmpty());
+        }
+        QVERIFY(reading.settled());
+        QCOMPARE(reading.actions(), QStringList { say(0) });
+    }
+
+    // A book of pictures only (scans): reading aloud says why it cannot
+    // read it, wherever it was started, and a book with text is read again.
+    void withoutTextSaysWhy_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("from the first page") << 0;
+        QTest::newRow("from the middle") << 2;
+    }
+
+    void withoutTextSaysWhy()
+    {
+        QFETCH(int, page);
+        Reading reading(QList<QStringList>(4));
+        reading.reading->start(page);
+        QVERIFY(reading.settled());
+        QCOMPARE(reading.reading->state(), ReadAloud::State::Unavailable);
+        QCOMPARE(reading.reading->unavailableReason(),
+                 u"Leitura em voz alta indisponível: este livro não tem texto para ler, suas páginas são imagens."_qs);
+        QVERIFY(reading.actions().isEmpty());
+
+        Reading withText;
+        reading.reading->setBook(withText.book);
+        QCOMPARE(reading.reading->state(), ReadAloud::State::Stopped);
+        reading.reading->start(0);
+        QVERIFY(reading.settled());
+        QCOMPARE(reading.actions(), QStringList { say(0) });
+    }
+
+    // Text only before the place asked for: the end of the book, not a book without text.
+    void nothingAfterThePlaceIsTheEnd()
+    {
+        Reading reading(QList<QStringList> { { u"Uma frase só."_qs }, {}, {} });
+        reading.reading->start(1);
+        QVERIFY(reading.settled());
+        QCOMPARE(reading.reading->state(), ReadAloud::State::Stopped);
+        QVERIFY(reading.reading->unavailableReason().isEmpty());
     }
 
     void availableHasNoReason()
@@ -369,6 +435,7 @@ private Q_SLOTS:
         Reading reading;
         QSignalSpy states(reading.reading.get(), &ReadAloud::stateChanged);
         reading.reading->start(0);
+        QVERIFY(reading.settled());
         reading.speaker.fail(u"sem saída de áudio"_qs);
         QCOMPARE(reading.reading->state(), ReadAloud::State::Unavailable);
         QCOMPARE(
@@ -383,6 +450,7 @@ private Q_SLOTS:
     {
         Reading reading;
         reading.reading->toggle(0);
+        QVERIFY(reading.settled());
         QCOMPARE(reading.reading->state(), ReadAloud::State::Speaking);
         reading.reading->toggle(0);
         QCOMPARE(reading.reading->state(), ReadAloud::State::Paused);
@@ -406,6 +474,7 @@ private Q_SLOTS:
         Reading reading;
         if (speaking) {
             reading.reading->start(0);
+            QVERIFY(reading.settled());
         }
         reading.reading.reset();
         QCOMPARE(reading.actions(), calls);
@@ -418,7 +487,8 @@ private Q_SLOTS:
     {
         Reading reading;
         reading.reading->start(0);
-        reading.reading->setDocument(nullptr);
+        QVERIFY(reading.settled());
+        reading.reading->setBook(nullptr);
         QCOMPARE(reading.reading->state(), ReadAloud::State::Stopped);
         reading.reading->start(0);
         QCOMPARE(reading.actions(), (QStringList { say(0), "stop" }));

@@ -3,6 +3,7 @@
 #include "recording_speaker.h"
 #include "screens/reading/aloud/read_aloud.h"
 #include "screens/reading/aloud/read_aloud_controls.h"
+#include "screens/reading/book/open_book.h"
 #include "screens/reading/view/reader_preferences.h"
 #include "spoken_book.h"
 #include "ui/buttons.h"
@@ -21,9 +22,7 @@ namespace {
 
 struct Controls
 {
-    QByteArray bytes;
-    QBuffer buffer;
-    QPdfDocument document;
+    std::shared_ptr<OpenBook> book = std::make_shared<OpenBook>();
     RecordingSpeaker speaker;
     ReaderPreferences preferences;
     QWidget window;
@@ -32,19 +31,22 @@ struct Controls
 
     explicit Controls(bool engine = true)
     {
-        SpokenBook book;
-        book.pages = { { u"Primeira frase do livro. Segunda frase."_qs }, { u"Outra página."_qs } };
-        bytes = book.bytes();
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        document.load(&buffer);
+        SpokenBook spoken;
+        spoken.pages = { { u"Primeira frase do livro. Segunda frase."_qs }, { u"Outra página."_qs } };
+        book->open(spoken.bytes());
         speaker.engine = engine;
         controls = new ReadAloudControls(preferences, &window);
         controls->addShortcuts(&window);
         reading = std::make_unique<ReadAloud>(speaker, preferences);
-        reading->setDocument(&document);
+        reading->setBook(book);
         controls->setReading(reading.get(), [] { return std::pair<int, qreal>(1, 0); });
         window.show();
+    }
+
+    // Reading aloud found the sentence it looks for (off this thread).
+    bool settled() const
+    {
+        return QTest::qWaitFor([this] { return !reading->isSeeking(); }, 10000);
     }
 
     QAction *action(QMenu *menu, const QString &text) const
@@ -89,6 +91,7 @@ private Q_SLOTS:
         QToolButton *play = controls.controls->playButton();
         for (int i = 0; i < clicks; ++i) {
             QTest::mouseClick(play, Qt::LeftButton);
+            QVERIFY(controls.settled());
         }
         QVERIFY(play->isEnabled());
         QCOMPARE(play->toolTip(), tooltip);
@@ -98,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(controls.controls->stopButton()->accessibleName(), u"Parar a leitura"_qs);
         if (clicks > 0) {
             // From the place the view gives: the second page.
-            QCOMPARE(controls.speaker.said, QStringList { u"Outra página."_qs });
+            QTRY_COMPARE(controls.speaker.said, QStringList { u"Outra página."_qs });
         }
     }
 
@@ -108,6 +111,7 @@ private Q_SLOTS:
         controls.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&controls.window));
         QTest::keyClick(&controls.window, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(controls.settled());
         QCOMPARE(controls.reading->state(), ReadAloud::State::Speaking);
         QTest::keyClick(&controls.window, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(controls.reading->state(), ReadAloud::State::Paused);
@@ -164,7 +168,7 @@ private Q_SLOTS:
         Controls controls;
         controls.speaker.started = false;
         controls.reading = std::make_unique<ReadAloud>(controls.speaker, controls.preferences);
-        controls.reading->setDocument(&controls.document);
+        controls.reading->setBook(controls.book);
         controls.controls->setReading(controls.reading.get(), [] { return std::pair<int, qreal>(0, 0); });
         QToolButton *play = controls.controls->playButton();
         QVERIFY(play->isEnabled());
@@ -176,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(play->isEnabled());
         QVERIFY(!isButtonBusy(play));
         QCOMPARE(play->toolTip(), u"Pausar a leitura (Ctrl+Shift+U)"_qs);
-        QCOMPARE(controls.speaker.said, QStringList { u"Primeira frase do livro."_qs });
+        QTRY_COMPARE(controls.speaker.said, QStringList { u"Primeira frase do livro."_qs });
     }
 
     void noBookYet()

@@ -27,11 +27,12 @@ struct ListeningReader : ServedReader
 {
     RecordingSpeaker *speaker = shown.speaker;
 
-    explicit ListeningReader(QSize size = { 1280, 800 }, bool engine = true)
+    explicit ListeningReader(QSize size = { 1280, 800 }, bool engine = true,
+                             const QList<QStringList> &pages = bookPages)
         : ServedReader(size)
     {
         SpokenBook book;
-        book.pages = bookPages;
+        book.pages = pages;
         service.serve(book.bytes());
         speaker->engine = engine;
         open();
@@ -53,6 +54,11 @@ struct ListeningReader : ServedReader
         return pages;
     }
     QString lastSaid() const { return speaker->said.value(speaker->said.size() - 1); }
+    // Reading aloud found the sentence it looks for (off this thread).
+    bool settled() const
+    {
+        return QTest::qWaitFor([this] { return !reading()->isSeeking(); }, 10000);
+    }
 };
 
 } // namespace
@@ -67,23 +73,29 @@ private Q_SLOTS:
         ListeningReader book;
         QVERIFY(book.play());
         QTest::mouseClick(book.play(), Qt::LeftButton);
+        QVERIFY(book.settled());
         QCOMPARE(book.lastSaid(), u"O Sr. Almeida abriu a porta."_qs);
         QCOMPARE(book.markedPages(), QList<int> { 0 });
         for (int i = 0; i < 4; ++i) {
             book.speaker->finish();
+            QVERIFY(book.settled());
         }
         QCOMPARE(book.lastSaid(), u"O vento soprava forte."_qs);
         QCOMPARE(book.markedPages(), (QList<int> { 0, 1 }));
         book.speaker->finish();
+        QVERIFY(book.settled());
         QCOMPARE(book.lastSaid(), u"A Dra. Lúcia chegou às 3,5 horas."_qs);
         // The view went along to the second page.
         QCOMPARE(book.pages()->currentPage(), 1);
         QCOMPARE(ReaderWindow::pageText(book.screen), u"Página 2 de 4"_qs);
         book.speaker->finish();
+        QVERIFY(book.settled());
         book.speaker->finish();
+        QVERIFY(book.settled());
         QCOMPARE(book.lastSaid(), u"Outro capítulo começa aqui."_qs);
         QCOMPARE(book.pages()->currentPage(), 3);
         book.speaker->finish();
+        QVERIFY(book.settled());
         QCOMPARE(book.reading()->state(), ReadAloud::State::Stopped);
         QVERIFY(book.markedPages().isEmpty());
     }
@@ -104,6 +116,7 @@ private Q_SLOTS:
         ListeningReader book({ 400, 700 });
         book.pages()->goToPage(page);
         QTest::keyClick(book.pages(), Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(book.settled());
         QCOMPARE(book.speaker->said, QStringList { first });
     }
 
@@ -111,15 +124,19 @@ private Q_SLOTS:
     {
         ListeningReader book;
         QTest::mouseClick(book.play(), Qt::LeftButton);
+        QVERIFY(book.settled());
         // A small scroll keeps the sentence on screen: nothing changes.
         book.pages()->verticalScrollBar()->setValue(book.pages()->verticalScrollBar()->value() + 10);
         book.speaker->finish();
+        QVERIFY(book.settled());
         QCOMPARE(book.lastSaid(), u"A sala estava escura."_qs);
         QTest::keyClick(book.pages(), Qt::Key_End);
+        QVERIFY(book.settled());
         QCOMPARE(book.pages()->currentPage(), 3);
         // The sentence being said is finished first.
         QCOMPARE(book.speaker->said.size(), 2);
         book.speaker->finish();
+        QVERIFY(book.settled());
         QCOMPARE(book.lastSaid(), u"Outro capítulo começa aqui."_qs);
     }
 
@@ -127,8 +144,10 @@ private Q_SLOTS:
     {
         ListeningReader book;
         QTest::mouseClick(book.play(), Qt::LeftButton);
+        QVERIFY(book.settled());
         QVERIFY(book.stop()->isVisible());
         QTest::mouseClick(book.play(), Qt::LeftButton);
+        QVERIFY(book.settled());
         QCOMPARE(book.reading()->state(), ReadAloud::State::Paused);
         QVERIFY(!book.markedPages().isEmpty()); // still shown while paused
         QTest::mouseClick(book.stop(), Qt::LeftButton);
@@ -142,6 +161,7 @@ private Q_SLOTS:
     {
         ListeningReader book;
         QTest::mouseClick(book.play(), Qt::LeftButton);
+        QVERIFY(book.settled());
         book.speaker->calls.clear();
         QTest::keyClick(book.pages(), Qt::Key_Escape);
         // Before the page is gone, not when its deletion comes round.
@@ -159,6 +179,19 @@ private Q_SLOTS:
             book.play()->toolTip(),
             u"Leitura em voz alta indisponível: nenhum mecanismo de voz foi encontrado neste computador."_qs);
         QTest::keyClick(book.pages(), Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(book.settled());
+        QVERIFY(book.speaker->said.isEmpty());
+    }
+
+    // A book of scanned pages: the control says why it cannot read it.
+    void aBookWithoutTextSaysWhy()
+    {
+        ListeningReader book({ 1280, 800 }, true, QList<QStringList>(3));
+        QTest::mouseClick(book.play(), Qt::LeftButton);
+        QVERIFY(book.settled());
+        QVERIFY(!book.play()->isEnabled());
+        QCOMPARE(book.play()->toolTip(),
+                 u"Leitura em voz alta indisponível: este livro não tem texto para ler, suas páginas são imagens."_qs);
         QVERIFY(book.speaker->said.isEmpty());
     }
 
@@ -168,6 +201,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return book.pages()->isSharp(); }));
         const QImage before = book.pages()->viewport()->grab().toImage();
         QTest::mouseClick(book.play(), Qt::LeftButton);
+        QVERIFY(book.settled());
         const QImage after = book.pages()->viewport()->grab().toImage();
         QCOMPARE(before.size(), after.size());
         QRect changed;

@@ -2,8 +2,6 @@
 
 #include "screens/reading/view/reader_preferences.h"
 
-#include <QPdfDocument>
-#include <QPdfSelection>
 
 #include <algorithm>
 
@@ -13,8 +11,6 @@ namespace {
 
 // Text a little above the place asked for still counts as below it.
 constexpr qreal slack = 2.0;
-// Page texts kept around the one being read.
-constexpr int keptTexts = 6;
 
 // Engines do not always tell the country in a voice's locale ("pt" alone
 // reads as Brazil); their names do.
@@ -28,32 +24,15 @@ bool isBrazilian(const SpeakerVoice &voice)
     return voice.locale.territory() == QLocale::Brazil;
 }
 
-// One box per line of a sentence, from the boxes of its glyphs.
-QList<QRectF> lineBoxes(const QList<QPolygonF> &bounds)
-{
-    QList<QRectF> lines;
-    for (const QPolygonF &glyphs : bounds) {
-        const QRectF box = glyphs.boundingRect();
-        if (!lines.isEmpty()) {
-            QRectF &line = lines.last();
-            const qreal middle = box.center().y();
-            if (middle >= line.top() && middle <= line.bottom() && box.left() >= line.left()) {
-                line |= box;
-                continue;
-            }
-        }
-        lines.append(box);
-    }
-    return lines;
-}
-
 } // namespace
 
 ReadAloud::ReadAloud(Speaker &speaker, ReaderPreferences &preferences, QObject *parent)
     : QObject(parent)
     , m_speaker(&speaker)
     , m_preferences(preferences)
+    , m_spoken(new SpokenPages(this))
 {
+    connect(m_spoken, &SpokenPages::found, this, &ReadAloud::onFound);
     connect(m_speaker, &Speaker::finished, this, &ReadAloud::onFinished);
     connect(m_speaker, &Speaker::failed, this, &ReadAloud::onFailed);
     connect(&m_preferences, &ReaderPreferences::speechRateChanged, this,
@@ -119,13 +98,20 @@ void ReadAloud::applyVoice()
     m_speaker->setVoice(m_voice);
 }
 
-void ReadAloud::setDocument(QPdfDocument *document)
+void ReadAloud::setBook(std::shared_ptr<OpenBook> book)
 {
     stop();
-    m_document = document;
-    m_texts.clear();
-    m_page = -1;
-    m_sentences.clear();
+    m_spoken->setBook(std::move(book));
+    m_loaded = {};
+    m_textFound = false;
+    if (m_noText) {
+        m_noText = false;
+        const State before = m_state;
+        checkAvailability();
+        const State now = m_state;
+        m_state = before;
+        setState(now);
+    }
 }
 
 void ReadAloud::setState(State state)
@@ -138,7 +124,7 @@ void ReadAloud::setState(State state)
 
 void ReadAloud::start(int page, qreal top)
 {
-    if (m_state == State::Unavailable || m_state == State::Preparing || !m_document)
+    if (m_state == State::Unavailable || m_state == State::Preparing || !m_spoken->hasBook())
         return;
     if (!m_speaker->isReady()) {
         m_waiting = { page, top };
@@ -150,18 +136,18 @@ void ReadAloud::start(int page, qreal top)
     }
     if (m_state != State::Stopped)
         m_speaker->stop();
+    m_saying = false;
     m_moved.reset();
-    if (locate({ page, top }))
-        speakCurrent();
-    else
-        finish();
+    setState(State::Speaking);
+    seek({ page, top });
 }
 
 void ReadAloud::pause()
 {
     if (m_state != State::Speaking)
         return;
-    m_speaker->pause();
+    if (m_saying)
+        m_speaker->pause();
     setState(State::Paused);
 }
 
@@ -169,24 +155,27 @@ void ReadAloud::resume()
 {
     if (m_state != State::Paused)
         return;
+    setState(State::Speaking);
     if (m_moved) {
-        m_speaker->stop();
+        if (m_saying)
+            m_speaker->stop();
+        m_saying = false;
         const Place place = *m_moved;
         m_moved.reset();
-        if (locate(place))
-            speakCurrent();
-        else
-            finish();
+        seek(place);
         return;
     }
-    m_speaker->resume();
-    setState(State::Speaking);
+    if (m_unsaid)
+        speakCurrent();
+    else if (m_saying)
+        m_speaker->resume();
+    // else still seeking: what is found is said at once
 }
 
 void ReadAloud::stop()
 {
     if (m_state == State::Speaking || m_state == State::Paused) {
-        if (m_speaker)
+        if (m_speaker && m_saying)
             m_speaker->stop();
         finish();
     }
@@ -195,7 +184,12 @@ void ReadAloud::stop()
 
 void ReadAloud::finish()
 {
+    m_spoken->cancel();
+    m_checkingText = false;
+    m_seek.reset();
     m_moved.reset();
+    m_saying = false;
+    m_unsaid = false;
     clearSentence();
     if (m_state != State::Unavailable)
         setState(State::Stopped);
@@ -227,37 +221,37 @@ void ReadAloud::moveTo(int page, qreal top)
 
 QString ReadAloud::sentenceText() const
 {
-    if (m_index < 0 || m_index >= m_sentences.size())
+    if (m_index < 0 || m_index >= m_loaded.sentences.size())
         return {};
-    return m_sentences.at(m_index).text;
+    return m_loaded.sentences.at(m_index).text;
 }
 
 void ReadAloud::onFinished()
 {
-    if (m_state != State::Speaking)
+    if (m_state != State::Speaking || !m_saying)
         return;
-    bool more = false;
+    m_saying = false;
     if (m_moved) {
         const Place place = *m_moved;
         m_moved.reset();
-        more = locate(place);
-    } else if (m_index + 1 < m_sentences.size()) {
+        seek(place);
+    } else if (m_index + 1 < m_loaded.sentences.size()) {
         ++m_index;
-        more = true;
-    } else {
-        more = locate({ m_page + 1, 0 });
-    }
-    if (more)
         speakCurrent();
-    else
-        finish(); // the end of the book
+    } else {
+        seek({ m_loaded.page + 1, 0 });
+    }
 }
 
 void ReadAloud::onFailed(const QString &detail)
 {
     if (m_state != State::Speaking && m_state != State::Paused)
         return;
+    m_spoken->cancel();
+    m_seek.reset();
     m_moved.reset();
+    m_saying = false;
+    m_unsaid = false;
     clearSentence();
     m_reason = detail.isEmpty()
         ? QStringLiteral("Leitura em voz alta indisponível: o mecanismo de voz parou com um erro.")
@@ -266,42 +260,92 @@ void ReadAloud::onFailed(const QString &detail)
     setState(State::Unavailable);
 }
 
-bool ReadAloud::locate(Place place)
+void ReadAloud::seek(Place place)
 {
-    if (!m_document)
-        return false;
-    const int count = m_document->pageCount();
-    for (int page = std::max(0, place.page); page < count; ++page) {
-        loadPage(page);
-        for (qsizetype i = 0; i < m_sentences.size(); ++i) {
-            if (page == place.page && place.top > 0) { // from a page's top, nothing is passed
-                const QList<Mark> marks = marksOf(m_sentences.at(i));
-                if (marks.isEmpty() || marks.constFirst().rects.isEmpty()
-                    || marks.constFirst().rects.constFirst().top() < place.top - slack)
-                    continue;
-            }
-            m_index = i;
-            return true;
-        }
+    m_seek = place;
+    m_unsaid = false;
+    clearSentence();
+    if (place.page >= m_spoken->pageCount()) {
+        onFound({});
+        return;
     }
-    return false;
+    if (m_loaded.page == place.page && !m_loaded.sentences.isEmpty())
+        onFound(m_loaded);
+    else
+        m_spoken->find(place.page);
 }
 
-bool ReadAloud::loadPage(int page)
+void ReadAloud::onFound(const SpokenPage &page)
 {
-    if (page != m_page) {
-        m_page = page;
-        m_sentences = sentencesStartingOn(page, m_document->pageCount(),
-                                          [this](int at) { return pageText(at); });
+    if (!m_seek)
+        return;
+    const Place place = *m_seek;
+    if (m_checkingText) {
+        // Nothing was found after the place asked for; this says whether
+        // the book has text at all.
+        m_checkingText = false;
+        m_textFound = page.page >= 0;
+        if (m_textFound)
+            finish(); // the end of the book
+        else
+            refuseWithoutText();
+        return;
     }
-    m_index = -1;
-    return !m_sentences.isEmpty();
+    if (page.page < 0) {
+        if (m_textFound) {
+            finish(); // the end of the book
+        } else if (place.page <= 0) {
+            refuseWithoutText();
+        } else {
+            m_checkingText = true;
+            m_spoken->find(0);
+        }
+        return;
+    }
+    m_textFound = true;
+    m_loaded = page;
+    for (qsizetype i = 0; i < page.sentences.size(); ++i) {
+        if (page.page == place.page && place.top > 0) { // from a page's top, nothing is passed
+            const QList<Mark> &marks = page.marks.at(i);
+            if (marks.isEmpty() || marks.constFirst().rects.isEmpty()
+                || marks.constFirst().rects.constFirst().top() < place.top - slack)
+                continue;
+        }
+        m_index = i;
+        m_seek.reset();
+        deliver();
+        return;
+    }
+    seek({ page.page + 1, 0 });
+}
+
+void ReadAloud::refuseWithoutText()
+{
+    finish();
+    m_noText = true;
+    m_reason = QStringLiteral("Leitura em voz alta indisponível: este livro não tem texto para ler, suas "
+                              "páginas são imagens.");
+    setState(State::Unavailable);
+}
+
+void ReadAloud::deliver()
+{
+    if (m_state == State::Speaking) {
+        speakCurrent();
+        return;
+    }
+    // Paused while it was looked for: shown now, said when resumed.
+    m_marks = m_loaded.marks.at(m_index);
+    m_unsaid = true;
+    Q_EMIT sentenceChanged();
 }
 
 void ReadAloud::speakCurrent()
 {
-    const Sentence &sentence = m_sentences.at(m_index);
-    m_marks = marksOf(sentence);
+    const Sentence &sentence = m_loaded.sentences.at(m_index);
+    m_marks = m_loaded.marks.at(m_index);
+    m_unsaid = false;
+    m_saying = true;
     Q_EMIT sentenceChanged();
     m_speaker->say(sentence.text);
     setState(State::Speaking);
@@ -314,29 +358,6 @@ void ReadAloud::clearSentence()
         return;
     m_marks.clear();
     Q_EMIT sentenceChanged();
-}
-
-QString ReadAloud::pageText(int page)
-{
-    const auto known = m_texts.constFind(page);
-    if (known != m_texts.cend())
-        return *known;
-    if (m_texts.size() >= keptTexts)
-        m_texts.clear();
-    const QString text = m_document->getAllText(page).text();
-    m_texts.insert(page, text);
-    return text;
-}
-
-QList<ReadAloud::Mark> ReadAloud::marksOf(const Sentence &sentence) const
-{
-    QList<Mark> marks;
-    for (const SentencePart &part : sentence.parts) {
-        const QPdfSelection selection
-            = m_document->getSelectionAtIndex(part.page, int(part.start), int(part.end - part.start));
-        marks.append({ part.page, lineBoxes(selection.bounds()) });
-    }
-    return marks;
 }
 
 } // namespace velira

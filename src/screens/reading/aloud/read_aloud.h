@@ -2,6 +2,7 @@
 
 #include "sentence_splitter.h"
 #include "speaker.h"
+#include "spoken_pages.h"
 
 #include <QHash>
 #include <QList>
@@ -9,17 +10,20 @@
 #include <QPointer>
 #include <QRectF>
 
+#include <memory>
 #include <optional>
-
-class QPdfDocument;
 
 namespace velira {
 
+class OpenBook;
 class ReaderPreferences;
 
-// Reads a document aloud sentence by sentence through a Speaker, from a
-// place on a page to the end of the book, turning the pages as it goes. It
-// tells which sentence is being said and where it stands on its pages.
+// Reads a book aloud sentence by sentence through a Speaker, from a place
+// on a page to the end of the book, turning the pages as it goes. It tells
+// which sentence is being said and where it stands on its pages. The text
+// is taken from the book off the user-interface thread: between asking and
+// saying, it is seeking (isSeeking()), and the state already says where it
+// is going.
 class ReadAloud : public QObject
 {
     Q_OBJECT
@@ -30,19 +34,13 @@ public:
 
     // Where the sentence being said stands: its lines on one page, in points
     // from the page's top left.
-    struct Mark
-    {
-        int page = -1;
-        QList<QRectF> rects;
-
-        friend bool operator==(const Mark &, const Mark &) = default;
-    };
+    using Mark = SpokenMark;
 
     ReadAloud(Speaker &speaker, ReaderPreferences &preferences, QObject *parent = nullptr);
     // Falls silent at once.
     ~ReadAloud() override;
 
-    void setDocument(QPdfDocument *document);
+    void setBook(std::shared_ptr<OpenBook> book);
 
     State state() const { return m_state; }
     // Why reading aloud cannot be had here (or not yet); empty when it can.
@@ -69,6 +67,8 @@ public:
     // The sentence being said (or paused in); empty when stopped.
     QString sentenceText() const;
     QList<Mark> marks() const { return m_marks; }
+    // The next sentence to say is being looked for in the book.
+    bool isSeeking() const { return m_seek.has_value(); }
 
 Q_SIGNALS:
     void stateChanged(velira::ReadAloud::State state);
@@ -89,26 +89,32 @@ private:
     // Back to stopped, the speaker left as it is.
     void finish();
     void onFailed(const QString &detail);
-    // Makes the first sentence from `place` on the current one; false at the end of the book.
-    bool locate(Place place);
-    bool loadPage(int page);
+    // Goes on from the first sentence at `place` or after it.
+    void seek(Place place);
+    void onFound(const SpokenPage &page);
+    // The sentence at m_index is the next: said now, or when resumed.
+    void deliver();
+    // The book has no text to read: reading aloud is unavailable for it.
+    void refuseWithoutText();
     void speakCurrent();
     void clearSentence();
-    QString pageText(int page);
-    QList<Mark> marksOf(const Sentence &sentence) const;
 
     QPointer<Speaker> m_speaker; // the window's, which may go first
     ReaderPreferences &m_preferences;
-    QPointer<QPdfDocument> m_document;
+    SpokenPages *m_spoken = nullptr;
     State m_state = State::Stopped;
     QString m_reason;
     QList<SpeakerVoice> m_voices;
     SpeakerVoice m_voice;
-    QHash<int, QString> m_texts;
-    int m_page = -1; // the page whose sentences are loaded
-    QList<Sentence> m_sentences;
+    SpokenPage m_loaded; // the sentences of the page being read
     qsizetype m_index = -1;
     QList<Mark> m_marks;
+    std::optional<Place> m_seek;
+    bool m_saying = false; // the speaker is saying m_index
+    bool m_unsaid = false; // m_index found while paused, not said yet
+    bool m_textFound = false; // some page of this book has text
+    bool m_noText = false; // unavailable because the book has none
+    bool m_checkingText = false; // looking from the first page whether there is any
     std::optional<Place> m_moved;
     Place m_waiting; // where to start once the engine is ready
 };

@@ -227,7 +227,7 @@ void ReaderBody::prepareReadAloud()
         });
         m_toolbar->addTrailingWidget(controls);
     }
-    m_readAloud->setDocument(m_download->document());
+    m_readAloud->setBook(m_download->book());
 }
 
 void ReaderBody::stopReading()
