@@ -31,29 +31,35 @@ struct BookSearch::Run
     int read = 0; // pages read, from `from` on
     QHash<int, QList<int>> unlocated; // page: where its hits not located yet start in its text
     QHash<int, int> turns;
+    QElapsedTimer sincePause;
 
     bool isRead(int page) const { return (page - from + pageCount) % pageCount < read; }
 };
 
 namespace {
 
-// Lets a drawing waiting for the engine take it: QMutex is not fair, and
-// without a pause the worker would take it again before the waiting thread
-// wakes.
-void letOthersIn()
+// Lets a drawing waiting for the engine take it once the search has held it
+// a few milliseconds, in one hold or in short ones back to back: QMutex is
+// not fair, and without a pause the worker would take it again before the
+// waiting thread wakes.
+void letOthersIn(BookSearch::Run &run)
 {
+    if (run.sincePause.isValid() && run.sincePause.elapsed() < BookSearch::holdMs / 4)
+        return;
     QThread::usleep(500);
+    run.sincePause.start();
 }
 
 // Where `text` starts in `page`'s text, in order.
-QList<int> findInText(OpenBook &book, int page, const QString &text)
+QList<int> findInText(BookSearch::Run &run, OpenBook &book, int page)
 {
     QString pageText;
     {
         const QMutexLocker lock(&book.engine());
         pageText = book.document()->getAllText(page).text();
     }
-    letOthersIn();
+    letOthersIn(run);
+    const QString &text = run.text;
     QList<int> found;
     for (qsizetype at = pageText.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
          at = pageText.indexOf(text, at + text.size(), Qt::CaseInsensitive))
@@ -91,7 +97,7 @@ void locateSome(BookSearch::Run &run, OpenBook &book, int page, BookSearch::News
         }
         places.remove(0, done);
     }
-    letOthersIn();
+    letOthersIn(run);
     auto turn = run.turns.constFind(page);
     if (turn == run.turns.cend()) {
         QList<QRectF> words;
@@ -100,7 +106,7 @@ void locateSome(BookSearch::Run &run, OpenBook &book, int page, BookSearch::News
         QMutexLocker lock(&book.engine());
         turn = run.turns.insert(page, findPageTurn(*book.document(), page, words));
         lock.unlock();
-        letOthersIn();
+        letOthersIn(run);
     }
     for (PageMark &mark : located.marks)
         mark.turn = *turn;
@@ -148,7 +154,7 @@ void work(BookSearch::Run &run, OpenBook &book, const std::atomic_bool &stop, co
             locateSome(run, book, wanted, news);
         } else {
             const int page = (run.from + run.read) % run.pageCount;
-            QList<int> places = findInText(book, page, run.text);
+            QList<int> places = findInText(run, book, page);
             ++run.read;
             news.read.append({ page, int(places.size()) });
             if (!places.isEmpty()) {
