@@ -41,12 +41,18 @@ namespace {
 // Lets a drawing waiting for the engine take it once the search has held it
 // a few milliseconds, in one hold or in short ones back to back: QMutex is
 // not fair, and without a pause the worker would take it again before the
-// waiting thread wakes.
+// waiting thread wakes. The pause is an eighth of the time worked, so that
+// a busy machine, slower to wake the waiting thread, gets a longer one.
 void letOthersIn(BookSearch::Run &run)
 {
-    if (run.sincePause.isValid() && run.sincePause.elapsed() < BookSearch::holdMs / 4)
+    if (!run.sincePause.isValid()) {
+        run.sincePause.start();
         return;
-    QThread::usleep(500);
+    }
+    const qint64 worked = run.sincePause.nsecsElapsed() / 1000;
+    if (worked < BookSearch::holdMs * 1000 / 4)
+        return;
+    QThread::usleep(std::max<qint64>(500, worked / 8));
     run.sincePause.start();
 }
 
