@@ -74,8 +74,10 @@ QList<int> findInText(BookSearch::Run &run, OpenBook &book, int page)
 }
 
 // Locates the next hits of `page` for as long as the engine may be held at
-// once (the engine answers one hit at a time, and a page full of text takes
-// some milliseconds a hit).
+// once. The engine answers one hit at a time, a few milliseconds each on a
+// page full of text; QPdfSearchModel, the one call that answers a page's hits
+// together, holds QtPdf's own lock for the whole page (about 100 ms on a page
+// set close), which would stall drawing just the same.
 void locateSome(BookSearch::Run &run, OpenBook &book, int page, BookSearch::News &news)
 {
     QList<int> &places = run.unlocated[page];
