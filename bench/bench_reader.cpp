@@ -9,12 +9,17 @@
 // the book to the pages in view painted; the peak memory at 800 %; and on a
 // generated 1,000-page book served locally, the first page the same way and
 // how late a 1 ms timer on the user-interface thread runs while a search
-// reads the whole book, beside the same timer with nothing running. Prints
-// figures only.
+// reads the whole book, beside the same timer with nothing running; and on a
+// generated 300-page book set close, a search for "a": how long until it
+// has read the book and placed the hits in view, the longest a probe
+// thread waited for the engine meanwhile, and the same timer's lateness.
+// Prints figures only.
 #include "bench_figures.h"
+#include "dense_pdf.h"
 #include "reader_paper_figures.h"
 #include "screens/reading/book/book_download.h"
 #include "screens/reading/book/book_search.h"
+#include "screens/reading/book/open_book.h"
 #include "screens/reading/reader/open_reader.h"
 #include "screens/reading/reader/pdf_reader_screen.h"
 #include "screens/reading/reader/reader_body.h"
@@ -33,6 +38,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPdfDocument>
@@ -44,7 +50,9 @@
 #include <QCoroTask>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 using namespace velira;
 
@@ -294,9 +302,67 @@ void printSearchLateness(PdfReaderScreen *screen)
     const double busy = worstLateness([search] { return search->isComplete(); }, 0);
     const double took = clock.nsecsElapsed() / 1e6;
     const double idle = worstLateness([] { return true; }, int(took));
-    std::printf("search 1000 pages: worst UI lateness %.1f ms (baseline %.1f ms), whole book read in %.0f ms, "
-                "%lld hits\n",
-                busy, idle, took, qint64(search->hits().size()));
+    std::printf(
+        "search 1000 pages: worst UI lateness %.1f ms (baseline %.1f ms), whole book read in %.0f ms, "
+        "%lld hits\n",
+        busy, idle, took, qint64(search->hitCount()));
+}
+
+// From a thread of its own, takes and lets go of `engine` every
+// millisecond and keeps the longest wait for it: how long others held it.
+class EngineProbe
+{
+public:
+    explicit EngineProbe(QMutex &engine)
+        : m_thread([this, &engine] {
+            QElapsedTimer clock;
+            while (!m_stop) {
+                clock.start();
+                engine.lock();
+                m_longest = std::max<qint64>(m_longest, clock.nsecsElapsed());
+                engine.unlock();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        })
+    {
+    }
+    ~EngineProbe() { stop(); }
+    double stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_longest / 1e6;
+    }
+
+private:
+    std::atomic_bool m_stop = false;
+    std::atomic<qint64> m_longest = 0;
+    std::thread m_thread;
+};
+
+void printCommonWordSearch(PdfReaderScreen *screen)
+{
+    PageView *pages = screen->body()->pages();
+    BookSearch *search = screen->body()->search();
+    const std::shared_ptr<OpenBook> book = screen->body()->download().book();
+    (void)QTest::qWaitFor([pages] { return pages->isSharp() && pages->isIdle(); }, 20000);
+    QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
+    auto *field = screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
+    QTest::keyClicks(field, QStringLiteral("a"));
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    EngineProbe probe(book->engine());
+    QTest::keyClick(field, Qt::Key_Return);
+    const double busy = worstLateness([&] { return search->isComplete() && book->textWorker().isIdle(); }, 0);
+    const double took = clock.nsecsElapsed() / 1e9;
+    const double held = probe.stop();
+    const double idle = worstLateness([] { return true; }, int(took * 1000));
+    std::printf(
+        "search common word: %d hits in %.1f s, longest engine hold %.0f ms, worst UI lateness %.0f ms "
+        "(baseline %.0f ms)\n",
+        search->hitCount(), took, held, busy, idle);
 }
 
 } // namespace
@@ -376,6 +442,14 @@ int main(int argc, char **argv)
     printFirstPage("a generated 1,000 pages",
                    firstPage(stack, localHttp, local, big, thousand, false, true));
     printSearchLateness(qobject_cast<PdfReaderScreen *>(stack->top()));
+    closeReader(stack);
+
+    // A 300-page book set close, on the same server.
+    reply.body = densePdf(300).bytes();
+    server.script("GET", "/api/premium-mobile.php", reply);
+    openToFirstPage(stack, local, readable(QStringLiteral("300"), QStringLiteral("Páginas cerradas")), false,
+                    0);
+    printCommonWordSearch(qobject_cast<PdfReaderScreen *>(stack->top()));
     closeReader(stack);
 
     printRecolourCost(bytes, 4, standinFigures.pageWidth); // page 5 has a picture

@@ -3,38 +3,179 @@
 #include "book_work.h"
 #include "open_book.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QMutex>
 #include <QPdfSelection>
+#include <QThread>
+
+#include <algorithm>
+#include <utility>
 
 namespace velira {
 
+// One search's work on the book, carried from one job of the worker to the
+// next: the user-interface thread only touches what the mutex guards.
+struct BookSearch::Run
+{
+    QString text;
+    int from = 0;
+    int pageCount = 0;
+
+    QMutex mutex;
+    // Pages whose hits are to be located first; a job runs while `working`.
+    QList<int> wanted;
+    bool working = true;
+
+    // The worker's own.
+    int read = 0; // pages read, from `from` on
+    QHash<int, QList<int>> unlocated; // page: where its hits not located yet start in its text
+    QHash<int, int> turns;
+    QElapsedTimer sincePause;
+
+    bool isRead(int page) const { return (page - from + pageCount) % pageCount < read; }
+};
+
 namespace {
 
-// Every place of `text` on `page`, with the rectangles the engine gives.
-QList<PageMark> findOnPage(QPdfDocument *document, int page, const QString &text)
+// Lets a drawing waiting for the engine take it once the search has held it
+// a few milliseconds, in one hold or in short ones back to back: QMutex is
+// not fair, and without a pause the worker would take it again before the
+// waiting thread wakes. The pause is an eighth of the time worked, so that
+// a busy machine, slower to wake the waiting thread, gets a longer one.
+void letOthersIn(BookSearch::Run &run)
 {
-    QList<PageMark> found;
-    const QString pageText = document->getAllText(page).text();
+    if (!run.sincePause.isValid()) {
+        run.sincePause.start();
+        return;
+    }
+    const qint64 worked = run.sincePause.nsecsElapsed() / 1000;
+    if (worked < BookSearch::holdMs * 1000 / 4)
+        return;
+    QThread::usleep(std::max<qint64>(500, worked / 8));
+    run.sincePause.start();
+}
+
+// Where `text` starts in `page`'s text, in order.
+QList<int> findInText(BookSearch::Run &run, OpenBook &book, int page)
+{
+    QString pageText;
+    {
+        const QMutexLocker lock(&book.engine());
+        pageText = book.document()->getAllText(page).text();
+    }
+    letOthersIn(run);
+    const QString &text = run.text;
+    QList<int> found;
     for (qsizetype at = pageText.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
-         at = pageText.indexOf(text, at + text.size(), Qt::CaseInsensitive)) {
-        const QPdfSelection place = document->getSelectionAtIndex(page, int(at), int(text.size()));
-        PageMark mark;
-        mark.page = page;
-        for (const QPolygonF &shape : place.bounds())
-            mark.rects.append(shape.boundingRect());
-        if (!mark.rects.isEmpty())
-            found.append(mark);
-    }
-    if (!found.isEmpty()) {
-        QList<QRectF> words;
-        for (const PageMark &mark : std::as_const(found))
-            words += mark.rects;
-        const int turn = findPageTurn(*document, page, words);
-        for (PageMark &mark : found)
-            mark.turn = turn;
-    }
+         at = pageText.indexOf(text, at + text.size(), Qt::CaseInsensitive))
+        found.append(int(at));
     return found;
+}
+
+// Locates the next hits of `page` for as long as the engine may be held at
+// once. The engine answers one hit at a time, a few milliseconds each on a
+// page full of text; QPdfSearchModel, the one call that answers a page's hits
+// together, holds QtPdf's own lock for the whole page (about 100 ms on a page
+// set close), which would stall drawing just the same.
+void locateSome(BookSearch::Run &run, OpenBook &book, int page, BookSearch::News &news)
+{
+    QList<int> &places = run.unlocated[page];
+    BookSearch::Located located;
+    located.page = page;
+    {
+        const QMutexLocker lock(&book.engine());
+        QElapsedTimer held;
+        held.start();
+        qint64 longest = 0;
+        qsizetype done = 0;
+        while (done < places.size()) {
+            const qint64 before = held.nsecsElapsed();
+            const QPdfSelection place
+                = book.document()->getSelectionAtIndex(page, places.at(done), int(run.text.size()));
+            ++done;
+            PageMark mark;
+            mark.page = page;
+            for (const QPolygonF &shape : place.bounds())
+                mark.rects.append(shape.boundingRect());
+            located.marks.append(mark);
+            longest = std::max(longest, held.nsecsElapsed() - before);
+            if (held.nsecsElapsed() + longest > qint64(BookSearch::holdMs) * 1000000)
+                break;
+        }
+        places.remove(0, done);
+    }
+    letOthersIn(run);
+    auto turn = run.turns.constFind(page);
+    if (turn == run.turns.cend()) {
+        QList<QRectF> words;
+        for (const PageMark &mark : std::as_const(located.marks))
+            words += mark.rects;
+        QMutexLocker lock(&book.engine());
+        turn = run.turns.insert(page, findPageTurn(*book.document(), page, words));
+        lock.unlock();
+        letOthersIn(run);
+    }
+    for (PageMark &mark : located.marks)
+        mark.turn = *turn;
+    if (places.isEmpty())
+        run.unlocated.remove(page);
+    news.located.append(std::move(located));
+}
+
+// Reads the pages in order and locates their hits, the wanted pages' first,
+// taking turns with the reading; ends when every page is read and nothing
+// wanted is left to locate.
+template<typename Send>
+void work(BookSearch::Run &run, OpenBook &book, const std::atomic_bool &stop, const Send &send)
+{
+    BookSearch::News news;
+    QElapsedTimer sent;
+    sent.start();
+    const auto flush = [&] {
+        if (!news.read.isEmpty() || !news.located.isEmpty())
+            send(std::exchange(news, {}));
+        sent.restart();
+    };
+    bool locateNext = true;
+    while (!stop) {
+        int wanted = -1;
+        {
+            QMutexLocker lock(&run.mutex);
+            for (qsizetype i = 0; i < run.wanted.size() && wanted < 0;) {
+                const int page = run.wanted.at(i);
+                if (run.unlocated.contains(page))
+                    wanted = page;
+                else if (run.isRead(page))
+                    run.wanted.remove(i);
+                else
+                    ++i;
+            }
+            if (wanted < 0 && run.read >= run.pageCount) {
+                run.working = false;
+                lock.unlock();
+                flush();
+                return;
+            }
+        }
+        if (wanted >= 0 && (locateNext || run.read >= run.pageCount)) {
+            locateSome(run, book, wanted, news);
+        } else {
+            const int page = (run.from + run.read) % run.pageCount;
+            QList<int> places = findInText(run, book, page);
+            ++run.read;
+            news.read.append({ page, int(places.size()) });
+            if (!places.isEmpty()) {
+                const bool few = places.size() <= BookSearch::locatedAtOnce;
+                run.unlocated.insert(page, std::move(places));
+                while (few && run.unlocated.contains(page) && !stop)
+                    locateSome(run, book, page, news);
+            }
+        }
+        locateNext = !locateNext;
+        if (sent.elapsed() >= BookSearch::batchMs)
+            flush();
+    }
 }
 
 } // namespace
@@ -51,9 +192,9 @@ BookSearch::~BookSearch()
 
 void BookSearch::setBook(std::shared_ptr<OpenBook> book, int pageCount)
 {
-    clear();
     m_book = std::move(book);
     m_pageCount = m_book ? pageCount : 0;
+    clear();
 }
 
 void BookSearch::cancel()
@@ -61,16 +202,21 @@ void BookSearch::cancel()
     if (m_stop)
         *m_stop = true;
     m_stop.reset();
+    m_run.reset();
 }
 
 void BookSearch::clear()
 {
     cancel();
     m_text.clear();
-    m_hits.clear();
-    m_current = -1;
+    m_counts.assign(size_t(m_pageCount), -1);
+    m_located.assign(size_t(m_pageCount), {});
+    m_hitCount = 0;
+    m_currentPage = -1;
+    m_currentOnPage = -1;
     m_searched = 0;
     m_waiting = 0;
+    Q_EMIT marksCleared();
     Q_EMIT changed();
 }
 
@@ -83,53 +229,63 @@ void BookSearch::setText(const QString &text, int fromPage)
         Q_EMIT changed();
         return;
     }
-    m_fromPage = std::clamp(fromPage, 0, m_pageCount - 1);
+    m_run = std::make_shared<Run>();
+    m_run->text = m_text;
+    m_run->from = std::clamp(fromPage, 0, m_pageCount - 1);
+    m_run->pageCount = m_pageCount;
     m_stop = newStopFlag();
-    runOnBook<QList<PageHits>>(
-        m_book, m_book->textWorker(), this, m_stop,
-        [text = m_text, from = m_fromPage, count = m_pageCount](OpenBook &book, const std::atomic_bool &stop,
-                                                               const auto &send) {
-            // Pages go to the user-interface thread a frame's worth at a
-            // time: one message per page would keep it busy redrawing the
-            // count.
-            QList<PageHits> batch;
-            QElapsedTimer sent;
-            sent.start();
-            for (int i = 0; i < count && !stop; ++i) {
-                const int page = (from + i) % count;
-                QList<PageMark> found;
-                {
-                    const QMutexLocker lock(&book.engine());
-                    found = findOnPage(book.document(), page, text);
-                }
-                batch.append({ page, std::move(found) });
-                if (sent.elapsed() < batchMs && i + 1 < count)
-                    continue;
-                send(std::exchange(batch, {}));
-                sent.restart();
-            }
-        },
-        [this](QList<PageHits> pages) { addPages(std::move(pages)); });
+    startWork();
     Q_EMIT changed();
 }
 
-void BookSearch::addPages(QList<PageHits> pages)
+void BookSearch::startWork()
 {
-    for (const auto &[page, found] : std::as_const(pages)) {
-        ++m_searched;
-        if (found.isEmpty())
-            continue;
-        const auto at = std::upper_bound(m_hits.begin(), m_hits.end(), page,
-                                         [](int p, const PageMark &hit) { return p < hit.page; });
-        const int index = int(at - m_hits.begin());
-        m_hits.insert(index, found.size(), PageMark());
-        std::copy(found.begin(), found.end(), m_hits.begin() + index);
-        if (m_current >= index)
-            m_current += int(found.size());
+    runOnBook<News>(
+        m_book, m_book->textWorker(), this, m_stop,
+        [run = m_run](OpenBook &book, const std::atomic_bool &stop, const auto &send) {
+            work(*run, book, stop, send);
+        },
+        [this](News news) { addNews(news); });
+}
+
+void BookSearch::want(const QList<int> &pages)
+{
+    if (!m_run)
+        return;
+    QList<int> worth;
+    for (const int page : pages) {
+        const bool located = isRead(page) && m_located[size_t(page)].size() >= m_counts[size_t(page)];
+        if (page >= 0 && page < m_pageCount && !located && !worth.contains(page))
+            worth.append(page);
     }
+    const QMutexLocker lock(&m_run->mutex);
+    m_run->wanted = worth;
+    if (m_run->working || worth.isEmpty())
+        return;
+    m_run->working = true;
+    startWork();
+}
+
+void BookSearch::addNews(const News &news)
+{
+    for (const auto &[page, count] : news.read) {
+        int &known = m_counts[size_t(page)];
+        if (known >= 0)
+            continue;
+        known = count;
+        m_hitCount += count;
+        ++m_searched;
+    }
+    QList<int> marked;
+    for (const Located &located : news.located) {
+        m_located[size_t(located.page)] += located.marks;
+        if (!marked.contains(located.page))
+            marked.append(located.page);
+    }
+    if (!marked.isEmpty())
+        Q_EMIT marksChanged(marked);
     if (m_waiting != 0) {
         const int direction = m_waiting;
-        m_waiting = 0;
         const Step result = step(direction, m_waitingFrom);
         if (result != Step::Waiting)
             Q_EMIT stepped(result, direction);
@@ -137,45 +293,80 @@ void BookSearch::addPages(QList<PageHits> pages)
     Q_EMIT changed();
 }
 
-QList<PageMark> BookSearch::marks() const
+int BookSearch::current() const
 {
-    QList<PageMark> marks = m_hits;
-    if (m_current >= 0 && m_current < marks.size())
-        marks[m_current].style = MarkStyle::CurrentHit;
+    if (m_currentPage < 0)
+        return -1;
+    int before = 0;
+    for (int page = 0; page < m_currentPage; ++page)
+        before += std::max(0, m_counts[size_t(page)]);
+    return before + m_currentOnPage;
+}
+
+std::optional<PageMark> BookSearch::currentHit() const
+{
+    if (m_currentPage < 0)
+        return std::nullopt;
+    const QList<PageMark> &located = m_located[size_t(m_currentPage)];
+    if (m_currentOnPage < located.size())
+        return located.at(m_currentOnPage);
+    PageMark hit;
+    hit.page = m_currentPage;
+    return hit;
+}
+
+QList<PageMark> BookSearch::hits() const
+{
+    QList<PageMark> all;
+    for (const QList<PageMark> &onPage : m_located)
+        all += onPage;
+    return all;
+}
+
+QList<PageMark> BookSearch::marksOnPage(int page) const
+{
+    if (page < 0 || page >= m_pageCount)
+        return {};
+    QList<PageMark> marks = m_located[size_t(page)];
+    if (page == m_currentPage && m_currentOnPage < marks.size())
+        marks[m_currentOnPage].style = MarkStyle::CurrentHit;
     return marks;
 }
 
 BookSearch::Step BookSearch::step(int direction, int readPage)
 {
-    const int count = int(m_hits.size());
-    int next = -1;
-    if (m_current >= 0 && m_hits.at(m_current).page == readPage) {
-        next = m_current + direction;
-    } else if (direction > 0) {
-        const auto at = std::lower_bound(m_hits.cbegin(), m_hits.cend(), readPage,
-                                         [](const PageMark &hit, int p) { return hit.page < p; });
-        next = int(at - m_hits.cbegin());
-    } else {
-        const auto at = std::upper_bound(m_hits.cbegin(), m_hits.cend(), readPage,
-                                         [](int p, const PageMark &hit) { return p < hit.page; });
-        next = int(at - m_hits.cbegin()) - 1;
-    }
+    m_waiting = 0;
+    if (m_text.isEmpty() || m_pageCount == 0)
+        return Step::Nothing;
+    direction = direction > 0 ? 1 : -1;
+    // Page by page from the one being read; on it, past the current hit.
+    int page = std::clamp(readPage, 0, m_pageCount - 1);
     bool wrapped = false;
-    if (next < 0 || next >= count) {
-        // The pages on the way may not have been read yet.
-        if (!isComplete()) {
+    for (int walked = 0; walked <= m_pageCount; ++walked) {
+        if (!isRead(page)) {
             m_waiting = direction;
             m_waitingFrom = readPage;
             return Step::Waiting;
         }
-        if (count == 0)
-            return Step::Nothing;
-        next = direction > 0 ? 0 : count - 1;
-        wrapped = true;
+        const int count = m_counts[size_t(page)];
+        const int next = walked == 0 && page == m_currentPage ? m_currentOnPage + direction
+            : direction > 0                                   ? 0
+                                                              : count - 1;
+        if (next >= 0 && next < count) {
+            const int left = m_currentPage;
+            m_currentPage = page;
+            m_currentOnPage = next;
+            Q_EMIT marksChanged(left >= 0 && left != page ? QList<int> { left, page } : QList<int> { page });
+            Q_EMIT changed();
+            return wrapped ? Step::Wrapped : Step::Moved;
+        }
+        page += direction;
+        if (page == m_pageCount || page < 0) {
+            page = page < 0 ? m_pageCount - 1 : 0;
+            wrapped = true;
+        }
     }
-    m_current = next;
-    Q_EMIT changed();
-    return wrapped ? Step::Wrapped : Step::Moved;
+    return Step::Nothing;
 }
 
 } // namespace velira

@@ -8,15 +8,21 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace velira {
 
 class OpenBook;
 
 // The places of a word in a book, found page by page off the user-interface
-// thread, starting at the page being read and going round to it. Hits come
-// in as they are found, kept in page order; the count is partial until every
-// page has been read. One of them may be the current one.
+// thread, starting at the page being read and going round to it. Every page's
+// text is read first, which gives the count and the order of the hits; where
+// each hit lies on its page is asked of the engine one hit at a time, so a
+// page full of hits is located only when it is wanted (in view, or stepped
+// to). The count is partial until every page has been read. One hit may be
+// the current one.
 class BookSearch : public QObject
 {
     Q_OBJECT
@@ -26,6 +32,11 @@ public:
 
     // Longest a found page waits to be reported, in ms.
     static constexpr int batchMs = 16;
+    // Longest the search holds the engine at a time, in ms: drawing waits
+    // for it.
+    static constexpr int holdMs = 16;
+    // Pages with up to this many hits are located as they are read.
+    static constexpr int locatedAtOnce = 24;
 
     explicit BookSearch(QObject *parent = nullptr);
     ~BookSearch() override;
@@ -36,36 +47,68 @@ public:
     void clear();
 
     QString text() const { return m_text; }
-    const QList<PageMark> &hits() const { return m_hits; }
-    int current() const { return m_current; }
+    int hitCount() const { return m_hitCount; }
+    // The current hit's place among all hits, -1 when there is none.
+    int current() const;
+    // The current hit; its rectangles are empty until it is located.
+    std::optional<PageMark> currentHit() const;
+    // Every hit located so far, in page order (as many as hitCount() once
+    // all are located).
+    QList<PageMark> hits() const;
     bool isComplete() const { return m_searched >= m_pageCount; }
     int pagesSearched() const { return m_searched; }
     int pageCount() const { return m_pageCount; }
-    // The hits with the current one styled as such.
-    QList<PageMark> marks() const;
+    // The hits located on `page`, the current one styled as such.
+    QList<PageMark> marksOnPage(int page) const;
+    // Locates the hits on `pages` first (those in view, the one stepped to).
+    void want(const QList<int> &pages);
 
     // Makes current the next hit (`direction` 1) or the previous one (-1)
-    // from the page being read; a hit not found yet is waited for.
+    // from the page being read. Every page between is read first: the step
+    // waits for them.
     Step step(int direction, int readPage);
 
 Q_SIGNALS:
-    // New hits, another page read, or a new current hit.
+    // Another page read, or a new current hit.
     void changed();
+    // The marks of `pages` changed (hits located, the current hit moved).
+    void marksChanged(const QList<int> &pages);
+    // Every mark gone.
+    void marksCleared();
     // A step that waited for its hit has found it (or wrapped).
     void stepped(velira::BookSearch::Step step, int direction);
 
+public:
+    // What the search reports from its worker.
+    struct Located
+    {
+        int page = -1;
+        QList<PageMark> marks; // the page's next hits, in order
+    };
+    struct News
+    {
+        QList<std::pair<int, int>> read; // page, its hit count
+        QList<Located> located;
+    };
+    struct Run;
+
 private:
     void cancel();
-    using PageHits = std::pair<int, QList<PageMark>>;
-    void addPages(QList<PageHits> pages);
+    void addNews(const News &news);
+    void startWork();
+    bool isRead(int page) const { return page >= 0 && page < m_pageCount && m_counts[size_t(page)] >= 0; }
 
     std::shared_ptr<OpenBook> m_book;
     int m_pageCount = 0;
     QString m_text;
-    QList<PageMark> m_hits;
-    int m_current = -1;
+    // Per page: its hit count (-1 until read) and the hits located on it.
+    std::vector<int> m_counts;
+    std::vector<QList<PageMark>> m_located;
+    int m_hitCount = 0;
+    int m_currentPage = -1;
+    int m_currentOnPage = -1;
     int m_searched = 0;
-    int m_fromPage = 0;
+    std::shared_ptr<Run> m_run; // of the search under way
     std::shared_ptr<std::atomic_bool> m_stop; // of the run under way
     int m_waiting = 0; // the direction of a step waiting for a hit
     int m_waitingFrom = 0;

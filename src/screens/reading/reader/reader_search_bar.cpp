@@ -41,9 +41,11 @@ ReaderSearchBar::ReaderSearchBar(BookSearch &search, QWidget *parent)
     row->addWidget(next);
     row->addWidget(close);
 
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) {
+    // Not textEdited: text put in through the accessibility interface
+    // (dictation, voice control) comes without keystrokes.
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_notice.clear();
-        Q_EMIT textEdited(text);
+        Q_EMIT textChanged(text);
     });
     connect(m_field, &QLineEdit::returnPressed, this, [this] {
         Q_EMIT stepRequested(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier ? -1 : 1);
@@ -87,7 +89,7 @@ void ReaderSearchBar::updateCount()
         return;
     }
     const auto text = [this](bool compact) {
-        const QString count = countText(int(m_search.hits().size()), m_search.current(), m_search.isComplete(),
+        const QString count = countText(m_search.hitCount(), m_search.current(), m_search.isComplete(),
                                         m_search.pagesSearched(), m_search.pageCount(), compact);
         return m_notice.isEmpty() || compact ? count : m_notice + QStringLiteral(" • ") + count;
     };

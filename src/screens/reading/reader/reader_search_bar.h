@@ -32,7 +32,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 Q_SIGNALS:
-    void textEdited(const QString &text);
+    // Typed, pasted, dictated: any change of the field's text.
+    void textChanged(const QString &text);
     void stepRequested(int direction);
     void closeRequested();
 

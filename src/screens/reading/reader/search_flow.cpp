@@ -4,6 +4,7 @@
 #include "screens/reading/view/page_view.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 
 namespace velira {
 
@@ -13,13 +14,16 @@ SearchFlow::SearchFlow(BookSearch &search, ReaderSearchBar &bar, PageView &pages
     , m_bar(bar)
     , m_pages(pages)
 {
-    connect(&m_bar, &ReaderSearchBar::textEdited, this,
-            [this](const QString &text) { m_search.setText(text, std::max(0, m_pages.currentPage())); });
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(defaultPause);
+    connect(&m_pause, &QTimer::timeout, this, &SearchFlow::startSearch);
+    connect(&m_bar, &ReaderSearchBar::textChanged, this, &SearchFlow::onTextChanged);
     connect(&m_bar, &ReaderSearchBar::stepRequested, this, &SearchFlow::step);
     connect(&m_bar, &ReaderSearchBar::closeRequested, this, &SearchFlow::close);
-    connect(&m_search, &BookSearch::changed, this,
-            [this] { m_pages.setMarks(MarkLayer::Search, m_search.marks()); });
+    connect(&m_search, &BookSearch::marksChanged, this, &SearchFlow::showMarks);
+    connect(&m_search, &BookSearch::marksCleared, this, [this] { m_pages.setMarks(MarkLayer::Search, {}); });
     connect(&m_search, &BookSearch::stepped, this, &SearchFlow::showStep);
+    connect(m_pages.verticalScrollBar(), &QScrollBar::valueChanged, this, &SearchFlow::wantInView);
 }
 
 void SearchFlow::open()
@@ -40,14 +44,38 @@ bool SearchFlow::close()
     return true;
 }
 
+void SearchFlow::onTextChanged(const QString &text)
+{
+    m_pause.stop();
+    m_waitingText = text.simplified();
+    if (m_waitingText.size() >= typedAtOnce || m_waitingText.isEmpty()) {
+        startSearch();
+        return;
+    }
+    // What was found for the longer text is not what the field says now.
+    m_search.clear();
+    m_pause.start();
+}
+
+void SearchFlow::startSearch()
+{
+    m_pause.stop();
+    m_revealing = false;
+    m_search.setText(std::exchange(m_waitingText, {}), std::max(0, m_pages.currentPage()));
+    wantInView();
+}
+
 void SearchFlow::step(int direction)
 {
+    if (!m_waitingText.isEmpty())
+        startSearch();
     if (m_search.text().isEmpty())
         return;
     // From the hit stepped to, while the reader stays where it took them.
     int from = m_pages.currentPage();
-    if (m_search.current() >= 0 && from == m_pageAfterStep)
-        from = m_search.hits().at(m_search.current()).page;
+    const std::optional<PageMark> hit = m_search.currentHit();
+    if (hit && from == m_pageAfterStep)
+        from = hit->page;
     showStep(m_search.step(direction, from), direction);
 }
 
@@ -55,13 +83,52 @@ void SearchFlow::showStep(BookSearch::Step step, int direction)
 {
     if (step != BookSearch::Step::Moved && step != BookSearch::Step::Wrapped)
         return;
-    m_pages.reveal(m_search.hits().at(m_search.current()));
-    m_pageAfterStep = m_pages.currentPage();
+    m_revealing = true;
+    reveal();
+    if (m_revealing) {
+        // Not located yet: its page meanwhile.
+        m_pages.goToPage(m_search.currentHit()->page);
+        m_pageAfterStep = m_pages.currentPage();
+    }
+    wantInView();
     if (step == BookSearch::Step::Wrapped)
         m_bar.showNotice(direction > 0 ? QStringLiteral("Fim do livro: de volta ao início")
                                        : QStringLiteral("Início do livro: de volta ao fim"));
     else
         m_bar.showNotice({});
+}
+
+void SearchFlow::reveal()
+{
+    const std::optional<PageMark> hit = m_search.currentHit();
+    if (!m_revealing || !hit || hit->rects.isEmpty())
+        return;
+    m_revealing = false;
+    m_pages.reveal(*hit);
+    m_pageAfterStep = m_pages.currentPage();
+}
+
+void SearchFlow::showMarks(const QList<int> &pages)
+{
+    for (const int page : pages)
+        m_pages.setMarksOnPage(MarkLayer::Search, page, m_search.marksOnPage(page));
+    reveal();
+}
+
+void SearchFlow::wantInView()
+{
+    if (m_search.text().isEmpty())
+        return;
+    QList<int> pages;
+    if (const std::optional<PageMark> hit = m_search.currentHit())
+        pages.append(hit->page);
+    const QRect view = m_pages.viewport()->rect();
+    const int current = m_pages.currentPage();
+    for (int page = std::max(0, current - 4); page < std::min(m_pages.pageCount(), current + 8); ++page) {
+        if (m_pages.pageRectInView(page).intersects(view))
+            pages.append(page);
+    }
+    m_search.want(pages);
 }
 
 } // namespace velira

@@ -3,20 +3,29 @@
 #include "screens/reading/book/book_search.h"
 
 #include <QObject>
+#include <QTimer>
+
+#include <chrono>
 
 namespace velira {
 
 class PageView;
 class ReaderSearchBar;
 
-// Searching as the reader sees it: what is typed in the search bar starts
+// Searching as the reader sees it: what is put in the search bar starts
 // a search from the page being read, its hits are laid over the pages, and
 // stepping through them (Enter, F3, their Shift forms) brings each into
-// view, saying when the step went round the end of the book.
+// view, saying when the step went round the end of the book. A word of one
+// or two letters is found nearly everywhere: it is searched on Enter or
+// after a pause in the typing, never on each letter.
 class SearchFlow : public QObject
 {
     Q_OBJECT
 public:
+    // Shorter texts wait for Enter or the pause.
+    static constexpr int typedAtOnce = 3;
+    static constexpr std::chrono::milliseconds defaultPause { 700 };
+
     SearchFlow(BookSearch &search, ReaderSearchBar &bar, PageView &pages, QObject *parent = nullptr);
 
     // Shows the bar with the keyboard in its field.
@@ -26,14 +35,28 @@ public:
     // To the next hit (`direction` 1) or the previous one (-1).
     void step(int direction);
 
+    std::chrono::milliseconds pause() const { return m_pause.intervalAsDuration(); }
+    void setPause(std::chrono::milliseconds pause) { m_pause.setInterval(pause); }
+
 private:
+    void onTextChanged(const QString &text);
+    void startSearch();
     void showStep(BookSearch::Step step, int direction);
+    void showMarks(const QList<int> &pages);
+    void reveal();
+    // Asks the hits on the pages in view, and the current one, to be located.
+    void wantInView();
 
     BookSearch &m_search;
     ReaderSearchBar &m_bar;
     PageView &m_pages;
+    // Runs while a short text waits to be searched.
+    QTimer m_pause;
+    QString m_waitingText;
     // Where the view stood after the last step through the hits.
     int m_pageAfterStep = -1;
+    // The current hit is to be brought into view once it is located.
+    bool m_revealing = false;
 };
 
 } // namespace velira

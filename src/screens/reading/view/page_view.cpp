@@ -155,6 +155,16 @@ void PageView::setMarks(MarkLayer layer, const QList<PageMark> &marks)
     viewport()->update();
 }
 
+void PageView::setMarksOnPage(MarkLayer layer, int page, const QList<PageMark> &marks)
+{
+    QHash<int, QList<PageMark>> &byPage = m_marks[int(layer)];
+    if (marks.isEmpty())
+        byPage.remove(page);
+    else
+        byPage.insert(page, marks);
+    viewport()->update();
+}
+
 QList<PageMark> PageView::marks(MarkLayer layer) const
 {
     QList<PageMark> all;

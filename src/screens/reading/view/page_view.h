@@ -55,6 +55,8 @@ public:
     void setAlsoWanted(const QList<PageImageKey> &keys);
 
     void setMarks(MarkLayer layer, const QList<PageMark> &marks);
+    // Replaces the marks of `layer` on `page` alone.
+    void setMarksOnPage(MarkLayer layer, int page, const QList<PageMark> &marks);
     // The turn the book gives `page` (see PageMark::turn) when it is known;
     // else it is looked for, once per page, on a worker, and pageTurnFound
     // tells.
