@@ -1,14 +1,43 @@
 // The platform's speech engine through Qt: it can be made and asked for its
 // voices. Nothing is said aloud here.
 #include "screens/reading/aloud/qt_speaker.h"
+#include "screens/reading/aloud/speech_engine.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTextToSpeech>
 
 #include <cmath>
 
 using namespace velira;
+
+namespace {
+
+// An engine whose listing of voices goes on until the test lets it end.
+class SlowEngine : public SpeechEngine
+{
+public:
+    SlowEngine(std::shared_ptr<QSemaphore> begun, std::shared_ptr<QSemaphore> gate)
+        : m_begun(std::move(begun))
+        , m_gate(std::move(gate))
+    {
+    }
+
+    void start() override
+    {
+        m_begun->release();
+        m_gate->acquire();
+        Q_EMIT started(QString(), {}, {});
+    }
+
+private:
+    std::shared_ptr<QSemaphore> m_begun;
+    std::shared_ptr<QSemaphore> m_gate;
+};
+
+} // namespace
 
 class TestQtSpeaker : public QObject
 {
@@ -33,6 +62,24 @@ private Q_SLOTS:
         QFETCH(double, pace);
         QFETCH(double, rate);
         QCOMPARE(QtSpeaker::engineRate(pace), rate);
+    }
+
+    // Let go while the voices are still being listed: nobody waits for the
+    // listing, and the speech thread goes to the application, whose end
+    // waits for it, instead of running on unowned past it.
+    void letGoWhileListing()
+    {
+        auto begun = std::make_shared<QSemaphore>();
+        auto gate = std::make_shared<QSemaphore>();
+        auto *speaker = new QtSpeaker([=] { return new SlowEngine(begun, gate); });
+        speaker->prepare();
+        QVERIFY(begun->tryAcquire(1, 10000));
+        delete speaker;
+        auto *thread = QCoreApplication::instance()->findChild<QThread *>(QStringLiteral("speech"));
+        QVERIFY(thread);
+        QVERIFY(thread->isRunning());
+        gate->release();
+        QTRY_VERIFY(!QCoreApplication::instance()->findChild<QThread *>(QStringLiteral("speech")));
     }
 
     void createsAndListsWithoutCrashing()

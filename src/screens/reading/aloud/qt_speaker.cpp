@@ -2,6 +2,7 @@
 
 #include "speech_engine.h"
 
+#include <QCoreApplication>
 #include <QTextToSpeech>
 #include <QThread>
 #include <QWidget>
@@ -10,8 +11,31 @@
 
 namespace velira {
 
+namespace {
+
+// Ends its loop and waits for it when it goes: the application, which owns
+// a speech thread left still listing voices, waits for it at its end
+// instead of tearing it down mid-call.
+class SpeechThread : public QThread
+{
+public:
+    ~SpeechThread() override
+    {
+        quit();
+        wait();
+    }
+};
+
+} // namespace
+
 QtSpeaker::QtSpeaker(QObject *parent)
+    : QtSpeaker([] { return new SpeechEngine; }, parent)
+{
+}
+
+QtSpeaker::QtSpeaker(EngineMaker makeEngine, QObject *parent)
     : Speaker(parent)
+    , m_makeEngine(std::move(makeEngine))
     , m_anyEngine(!QTextToSpeech::availableEngines().isEmpty())
 {
 }
@@ -28,7 +52,10 @@ QtSpeaker::~QtSpeaker()
         delete m_thread;
         return;
     }
-    // Still listing voices: nobody waits for that; the thread ends by itself.
+    // Still listing voices (speech-dispatcher takes seconds): nobody waits
+    // for that now. The application owns the thread from here; it goes once
+    // its loop is over, or at the application's end, which waits for it.
+    m_thread->setParent(QCoreApplication::instance());
     connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
 }
 
@@ -36,9 +63,9 @@ void QtSpeaker::prepare()
 {
     if (m_thread)
         return;
-    m_thread = new QThread;
+    m_thread = new SpeechThread;
     m_thread->setObjectName(QStringLiteral("speech"));
-    m_engine = new SpeechEngine;
+    m_engine = m_makeEngine();
     m_engine->moveToThread(m_thread);
     connect(m_engine, &SpeechEngine::started, this,
             [this](const QString &engine, const QStringList &names, const QStringList &locales) {

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 class QThread;
 class QWidget;
 
@@ -19,8 +21,13 @@ class QtSpeaker : public Speaker
 {
     Q_OBJECT
 public:
+    // Makes the engine, on the user-interface thread; it is moved to the
+    // speech thread.
+    using EngineMaker = std::function<SpeechEngine *()>;
+
     // The platform's default engine.
     explicit QtSpeaker(QObject *parent = nullptr);
+    QtSpeaker(EngineMaker makeEngine, QObject *parent = nullptr);
     ~QtSpeaker() override;
 
     // The speaker of the window that holds `context`: the one a test put
@@ -48,6 +55,7 @@ private:
     void ended(quint64 utterance);
     void broke(quint64 utterance, const QString &detail);
 
+    EngineMaker m_makeEngine;
     bool m_anyEngine = false;
     QThread *m_thread = nullptr;
     SpeechEngine *m_engine = nullptr;

@@ -27,7 +27,7 @@ public:
     ~SpeechEngine() override;
 
     // Starts the platform's default engine and lists its voices.
-    void start();
+    virtual void start();
     void setVoice(const QString &name);
     void setRate(double engineRate);
     void say(quint64 utterance, const QString &text);
