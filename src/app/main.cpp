@@ -9,6 +9,7 @@
 #include "ui/image_loader_lookup.h"
 #include "ui/scroll_area_accessible.h"
 #include "velira_premium_app.h"
+#include "window_placement.h"
 
 #include <QApplication>
 #include <QNetworkAccessManager>
@@ -41,7 +42,6 @@ int main(int argc, char *argv[])
     velira::VeliraPremiumApp root(api, velira::VeliraPremiumApp::standardRestoreTimeout,
                                   velira::makePremiumShell);
     velira::attachImageLoader(&root, &pictures);
-    root.resize(root.sizeHint());
-    root.show();
+    velira::openMainWindow(root);
     return app.exec();
 }

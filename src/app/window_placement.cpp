@@ -1,0 +1,31 @@
+#include "window_placement.h"
+
+#include <QScreen>
+#include <QWidget>
+
+namespace velira {
+
+WindowPlacement placeWindow(QSize comfortable, const QRect &available)
+{
+    if (available.isEmpty())
+        return { QRect(QPoint(0, 0), comfortable), false };
+    if (comfortable.width() > available.width() || comfortable.height() > available.height())
+        return { available, true };
+    QRect geometry(QPoint(0, 0), comfortable);
+    geometry.moveCenter(available.center());
+    return { geometry, false };
+}
+
+void openMainWindow(QWidget &window)
+{
+    const QScreen *screen = window.screen();
+    const WindowPlacement place
+        = placeWindow(window.sizeHint(), screen ? screen->availableGeometry() : QRect());
+    window.setGeometry(place.geometry);
+    if (place.maximised)
+        window.showMaximized();
+    else
+        window.show();
+}
+
+} // namespace velira
