@@ -55,6 +55,19 @@ protected:
     }
 };
 
+// Between the two purchase buttons, side by side and one above the other.
+constexpr int sideBySideGap = 6;
+constexpr int stackedGap = 4;
+
+// The outlined look has a border the filled one lacks; both stand 42 high,
+// a little lower one above the other, so both fit the card's height.
+int purchaseHeight(int lines, bool stacked)
+{
+    if (stacked)
+        return 37;
+    return lines > 1 ? 56 : 42;
+}
+
 FitButton *purchaseButton(ButtonVariant variant, const QString &text, QStringView iconName,
                           int maxLines, const QString &objectName, QWidget *parent)
 {
@@ -64,8 +77,7 @@ FitButton *purchaseButton(ButtonVariant variant, const QString &text, QStringVie
     button->setAccessibleName(text);
     setButtonIcon(button, variant, iconName);
     button->setReadablePixelSize(readablePurchaseType);
-    // The outlined look has a border the filled one lacks; both stand 42 high.
-    button->setFixedHeight(maxLines > 1 ? 56 : 42);
+    button->setFixedHeight(purchaseHeight(maxLines, false));
     return button;
 }
 
@@ -202,7 +214,7 @@ void BookCard::buildActionArea(QVBoxLayout *column)
     m_purchaseRow->setObjectName(QStringLiteral("purchaseRow"));
     auto *buttons = new QHBoxLayout(m_purchaseRow);
     buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(6);
+    buttons->setSpacing(sideBySideGap);
     m_purchaseButtons = buttons;
     m_buyHere = purchaseButton(ButtonVariant::Filled, QStringLiteral("Comprar VELIRA"), u"shopping_bag_outline",
                                1, QStringLiteral("buyHereButton"), m_purchaseRow);
@@ -227,9 +239,7 @@ void BookCard::showAction()
     m_read->setVisible(m_action == BookAction::Read);
     m_buyHere->setVisible(buyHere);
     // Alone it may take two lines; beside "Comprar VELIRA" it keeps to one.
-    const int amazonLines = m_action == BookAction::BuyAmazon ? 2 : 1;
-    m_buyAmazon->setMaxLines(amazonLines);
-    m_buyAmazon->setFixedHeight(amazonLines > 1 ? 56 : 42);
+    m_buyAmazon->setMaxLines(m_action == BookAction::BuyAmazon ? 2 : 1);
     m_buyAmazon->setVisible(buyAmazon);
     m_purchaseRow->setVisible(buyHere || buyAmazon);
     m_pausedNote->setVisible(m_action == BookAction::PausedNote);
@@ -262,6 +272,8 @@ void BookCard::updateLook()
 {
     if (m_window)
         setNarrow(isNarrowCard(width(), m_window->width()));
+    else
+        arrangePurchases();
 }
 
 void BookCard::setNarrow(bool narrow)
@@ -278,22 +290,22 @@ void BookCard::setNarrow(bool narrow)
 
 void BookCard::arrangePurchases()
 {
-    if (m_action != BookAction::BuyBoth) {
-        m_purchaseButtons->setDirection(QBoxLayout::LeftToRight);
-        return;
+    bool sideBySide = true;
+    if (m_action == BookAction::BuyBoth) {
+        // The text column's width follows from the card's, before any layout.
+        const QMargins margins = layout()->contentsMargins();
+        const int column
+            = width() - margins.left() - margins.right() - coverColumnWidth(m_narrow) - layout()->spacing();
+        const int half = (column - sideBySideGap) / 2;
+        sideBySide
+            = qMin(m_buyHere->pixelSizeAt(half), m_buyAmazon->pixelSizeAt(half)) >= readablePurchaseType;
     }
-    // The text column's width follows from the card's, before any layout.
-    const QMargins margins = layout()->contentsMargins();
-    const int column = width() - margins.left() - margins.right() - coverColumnWidth(m_narrow)
-        - layout()->spacing();
-    const int half = (column - m_purchaseButtons->spacing()) / 2;
-    const bool sideBySide = qMin(m_buyHere->pixelSizeAt(half), m_buyAmazon->pixelSizeAt(half))
-        >= readablePurchaseType;
+    // Every measure is set whatever the action, so a recycled card keeps
+    // nothing of the book it showed before.
     m_purchaseButtons->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    // One above the other, a little lower and closer, so both fit the card's height.
-    m_purchaseButtons->setSpacing(sideBySide ? 6 : 4);
+    m_purchaseButtons->setSpacing(sideBySide ? sideBySideGap : stackedGap);
     for (FitButton *button : {m_buyHere, m_buyAmazon})
-        button->setFixedHeight(sideBySide ? 42 : 37);
+        button->setFixedHeight(purchaseHeight(button->maxLines(), !sideBySide));
 }
 
 bool BookCard::purchasesStacked() const
