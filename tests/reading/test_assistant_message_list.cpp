@@ -274,6 +274,10 @@ void TestAssistantMessageList::everyBubbleReadByKeyboard()
         QLabel *text = list->bubble(i)->textLabel();
         text->setFocus(Qt::TabFocusReason);
         QVERIFY(text->hasFocus());
+        // From the first word to the end of its line, then all of it.
+        QTest::keyClick(text, Qt::Key_End, Qt::ShiftModifier);
+        QVERIFY2(text->hasSelectedText() && messages.at(i).text.startsWith(text->selectedText()),
+                 qPrintable(text->selectedText()));
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(text->selectedText().replace(QChar::ParagraphSeparator, u'\n'), messages.at(i).text);

@@ -6,6 +6,7 @@
 #include "ui/theme.h"
 
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -128,6 +129,13 @@ bool AssistantBubble::eventFilter(QObject *watched, QEvent *event)
     // The border shows where the keyboard is.
     if (watched == m_text && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update();
+    // Reached by Tab, the caret starts at the first word, so Shift with the
+    // arrows selects from there (the label leaves it after the last one).
+    if (watched == m_text && event->type() == QEvent::FocusIn && !m_text->hasSelectedText()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            m_text->setSelection(0, 0);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
