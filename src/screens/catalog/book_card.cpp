@@ -10,12 +10,14 @@
 #include "ui/fit_button.h"
 #include "ui/icons.h"
 #include "ui/make_label.h"
+#include "ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -68,6 +70,29 @@ int purchaseHeight(int lines, bool stacked)
     return lines > 1 ? 56 : 42;
 }
 
+// The theme's card (surface fill, faint gold outline, 18 px corners) at
+// `size`, drawn once per size and shared by every card of that size.
+QPixmap cardFrame(QSize size, qreal ratio)
+{
+    const QString key
+        = QStringLiteral("velira-book-card-%1x%2@%3").arg(size.width()).arg(size.height()).arg(ratio);
+    QPixmap frame;
+    if (QPixmapCache::find(key, &frame))
+        return frame;
+    frame = QPixmap(size * ratio);
+    frame.setDevicePixelRatio(ratio);
+    frame.fill(Qt::transparent);
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor::fromRgba(Theme::faintGold), 1));
+    painter.setBrush(QColor::fromRgba(Theme::surface));
+    // The outline's middle runs half a pixel in: 18 px outside, 17 inside.
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), 17.5, 17.5);
+    painter.end();
+    QPixmapCache::insert(key, frame);
+    return frame;
+}
+
 FitButton *purchaseButton(ButtonVariant variant, const QString &text, QStringView iconName,
                           int maxLines, const QString &objectName, QWidget *parent)
 {
@@ -93,7 +118,11 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
     , m_onToggleFavorite(std::move(onToggleFavorite))
 {
     setObjectName(QStringLiteral("bookCard"));
-    setProperty("card", true);
+    // The card look of the theme, drawn by paintEvent from a shared picture:
+    // the style sheet's rounded border, drawn again on every paint, was the
+    // largest part of a scrolling step. The outline keeps its pixel, as the
+    // style sheet's frame did.
+    setContentsMargins(1, 1, 1, 1);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 10, 12, 12);
@@ -311,6 +340,12 @@ void BookCard::arrangePurchases()
 bool BookCard::purchasesStacked() const
 {
     return m_action == BookAction::BuyBoth && m_purchaseButtons->direction() == QBoxLayout::TopToBottom;
+}
+
+void BookCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, cardFrame(size(), devicePixelRatioF()));
 }
 
 void BookCard::showEvent(QShowEvent *event)
