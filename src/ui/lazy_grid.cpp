@@ -247,8 +247,8 @@ void LazyGrid::placeCells()
         }
     }
     if (m_kept) {
-        // Out of view it still stands where its book is, so the page's
-        // height and the focus's place agree.
+        // Out of view it still stands at its own index, so going back to it
+        // (by Tab or by scrolling) finds it in its place.
         m_kept->setGeometry(gridCell(m_metrics, width(), columns, m_keptIndex));
         if (m_keptIndex >= firstIndex && m_keptIndex < endIndex) {
             m_cells.insert(m_keptIndex, m_kept);
@@ -325,8 +325,8 @@ void LazyGrid::dropCell(QWidget *cell)
     if (m_release)
         m_release(cell);
     if (holdsFocus(cell)) {
-        // Its book is gone (the list changed): hidden at once, so it never
-        // shows another book with the focus in it.
+        // Its index is gone (the list got shorter): hidden at once, so it
+        // never shows another cell with the focus in it.
         hideCell(cell);
         m_pool.append(cell);
         return;
