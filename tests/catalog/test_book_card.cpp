@@ -9,6 +9,7 @@
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QPushButton>
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void narrowTypeForWhichButtons();
     void reboundCardLooksLikeAFreshOne_data();
     void reboundCardLooksLikeAFreshOne();
+    void frameIsTheThemesCard_data();
+    void frameIsTheThemesCard();
 
 private:
     BookCard *show(const PremiumBook &book, bool showcase, bool purchases, int windowWidth = 1280,
@@ -565,6 +568,44 @@ void TestBookCard::reboundCardLooksLikeAFreshOne()
     QCOMPARE(rebound->isNarrow(), fresh->isNarrow());
     QCOMPARE(rebound->purchasesStacked(), fresh->purchasesStacked());
     QCOMPARE(geometries(rebound), geometries(fresh));
+}
+
+void TestBookCard::frameIsTheThemesCard_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::newRow("560 wide") << 1280;
+    QTest::newRow("narrow window") << 400;
+}
+
+void TestBookCard::frameIsTheThemesCard()
+{
+    QFETCH(int, windowWidth);
+    BookCard *card = show(makeBook({ .checkoutUrl = checkout, .price = 24.5 }), true, true, windowWidth);
+    QVERIFY(card);
+    m_window->resize(windowWidth, 600);
+    // The theme's card, as the style sheet draws it, the same size.
+    auto *reference = new QFrame(m_window.get());
+    reference->setProperty("card", true);
+    reference->setGeometry(card->geometry().translated(0, 260));
+    reference->show();
+    QVERIFY(QTest::qWaitFor([&] { return m_window->height() == 600 && reference->isVisible(); }));
+    const QImage drawn = card->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage themed = reference->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(drawn.size(), themed.size());
+    const int w = drawn.width() - 1;
+    const int h = drawn.height() - 1;
+    // The outline along each side and the fill in the margins the card's
+    // rows leave free; the corners' antialiasing may differ.
+    const QList<QPoint> spots { { w / 2, 0 },  { w / 2, h },     { 0, h / 2 },     { w, h / 2 }, { 30, 0 },
+                                { w - 30, h }, { w / 2, h - 4 }, { w - 4, h / 2 }, { w - 4, 30 } };
+    for (const QPoint &spot : spots) {
+        QVERIFY2(drawn.pixel(spot) == themed.pixel(spot),
+                 qPrintable(QStringLiteral("%1,%2: %3 drawn, %4 themed")
+                                .arg(spot.x())
+                                .arg(spot.y())
+                                .arg(drawn.pixel(spot), 8, 16)
+                                .arg(themed.pixel(spot), 8, 16)));
+    }
 }
 
 int main(int argc, char **argv)

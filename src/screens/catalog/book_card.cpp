@@ -84,10 +84,15 @@ QPixmap cardFrame(QSize size, qreal ratio)
     frame.fill(Qt::transparent);
     QPainter painter(&frame);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor::fromRgba(Theme::faintGold), 1));
-    painter.setBrush(QColor::fromRgba(Theme::surface));
-    // The outline's middle runs half a pixel in: 18 px outside, 17 inside.
-    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), 17.5, 17.5);
+    // As the style sheet draws it: the fill under the whole box, the outline
+    // a ring over it.
+    const QRectF box(QPointF(0, 0), QSizeF(size));
+    QPainterPath outer;
+    outer.addRoundedRect(box, 18, 18);
+    painter.fillPath(outer, QColor::fromRgba(Theme::surface));
+    QPainterPath ring = outer;
+    ring.addRoundedRect(box.adjusted(1, 1, -1, -1), 17, 17);
+    painter.fillPath(ring, QColor::fromRgba(Theme::faintGold));
     painter.end();
     QPixmapCache::insert(key, frame);
     return frame;
