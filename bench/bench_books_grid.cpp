@@ -1,6 +1,8 @@
 // The showcase grid with many books, offscreen, beside a plain QListView in
 // icon mode whose delegate paints the same titles. Each figure comes from a
-// fresh child process so resident memory is not shared between the runs.
+// fresh child process so resident memory is not shared between the runs. A
+// second walk of the grid starts with a heart in the top row focused, as
+// after a click on it, and counts how often the view went back.
 // Prints figures; asserts nothing.
 #include "screens/catalog/book_card.h"
 #include "screens/catalog/books_page.h"
@@ -13,11 +15,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListView>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QPainter>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -96,6 +100,7 @@ struct Figures
     int steps = 0;
     int maxLiveWidgets = 0;
     long rssKiB = 0;
+    int wentBack = 0; // times the position moved against the walk
 };
 
 double percentile(std::vector<double> values, double p)
@@ -113,8 +118,15 @@ void scrollThrough(QScrollBar *bar, QWidget *viewport, Figures &figures, Count l
 {
     std::vector<double> steps;
     bar->setValue(0);
+    int last = bar->value();
+    const QMetaObject::Connection watch = QObject::connect(bar, &QScrollBar::valueChanged, [&](int value) {
+        figures.wentBack += value < last;
+        last = value;
+    });
+    // A walk that keeps being sent back still ends.
+    const int most = 2 * (bar->maximum() / rowStep + 1);
     QElapsedTimer timer;
-    while (bar->value() < bar->maximum()) {
+    while (bar->value() < bar->maximum() && int(steps.size()) < most) {
         timer.start();
         bar->setValue(bar->value() + rowStep);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -122,12 +134,13 @@ void scrollThrough(QScrollBar *bar, QWidget *viewport, Figures &figures, Count l
         steps.push_back(double(timer.nsecsElapsed()) / 1e6);
         figures.maxLiveWidgets = std::max(figures.maxLiveWidgets, liveWidgets());
     }
+    QObject::disconnect(watch);
     figures.steps = int(steps.size());
     figures.medianStepMs = percentile(steps, 0.5);
     figures.p99StepMs = percentile(steps, 0.99);
 }
 
-Figures runGrid(int count)
+Figures runGrid(int count, bool focused)
 {
     QNetworkAccessManager http;
     PremiumApi api(http, QStringLiteral("0.7.1"), QStringLiteral("13"));
@@ -156,6 +169,15 @@ Figures runGrid(int count)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     figures.firstPaintMs = double(timer.nsecsElapsed()) / 1e6;
 
+    if (focused) {
+        window.activateWindow();
+        for (int turn = 0; turn < 100 && !window.isActiveWindow(); ++turn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (BookCard *card = page->card(1))
+            card->findChild<QToolButton *>(QStringLiteral("favoriteButton"))->setFocus(Qt::MouseFocusReason);
+        if (!QApplication::focusWidget())
+            return {};
+    }
     scrollThrough(page->verticalScrollBar(), page->viewport(), figures,
                   [page] { return page->grid()->liveCount(); });
     figures.rssKiB = residentKiB();
@@ -220,39 +242,53 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 3) {
         const int count = args[2].toInt();
-        const Figures f = args[1] == QLatin1String("grid") ? runGrid(count) : runList(count);
-        std::printf("%.2f %.3f %.3f %d %d %ld\n", f.firstPaintMs, f.medianStepMs, f.p99StepMs, f.steps,
-                    f.maxLiveWidgets, f.rssKiB);
+        const Figures f = args[1] == QLatin1String("listview")
+            ? runList(count)
+            : runGrid(count, args[1] != QLatin1String("grid"));
+        std::printf("%.2f %.3f %.3f %d %d %ld %d\n", f.firstPaintMs, f.medianStepMs, f.p99StepMs, f.steps,
+                    f.maxLiveWidgets, f.rssKiB, f.wentBack);
         return 0;
     }
 
     std::printf("Showcase grid vs QListView (icon mode, trivial delegate), %dx%d offscreen\n",
                 windowSize.width(), windowSize.height());
-    std::printf("%-10s %7s %14s %13s %12s %6s %11s %10s\n", "view", "books", "first paint ms",
-                "step median", "step p99 ms", "steps", "live cards", "VmRSS KiB");
-    // The 10,000-book figures of both views, for the summary line.
-    QList<QByteArray> grid, list;
+    std::printf("%-12s %7s %14s %13s %12s %6s %11s %10s %10s\n", "view", "books", "first paint ms",
+                "step median", "step p99 ms", "steps", "live cards", "VmRSS KiB", "went back");
+    // The 10,000-book figures of each view, for the summary lines.
+    QMap<QString, QList<QByteArray>> at10000;
     for (const int count : {1000, 10000}) {
-        for (const QString &kind : {QStringLiteral("grid"), QStringLiteral("listview")}) {
+        QStringList kinds { QStringLiteral("grid"), QStringLiteral("listview") };
+        if (count == 10000)
+            kinds << QStringLiteral("grid-focused");
+        for (const QString &kind : std::as_const(kinds)) {
             QProcess child;
             child.start(app.applicationFilePath(), {kind, QString::number(count)});
             child.waitForFinished(-1);
             const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
-            if (f.size() != 6) {
-                std::printf("%-10s %7d failed\n", qPrintable(kind), count);
+            if (f.size() != 7 || f[3].toInt() == 0) {
+                std::printf("%-12s %7d failed\n", qPrintable(kind), count);
                 continue;
             }
-            std::printf("%-10s %7d %14s %13s %12s %6s %11s %10s\n", qPrintable(kind), count, f[0].constData(),
-                        f[1].constData(), f[2].constData(), f[3].constData(), f[4].constData(),
-                        f[5].constData());
+            std::printf("%-12s %7d %14s %13s %12s %6s %11s %10s %10s\n", qPrintable(kind), count,
+                        f[0].constData(), f[1].constData(), f[2].constData(), f[3].constData(),
+                        f[4].constData(), f[5].constData(), f[6].constData());
             if (count == 10000)
-                (kind == QLatin1String("grid") ? grid : list) = f;
+                at10000.insert(kind, f);
         }
     }
-    if (grid.size() == 6 && list.size() == 6 && list[1].toDouble() > 0 && list[0].toDouble() > 0) {
+    const QList<QByteArray> list = at10000.value(QStringLiteral("listview"));
+    if (list.size() != 7 || list[1].toDouble() <= 0 || list[0].toDouble() <= 0)
+        return 0;
+    if (const QList<QByteArray> grid = at10000.value(QStringLiteral("grid")); grid.size() == 7) {
         std::printf("grid 10000: step median %.2f x listview, p99 %.1f ms, first paint %.2f x listview\n",
                     grid[1].toDouble() / list[1].toDouble(), grid[2].toDouble(),
                     grid[0].toDouble() / list[0].toDouble());
+    }
+    if (const QList<QByteArray> focused = at10000.value(QStringLiteral("grid-focused"));
+        focused.size() == 7) {
+        std::printf(
+            "grid 10000 focused: step median %.2f x listview, p99 %.1f ms, position went back %d times\n",
+            focused[1].toDouble() / list[1].toDouble(), focused[2].toDouble(), focused[6].toInt());
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "lazy_grid.h"
 
+#include "lazy_grid_accessible.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
@@ -17,6 +19,13 @@ LazyGrid::LazyGrid(Factory factory, GridMetrics metrics, QWidget *parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    installLazyGridAccessible();
+    // A cell kept for the focus goes back to the pool once the focus has
+    // gone elsewhere (not when the window merely loses it).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (m_kept && now && now != m_kept && !m_kept->isAncestorOf(now))
+            letKeptGo();
+    });
 }
 
 void LazyGrid::setRecycling(Binder bind, Releaser release)
@@ -27,11 +36,35 @@ void LazyGrid::setRecycling(Binder bind, Releaser release)
 
 void LazyGrid::setCount(int count)
 {
-    const auto cells = m_cells;
-    m_cells.clear();
-    for (QWidget *widget : cells)
-        dropCell(widget);
     m_count = std::max(0, count);
+    if (m_bind) {
+        // Bound again where they stand: each cell keeps its place, and the
+        // focus inside one stays there.
+        for (auto it = m_cells.begin(); it != m_cells.end();) {
+            if (it.key() < m_count) {
+                if (m_release)
+                    m_release(it.value());
+                m_bind(it.key(), it.value());
+                ++it;
+            } else {
+                dropCell(it.value());
+                it = m_cells.erase(it);
+            }
+        }
+        if (m_kept && m_keptIndex < m_count) {
+            if (m_release)
+                m_release(m_kept);
+            m_bind(m_keptIndex, m_kept);
+        } else {
+            letKeptGo();
+        }
+    } else {
+        const auto cells = m_cells;
+        m_cells.clear();
+        for (QWidget *widget : cells)
+            dropCell(widget);
+        letKeptGo();
+    }
     updateGeometry();
     updateCells();
     parkSpares();
@@ -56,6 +89,23 @@ void LazyGrid::forEachLive(const std::function<void(int, QWidget *)> &visit) con
 {
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
         visit(it.key(), it.value());
+}
+
+QWidgetList LazyGrid::cellsInOrder() const
+{
+    QWidgetList cells;
+    cells.reserve(m_cells.size() + 1);
+    bool keptPlaced = !m_kept;
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
+        if (!keptPlaced && m_keptIndex < it.key()) {
+            cells << m_kept;
+            keptPlaced = true;
+        }
+        cells << it.value();
+    }
+    if (!keptPlaced)
+        cells << m_kept;
+    return cells;
 }
 
 int LazyGrid::heightForWidth(int width) const
@@ -144,15 +194,29 @@ QRect LazyGrid::visibleArea() const
 
 void LazyGrid::updateCells()
 {
-    if (m_updating || !m_factory)
+    if (!m_factory)
         return;
+    if (m_updating) {
+        // The view moved while the cells were being placed: place them
+        // again for where it stands now, once this pass is done.
+        m_updateAgain = true;
+        return;
+    }
     m_updating = true;
+    do {
+        m_updateAgain = false;
+        placeCells();
+    } while (m_updateAgain);
+    m_updating = false;
+}
+
+void LazyGrid::placeCells()
+{
     const int columns = this->columns();
     const int rows = gridRows(m_count, columns);
     // A grid that is not on screen keeps what it has until it is shown again.
     if (!isVisible()) {
         parkSpares();
-        m_updating = false;
         return;
     }
     const QRect area = visibleArea();
@@ -165,14 +229,32 @@ void LazyGrid::updateCells()
     const int endIndex = span.size() > 0 ? std::min(m_count, (span.last + 1) * columns) : 0;
 
     bool changed = false;
+    if (m_kept && !holdsFocus(m_kept)) {
+        letKeptGo();
+        changed = true;
+    }
     for (auto it = m_cells.begin(); it != m_cells.end();) {
         if (it.key() < firstIndex || it.key() >= endIndex) {
-            dropCell(it.value());
+            if (holdsFocus(it.value()))
+                keep(it.key(), it.value());
+            else
+                dropCell(it.value());
             it = m_cells.erase(it);
             changed = true;
         } else {
             it.value()->setGeometry(gridCell(m_metrics, width(), columns, it.key()));
             ++it;
+        }
+    }
+    if (m_kept) {
+        // Out of view it still stands at its own index, so going back to it
+        // (by Tab or by scrolling) finds it in its place.
+        m_kept->setGeometry(gridCell(m_metrics, width(), columns, m_keptIndex));
+        if (m_keptIndex >= firstIndex && m_keptIndex < endIndex) {
+            m_cells.insert(m_keptIndex, m_kept);
+            m_kept = nullptr;
+            m_keptIndex = -1;
+            changed = true;
         }
     }
     for (int index = firstIndex; index < endIndex; ++index) {
@@ -198,28 +280,67 @@ void LazyGrid::updateCells()
         chainFocus();
         Q_EMIT cellsChanged();
     }
-    m_updating = false;
+}
+
+bool LazyGrid::holdsFocus(const QWidget *cell) const
+{
+    // The window's focus, also while another window is active: hiding it
+    // would hand it on once this window is active again.
+    const QWidget *focus = cell->window()->focusWidget();
+    return focus && (focus == cell || cell->isAncestorOf(focus));
+}
+
+void LazyGrid::keep(int index, QWidget *cell)
+{
+    if (m_kept && m_kept != cell)
+        letKeptGo();
+    m_kept = cell;
+    m_keptIndex = index;
+}
+
+void LazyGrid::letKeptGo()
+{
+    QWidget *cell = m_kept;
+    m_kept = nullptr;
+    m_keptIndex = -1;
+    if (!cell)
+        return;
+    if (m_bind && m_release)
+        m_release(cell);
+    hideCell(cell);
+    if (m_bind)
+        m_pool.append(cell);
+    else
+        cell->deleteLater();
 }
 
 void LazyGrid::dropCell(QWidget *cell)
 {
     if (!m_bind) {
         // The cell may be handling the very event that scrolled it away.
-        cell->hide();
+        hideCell(cell);
         cell->deleteLater();
         return;
     }
     if (m_release)
         m_release(cell);
-    QWidget *focus = QApplication::focusWidget();
-    if (focus && (focus == cell || cell->isAncestorOf(focus))) {
-        // Hidden at once, so the focus moves on rather than staying on a
-        // widget that will show another cell.
-        cell->hide();
+    if (holdsFocus(cell)) {
+        // Its index is gone (the list got shorter): hidden at once, so it
+        // never shows another cell with the focus in it.
+        hideCell(cell);
         m_pool.append(cell);
         return;
     }
     m_leaving.append(cell);
+}
+
+void LazyGrid::hideCell(QWidget *cell)
+{
+    // Hidden with the focus, the cell would hand it to the next widget in
+    // the chain, and the page would scroll to that one.
+    if (holdsFocus(cell))
+        cell->window()->focusWidget()->clearFocus();
+    cell->hide();
 }
 
 QWidget *LazyGrid::takeSpare()
@@ -247,7 +368,8 @@ void LazyGrid::chainFocus()
     // Cells are built out of order while scrolling; Tab must still walk
     // them in reading order.
     QWidget *previous = nullptr;
-    for (QWidget *widget : std::as_const(m_cells)) {
+    const QWidgetList cells = cellsInOrder();
+    for (QWidget *widget : cells) {
         QList<QWidget *> focusable;
         if (widget->focusPolicy() & Qt::TabFocus)
             focusable << widget;

@@ -17,7 +17,9 @@ namespace velira {
 // once recycling is set, kept hidden and bound to the next cells that come
 // into view, so scrolling builds no widgets once the pool is full. Its
 // height covers every row, so it sits in a scrolling page like any other
-// widget. Knows nothing of what its cells show.
+// widget. A cell that holds the keyboard focus stays built while it is out
+// of view, so scrolling away from it never moves the focus (which would
+// scroll the page back to it). Knows nothing of what its cells show.
 class LazyGrid : public QWidget
 {
     Q_OBJECT
@@ -48,11 +50,17 @@ public:
     // The live widget of cell `index`, or nullptr when it is not built.
     QWidget *cell(int index) const;
     int liveCount() const { return int(m_cells.size()); }
+    // The cell kept out of view because it holds the focus, or nullptr.
+    QWidget *keptCell() const { return m_kept; }
+    int keptIndex() const { return m_kept ? m_keptIndex : -1; }
     // Widgets kept hidden for reuse.
     int spareCount() const { return int(m_pool.size()); }
     QList<int> liveIndexes() const { return m_cells.keys(); }
     // Calls `visit` for every live cell, in index order.
     void forEachLive(const std::function<void(int index, QWidget *cell)> &visit) const;
+    // The built cells in reading order, the kept one in its place: the
+    // order of Tab and of the accessibility tree.
+    QWidgetList cellsInOrder() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -74,7 +82,12 @@ private:
     void findScrollArea();
     QRect visibleArea() const;
     void updateCells();
+    void placeCells();
+    bool holdsFocus(const QWidget *cell) const;
+    void keep(int index, QWidget *cell);
+    void letKeptGo();
     void dropCell(QWidget *cell);
+    void hideCell(QWidget *cell);
     QWidget *takeSpare();
     void parkSpares();
     void chainFocus();
@@ -87,8 +100,11 @@ private:
     QMap<int, QWidget *> m_cells;
     QList<QWidget *> m_leaving; // released this pass, still shown
     QList<QWidget *> m_pool;    // hidden, ready for reuse
+    QPointer<QWidget> m_kept; // out of view, holding the focus
+    int m_keptIndex = -1;
     QPointer<QAbstractScrollArea> m_scrollArea;
     bool m_updating = false;
+    bool m_updateAgain = false; // the view moved during an update
 };
 
 } // namespace velira

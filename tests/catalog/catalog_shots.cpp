@@ -28,7 +28,7 @@ void save(QWidget *widget, const QString &name)
 }
 
 void shootPage(PremiumApi &api, const QString &name, QSize size, bool showcase, bool purchases,
-               PendingRequest<BookList> books, int scroll = 0)
+               PendingRequest<BookList> books, int scroll = 0, bool focusHeart = false)
 {
     QWidget window;
     window.resize(size);
@@ -43,6 +43,13 @@ void shootPage(PremiumApi &api, const QString &name, QSize size, bool showcase, 
     layout->addWidget(page);
     window.show();
     QTest::qWait(50);
+    if (focusHeart) {
+        // A heart clicked in the top row, then the list scrolled on past it.
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window);
+        if (BookCard *card = page->card(1))
+            card->findChild<QWidget *>(QStringLiteral("favoriteButton"))->setFocus(Qt::MouseFocusReason);
+    }
     if (scroll)
         page->verticalScrollBar()->setValue(scroll);
     save(&window, name);
@@ -80,6 +87,8 @@ int main(int argc, char **argv)
         shootPage(api, "showcase" + suffix, size, true, true, PendingRequest<BookList>::completed(some));
         shootPage(api, "showcase-scrolled" + suffix, size, true, true,
                   PendingRequest<BookList>::completed(some), 900);
+        shootPage(api, "showcase-long-focused-scrolled" + suffix, size, true, true,
+                  PendingRequest<BookList>::completed(manyBooks(10000)), 40000, true);
         shootPage(api, "showcase-paused" + suffix, size, true, false,
                   PendingRequest<BookList>::completed(some));
         shootPage(api, "library" + suffix, size, false, true, PendingRequest<BookList>::completed(some));
@@ -93,6 +102,12 @@ int main(int argc, char **argv)
                       co_await QCoro::Task<>([]() -> QCoro::Task<> { co_return; }());
                       co_return BookList {};
                   }()));
+    }
+
+    // The narrow look's edge with the scroll bar of a long list.
+    for (const int width : { 430, 431 }) {
+        shootPage(api, QStringLiteral("showcase-long-%1x700").arg(width), { width, 700 }, true, true,
+                  PendingRequest<BookList>::completed(manyBooks(10000)));
     }
 
     struct CardShot

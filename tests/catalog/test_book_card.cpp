@@ -9,6 +9,7 @@
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QPushButton>
@@ -27,6 +28,61 @@ QString labelText(const QWidget *card, const QString &name)
 {
     const auto *label = card->findChild<QLabel *>(name);
     return label ? label->text() : QStringLiteral("<no %1>").arg(name);
+}
+
+// A book and the list settings that give each kind of action area.
+struct ActionCase
+{
+    const char *name;
+    BookShape metrics;
+    bool showcase;
+    bool purchases;
+};
+
+const QList<ActionCase> &actionCases()
+{
+    static const QList<ActionCase> cases {
+        { "Ler agora", { .id = QStringLiteral("b1"), .available = true }, true, true },
+        { "both purchases",
+          { .id = QStringLiteral("b2"), .checkoutUrl = checkout, .amazon = amazonUrl, .price = 39.9 },
+          true,
+          true },
+        { "Comprar VELIRA alone",
+          { .id = QStringLiteral("b3"), .checkoutUrl = checkout, .price = 24.5 },
+          true,
+          true },
+        { "Comprar na Amazon alone",
+          { .id = QStringLiteral("b4"), .amazonAlt = amazonAltUrl, .price = 54 },
+          true,
+          true },
+        { "purchases paused",
+          { .id = QStringLiteral("b5"), .checkoutUrl = checkout, .price = 10 },
+          true,
+          false },
+        { "nothing", { .id = QStringLiteral("b6") }, false, true },
+    };
+    return cases;
+}
+
+// Every widget of `card` in building order: name, whether shown and where.
+QStringList geometries(BookCard *card)
+{
+    QStringList all;
+    for (QWidget *child : card->findChildren<QWidget *>()) {
+        const bool shown = child->isVisibleTo(card);
+        const QRect at(child->mapTo(card, QPoint()), child->size());
+        all << QStringLiteral("%1 %2").arg(
+            child->objectName(),
+            shown ? QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                  : QStringLiteral("hidden"));
+    }
+    return all;
+}
+
+void settleLayouts()
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 } // namespace
@@ -56,6 +112,10 @@ private Q_SLOTS:
     void purchaseLabelsReadableAtEveryWidth();
     void narrowTypeForWhichButtons_data();
     void narrowTypeForWhichButtons();
+    void reboundCardLooksLikeAFreshOne_data();
+    void reboundCardLooksLikeAFreshOne();
+    void frameIsTheThemesCard_data();
+    void frameIsTheThemesCard();
 
 private:
     BookCard *show(const PremiumBook &book, bool showcase, bool purchases, int windowWidth = 1280,
@@ -457,6 +517,95 @@ void TestBookCard::narrowTypeForWhichButtons()
     QVERIFY(label);
     // Room enough that only the largest type counts.
     QCOMPARE(label->pixelSizeAt(2000), narrowType);
+}
+
+void TestBookCard::reboundCardLooksLikeAFreshOne_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("cardWidth");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    // 300 stacks the two purchases, 560 keeps them side by side; 364 is a
+    // narrow window's card.
+    for (const auto &[windowWidth, cardWidth] : { std::pair { 1280, 300 }, { 1280, 560 }, { 400, 364 } }) {
+        for (int before = 0; before < actionCases().size(); ++before) {
+            for (int after = 0; after < actionCases().size(); ++after) {
+                QTest::addRow("%d in %d: %s, then %s", cardWidth, windowWidth, actionCases().at(before).name,
+                              actionCases().at(after).name)
+                    << windowWidth << cardWidth << before << after;
+            }
+        }
+    }
+}
+
+void TestBookCard::reboundCardLooksLikeAFreshOne()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(int, cardWidth);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    const ActionCase &first = actionCases().at(before);
+    const ActionCase &then = actionCases().at(after);
+
+    BookCard *rebound = show(makeBook(first.metrics), first.showcase, first.purchases, windowWidth);
+    QVERIFY(rebound);
+    // Room for a second card under it.
+    m_window->resize(windowWidth, 600);
+    QVERIFY(QTest::qWaitFor([&] { return m_window->height() == 600; }));
+    rebound->resize(cardWidth, 246);
+    settleLayouts();
+    rebound->release();
+    rebound->bind(makeBook(then.metrics), then.showcase, then.purchases, false, [] {});
+    settleLayouts();
+
+    auto *fresh = new BookCard(
+        *m_api, makeBook(then.metrics), then.showcase, then.purchases, false, [] {}, m_window.get());
+    fresh->setGeometry(rebound->geometry().translated(0, 260));
+    fresh->show();
+    settleLayouts();
+
+    QCOMPARE(rebound->action(), fresh->action());
+    QCOMPARE(rebound->isNarrow(), fresh->isNarrow());
+    QCOMPARE(rebound->purchasesStacked(), fresh->purchasesStacked());
+    QCOMPARE(geometries(rebound), geometries(fresh));
+}
+
+void TestBookCard::frameIsTheThemesCard_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::newRow("560 wide") << 1280;
+    QTest::newRow("narrow window") << 400;
+}
+
+void TestBookCard::frameIsTheThemesCard()
+{
+    QFETCH(int, windowWidth);
+    BookCard *card = show(makeBook({ .checkoutUrl = checkout, .price = 24.5 }), true, true, windowWidth);
+    QVERIFY(card);
+    m_window->resize(windowWidth, 600);
+    // The theme's card, as the style sheet draws it, the same size.
+    auto *reference = new QFrame(m_window.get());
+    reference->setProperty("card", true);
+    reference->setGeometry(card->geometry().translated(0, 260));
+    reference->show();
+    QVERIFY(QTest::qWaitFor([&] { return m_window->height() == 600 && reference->isVisible(); }));
+    const QImage drawn = card->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage themed = reference->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(drawn.size(), themed.size());
+    const int w = drawn.width() - 1;
+    const int h = drawn.height() - 1;
+    // The outline along each side and the fill in the margins the card's
+    // rows leave free; the corners' antialiasing may differ.
+    const QList<QPoint> spots { { w / 2, 0 },  { w / 2, h },     { 0, h / 2 },     { w, h / 2 }, { 30, 0 },
+                                { w - 30, h }, { w / 2, h - 4 }, { w - 4, h / 2 }, { w - 4, 30 } };
+    for (const QPoint &spot : spots) {
+        QVERIFY2(drawn.pixel(spot) == themed.pixel(spot),
+                 qPrintable(QStringLiteral("%1,%2: %3 drawn, %4 themed")
+                                .arg(spot.x())
+                                .arg(spot.y())
+                                .arg(drawn.pixel(spot), 8, 16)
+                                .arg(themed.pixel(spot), 8, 16)));
+    }
 }
 
 int main(int argc, char **argv)

@@ -1,7 +1,9 @@
 // The showcase grid recycles its cards: scrolling a long list rebinds the
 // same few BookCards to the books that come into view, and every card on
 // screen shows its own book, cover, heart and action, never the previous
-// one's; covers of books scrolled away stop downloading.
+// one's; covers of books scrolled away stop downloading. A card that holds
+// the keyboard focus never pulls the view back to itself while the reader
+// scrolls away from it.
 #include "page_window.h"
 #include "screens/catalog/book_card.h"
 #include "screens/catalog/book_cover.h"
@@ -16,12 +18,14 @@
 #include "ui/lazy_grid.h"
 #include "ui/theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QChildEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace velira;
 
@@ -119,7 +123,111 @@ QStringList expectedActions(BookAction action)
     return {};
 }
 
+// How the reader moves down the list in the focus test.
+enum class Move { WheelSteps, PageDown, BarToTheMiddle, CtrlEnd };
+
+// Where the walk must end, if the view moved only as the reader asked.
+int movedTo(Move move, QScrollBar *bar, int times)
+{
+    switch (move) {
+    case Move::WheelSteps:
+        return std::min(bar->maximum(), times * QApplication::wheelScrollLines() * bar->singleStep());
+    case Move::PageDown:
+        return std::min(bar->maximum(), times * bar->pageStep());
+    case Move::BarToTheMiddle:
+        return bar->maximum() / 2;
+    case Move::CtrlEnd:
+        break;
+    }
+    return bar->maximum();
+}
+
+void moveOnce(Move move, BooksPage *page)
+{
+    QScrollBar *bar = page->verticalScrollBar();
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : page;
+    switch (move) {
+    case Move::WheelSteps: {
+        QWidget *viewport = page->viewport();
+        const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+        QWheelEvent event(at, viewport->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+        break;
+    }
+    case Move::PageDown:
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        break;
+    case Move::BarToTheMiddle:
+        // What dragging the handle does.
+        bar->setSliderPosition(bar->maximum() / 2);
+        break;
+    case Move::CtrlEnd:
+        QTest::keyClick(focus, Qt::Key_End, Qt::ControlModifier);
+        break;
+    }
+}
+
+// Every cell of the rows in view is built, shown, in its place and bound
+// to its own book.
+QString uncovered(BooksPage *page, const BookList &books)
+{
+    LazyGrid *grid = page->grid();
+    const QPoint origin = grid->mapFrom(page->viewport(), QPoint(0, 0));
+    const QRect area = QRect(origin, page->viewport()->size()).intersected(grid->rect());
+    const RowSpan rows = gridRowsIn(grid->metrics(), grid->rows(), area.top(), area.bottom() + 1);
+    if (rows.size() == 0)
+        return QStringLiteral("no row in view at %1").arg(page->verticalScrollBar()->value());
+    const int columns = grid->columns();
+    for (int index = rows.first * columns; index < std::min(int(books.size()), (rows.last + 1) * columns);
+         ++index) {
+        auto *card = qobject_cast<BookCard *>(grid->cell(index));
+        if (!card || !card->isVisible())
+            return QStringLiteral("card %1 missing at %2").arg(index).arg(page->verticalScrollBar()->value());
+        if (card->geometry() != gridCell(grid->metrics(), grid->width(), columns, index))
+            return QStringLiteral("card %1 out of place").arg(index);
+        if (card->book().id != books.at(index).id)
+            return QStringLiteral("card %1 shows %2").arg(index).arg(card->book().id);
+    }
+    return {};
+}
+
+// The cards as a screen reader's browse mode meets them: the grid's
+// accessible children in tree order, those on show.
+QStringList treeOrder(LazyGrid *grid)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(grid);
+    if (!face)
+        return { QStringLiteral("<no interface>") };
+    QStringList names;
+    for (int i = 0; i < face->childCount(); ++i) {
+        QAccessibleInterface *child = face->child(i);
+        if (!child)
+            return names << QStringLiteral("<no child %1>").arg(i);
+        // The tree must hold together both ways.
+        if (face->indexOfChild(child) != i || !child->parent() || child->parent()->object() != grid)
+            return names << QStringLiteral("<child %1 lost>").arg(i);
+        if (!child->state().invisible)
+            names << child->text(QAccessible::Name);
+    }
+    return names;
+}
+
+// The titles of the built cards in reading order.
+QStringList readingOrder(LazyGrid *grid, const BookList &books)
+{
+    QStringList titles;
+    for (int index : grid->liveIndexes())
+        titles << books.at(index).title;
+    return titles;
+}
+
+enum class Rebind { None, PurchasesOff, NewAnswer };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Move)
+Q_DECLARE_METATYPE(Rebind)
 
 class TestBooksGridRecycling : public QObject
 {
@@ -129,6 +237,10 @@ private Q_SLOTS:
     void everyCardShowsItsOwnBook_data();
     void everyCardShowsItsOwnBook();
     void heartOfARecycledCardRedrawsInPlace();
+    void focusedCardKeepsThePlace_data();
+    void focusedCardKeepsThePlace();
+    void screenReaderMeetsCardsInReadingOrder_data();
+    void screenReaderMeetsCardsInReadingOrder();
 };
 
 void TestBooksGridRecycling::everyCardShowsItsOwnBook_data()
@@ -300,6 +412,135 @@ void TestBooksGridRecycling::heartOfARecycledCardRedrawsInPlace()
         QCOMPARE(card->findChild<QToolButton *>(QStringLiteral("favoriteButton"))->toolTip(),
                  heartTip(false));
     }
+}
+
+void TestBooksGridRecycling::focusedCardKeepsThePlace_data()
+{
+    QTest::addColumn<int>("cardIndex"); // in the top row
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<Move>("move");
+    QTest::addColumn<int>("times");
+
+    const QList<std::tuple<const char *, int, QString>> focusable {
+        { "heart", 1, QStringLiteral("favoriteButton") },
+        { "cover", 2, QStringLiteral("bookCover") },
+        { "Ler agora", 0, QStringLiteral("readButton") },
+        { "Comprar VELIRA", 1, QStringLiteral("buyHereButton") },
+    };
+    const QList<std::tuple<const char *, Move, int>> moves {
+        { "wheel steps", Move::WheelSteps, 24 },
+        { "Page Down", Move::PageDown, 6 },
+        { "scroll bar to the middle", Move::BarToTheMiddle, 1 },
+        { "Ctrl+End", Move::CtrlEnd, 1 },
+    };
+    for (const auto &[what, index, name] : focusable) {
+        for (const auto &[how, move, times] : moves)
+            QTest::addRow("%s focused, %s", what, how) << index << name << move << times;
+    }
+}
+
+void TestBooksGridRecycling::focusedCardKeepsThePlace()
+{
+    QFETCH(int, cardIndex);
+    QFETCH(QString, focused);
+    QFETCH(Move, move);
+    QFETCH(int, times);
+
+    BookList books = manyBooks(bookCount);
+    // Covers that are never fetched (no picture loader) still make the
+    // cover a button that takes the focus.
+    for (PremiumBook &book : books)
+        book.cover = QStringLiteral("https://velira.invalid/capas/%1.png").arg(book.id);
+    PageWindow w(PendingRequest<BookList>::completed(books), true, true);
+    QVERIFY(w.exposed);
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    BooksPage *page = w.page;
+    QScrollBar *bar = page->verticalScrollBar();
+    QTRY_VERIFY(page->card(cardIndex));
+    BookCard *card = page->card(cardIndex);
+    auto *target = card->findChild<QWidget *>(focused);
+    QVERIFY(target && target->isVisible());
+    // What a click on it does.
+    target->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), target);
+
+    QList<int> positions { bar->value() };
+    connect(bar, &QScrollBar::valueChanged, page, [&positions](int value) { positions << value; });
+    for (int time = 0; time < times; ++time) {
+        moveOnce(move, page);
+        QCoreApplication::processEvents();
+        const QString gap = uncovered(page, books);
+        QVERIFY2(gap.isEmpty(), qPrintable(gap));
+    }
+    QStringList walk;
+    for (int value : std::as_const(positions))
+        walk << QString::number(value);
+    for (int i = 1; i < positions.size(); ++i)
+        QVERIFY2(positions.at(i) >= positions.at(i - 1),
+                 qPrintable(QStringLiteral("went back: ") + walk.join(u' ')));
+    QCOMPARE(bar->value(), movedTo(move, bar, times));
+    // The focus stayed where the reader put it; back at the top, that card
+    // shows the same book in the same place.
+    QCOMPARE(QApplication::focusWidget(), target);
+    bar->setValue(0);
+    QCOMPARE(page->card(cardIndex), card);
+    QCOMPARE(card->book().id, books.at(cardIndex).id);
+    QVERIFY(uncovered(page, books).isEmpty());
+}
+
+void TestBooksGridRecycling::screenReaderMeetsCardsInReadingOrder_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("rows"); // the rows the view goes to, one after the other
+    QTest::addColumn<Rebind>("rebind"); // then every card is bound again
+    QTest::newRow("three books, purchases switched off") << 3 << QList<int> {} << Rebind::PurchasesOff;
+    QTest::newRow("three books, a new answer") << 3 << QList<int> {} << Rebind::NewAnswer;
+    QTest::newRow("down a row at a time") << bookCount << QList<int> { 1, 2, 3, 4 } << Rebind::None;
+    QTest::newRow("up a row at a time") << bookCount << QList<int> { 40, 39, 38, 37 } << Rebind::None;
+    QTest::newRow("to the middle and back") << bookCount << QList<int> { 1600, 0 } << Rebind::None;
+    QTest::newRow("scrolled, then purchases switched off")
+        << bookCount << QList<int> { 20, 19 } << Rebind::PurchasesOff;
+    QTest::newRow("scrolled, then a new answer") << bookCount << QList<int> { 20, 21 } << Rebind::NewAnswer;
+}
+
+void TestBooksGridRecycling::screenReaderMeetsCardsInReadingOrder()
+{
+    QFETCH(int, count);
+    QFETCH(QList<int>, rows);
+    QFETCH(Rebind, rebind);
+    BookList books = manyBooks(count);
+    static const QStringList three { QStringLiteral("Obra Liberada"), QStringLiteral("Obra Dois"),
+                                     QStringLiteral("Obra Três") };
+    for (int i = 0; i < books.size(); ++i)
+        books[i].title = count == 3 ? three.at(i) : QStringLiteral("Obra %1").arg(i);
+    // The library shows three; the showcase the long list.
+    PageWindow w(PendingRequest<BookList>::completed(books), count != 3, true);
+    QVERIFY(w.exposed);
+    LazyGrid *grid = w.page->grid();
+    QTRY_VERIFY(grid->liveCount() > 0);
+    QCOMPARE(treeOrder(grid), readingOrder(grid, books));
+    if (count == 3)
+        QCOMPARE(treeOrder(grid), three);
+
+    QScrollBar *bar = w.page->verticalScrollBar();
+    for (int row : std::as_const(rows)) {
+        bar->setValue(row * (246 + 14));
+        QCOMPARE(treeOrder(grid), readingOrder(grid, books));
+    }
+    switch (rebind) {
+    case Rebind::None:
+        break;
+    case Rebind::PurchasesOff:
+        w.page->setPurchasesEnabled(false);
+        break;
+    case Rebind::NewAnswer:
+        w.page->setBooks(PendingRequest<BookList>::completed(books));
+        break;
+    }
+    QCOMPARE(treeOrder(grid), readingOrder(grid, books));
+    if (count == 3)
+        QCOMPARE(treeOrder(grid), three);
 }
 
 int main(int argc, char **argv)

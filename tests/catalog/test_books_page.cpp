@@ -111,6 +111,8 @@ private Q_SLOTS:
     void pullRunsTheRefreshUntilItEnds();
     void onlyThePageOnScreenAnswersF5();
     void heartRedrawsInPlaceAndKeepsTheScroll();
+    void narrowLookAtTheWindowsEdge_data();
+    void narrowLookAtTheWindowsEdge();
 };
 
 void TestBooksPage::statesUnderThePanels_data()
@@ -484,6 +486,35 @@ void TestBooksPage::heartRedrawsInPlaceAndKeepsTheScroll()
     }
     QVERIFY(again);
     QVERIFY(again->isFavorite());
+}
+
+void TestBooksPage::narrowLookAtTheWindowsEdge_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("books");
+    QTest::addColumn<int>("coverWidth");
+    for (const int windowWidth : { 430, 431, 440, 441 }) {
+        const int coverWidth = windowWidth <= 430 ? 104 : 118;
+        // A long list brings the scroll bar, which takes from the card's width.
+        QTest::addRow("%d, long list", windowWidth) << windowWidth << 10000 << coverWidth;
+        QTest::addRow("%d, one book", windowWidth) << windowWidth << 1 << coverWidth;
+    }
+}
+
+void TestBooksPage::narrowLookAtTheWindowsEdge()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(int, books);
+    QFETCH(int, coverWidth);
+    PageWindow w(PendingRequest<BookList>::completed(manyBooks(books)), true, true, { windowWidth, 700 });
+    QVERIFY(w.exposed);
+    QCOMPARE(w.window.width(), windowWidth);
+    QCOMPARE(w.page->verticalScrollBar()->isVisible(), books > 1);
+    QTRY_VERIFY(!w.page->liveCards().isEmpty());
+    for (BookCard *card : w.page->liveCards()) {
+        QCOMPARE(card->isNarrow(), windowWidth <= 430);
+        QCOMPARE(card->findChild<QWidget *>(QStringLiteral("coverColumn"))->maximumWidth(), coverWidth);
+    }
 }
 
 int main(int argc, char **argv)

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void amazonAddressPrefersAmazon();
     void narrowWindow_data();
     void narrowWindow();
+    void narrowCard_data();
+    void narrowCard();
     void columns_data();
     void columns();
     void cellsShareTheWidth_data();
@@ -105,6 +107,31 @@ void TestCatalogRules::narrowWindow()
     QFETCH(int, coverWidth);
     QCOMPARE(isNarrowWindow(windowWidth), narrow);
     QCOMPARE(coverColumnWidth(isNarrowWindow(windowWidth)), coverWidth);
+}
+
+void TestCatalogRules::narrowCard_data()
+{
+    QTest::addColumn<int>("cardWidth");
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<bool>("narrow");
+    QTest::newRow("364 alone in a 400 window") << 364 << 400 << true;
+    QTest::newRow("384 alone in a 430 window with a scroll bar") << 384 << 430 << true;
+    QTest::newRow("385 alone in a 431 window with a scroll bar") << 385 << 431 << false;
+    QTest::newRow("394 alone in a 440 window with a scroll bar") << 394 << 440 << false;
+    QTest::newRow("395 alone in a 431 window") << 395 << 431 << false;
+    QTest::newRow("280, two columns of a 621 window") << 280 << 621 << true;
+    QTest::newRow("385, two columns of a 830 window") << 385 << 830 << true;
+    QTest::newRow("394, two columns of a 848 window") << 394 << 848 << true;
+    QTest::newRow("395, two columns of a 850 window") << 395 << 850 << false;
+    QTest::newRow("405, three columns of a 1280 window") << 405 << 1280 << false;
+}
+
+void TestCatalogRules::narrowCard()
+{
+    QFETCH(int, cardWidth);
+    QFETCH(int, windowWidth);
+    QFETCH(bool, narrow);
+    QCOMPARE(isNarrowCard(cardWidth, windowWidth), narrow);
 }
 
 void TestCatalogRules::columns_data()

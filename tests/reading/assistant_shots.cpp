@@ -3,11 +3,13 @@
 // with a failure note, wide and narrow. The directory is the first argument
 // (default /tmp/shots/assistant).
 #include "assistant_fixture.h"
+#include "screens/reading/assistant/assistant_bubble.h"
 #include "screens/reading/assistant/assistant_message_list.h"
 #include "ui/theme.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QScrollBar>
 
 using namespace velira;
@@ -72,6 +74,12 @@ void shoot(const QString &directory, QSize size, const QString &suffix)
         (void)f.ask(QStringLiteral("Como leio no computador?"));
         (void)f.ask(QStringLiteral("E a continuação?"));
         save(f, directory, QStringLiteral("failure-") + suffix);
+        // The keyboard on the first answer: Tab reaches the bubble's text.
+        f.stack.activateWindow();
+        (void)QTest::qWaitForWindowActive(&f.stack);
+        f.screen->messageList()->bubble(2)->textLabel()->setFocus(Qt::TabFocusReason);
+        f.screen->messageList()->ensureWidgetVisible(f.screen->messageList()->bubble(2));
+        save(f, directory, QStringLiteral("focused-") + suffix);
         f.server.script(
             "POST", askPath,
             AssistantFixture::answer(QJsonObject { { "reply", "Certo! Mais uma resposta da conversa." } }));

@@ -9,12 +9,15 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 using namespace velira;
 
@@ -77,6 +80,24 @@ protected:
     }
 };
 
+// What a screen reader reads of the window's focus: the focused object's
+// name and description, found as it finds them.
+QString readOnFocus(QWidget *window)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(window);
+    QAccessibleInterface *focus = face ? face->focusChild() : nullptr;
+    if (!focus || !focus->state().focused)
+        return QStringLiteral("<no focus>");
+    return focus->text(QAccessible::Name) + u'|' + focus->text(QAccessible::Description);
+}
+
+// The focused widget, as a test reads it.
+QString focusName(const QList<QWidget *> &known, const QStringList &names)
+{
+    const qsizetype at = known.indexOf(QApplication::focusWidget());
+    return at < 0 ? QStringLiteral("<elsewhere>") : names.at(at);
+}
+
 } // namespace
 
 class TestAssistantMessageList : public QObject
@@ -86,6 +107,7 @@ class TestAssistantMessageList : public QObject
 private Q_SLOTS:
     void appendLeavesEarlierBubblesAlone_data();
     void appendLeavesEarlierBubblesAlone();
+    void everyBubbleReadByKeyboard();
 };
 
 void TestAssistantMessageList::appendLeavesEarlierBubblesAlone_data()
@@ -152,7 +174,8 @@ void TestAssistantMessageList::appendLeavesEarlierBubblesAlone()
     QVERIFY(readOut);
     QCOMPARE(readOut->text(QAccessible::Name), QStringLiteral("Resposta do Assistente VELIRA"));
 
-    // Tab goes from the previous answer's flag to this one's, which flags it.
+    // Tab goes from the previous answer's flag through the reader's
+    // question and this answer to this one's flag, which flags it.
     QPushButton *flag = bubble->flagButton();
     QVERIFY(flag && flag->isVisible());
     window.activateWindow();
@@ -161,11 +184,106 @@ void TestAssistantMessageList::appendLeavesEarlierBubblesAlone()
     QVERIFY(previous);
     previous->setFocus(Qt::TabFocusReason);
     QTest::keyClick(previous, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), list->bubble(earlier - 1)->textLabel());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), text);
+    QTest::keyClick(text, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), flag);
     QSignalSpy flagged(list, &AssistantMessageList::flagRequested);
     QTest::keyClick(flag, Qt::Key_Space);
     QCOMPARE(flagged.size(), 1);
     QCOMPARE(flagged.first().first().toInt(), earlier);
+}
+
+void TestAssistantMessageList::everyBubbleReadByKeyboard()
+{
+    // The conversation between two other controls, as on the screen.
+    QWidget window;
+    window.resize(420, 700);
+    auto *column = new QVBoxLayout(&window);
+    auto *before = new QPushButton(QStringLiteral("Voltar"), &window);
+    auto *list = new AssistantMessageList(&window);
+    auto *after = new QLineEdit(&window);
+    column->addWidget(before);
+    column->addWidget(list, 1);
+    column->addWidget(after);
+    const QList<AssistantMessage> messages {
+        { QStringLiteral(
+              "Olá! Sou o Assistente VELIRA. Posso indicar uma leitura, explicar uma obra, comparar "
+              "livros ou ajudar com o acesso."),
+          false,
+          {} },
+        { QStringLiteral("Qual livro combina comigo?"), true, {} },
+        { QStringLiteral("Sem conexão com a internet.\nVocê também pode usar o suporte VELIRA pelo perfil."),
+          false, QStringLiteral("Qual livro combina comigo?") },
+        { QStringLiteral(
+              "As compras estão temporariamente desabilitadas no VELIRA Leitor. Sua Biblioteca e as "
+              "obras já adquiridas continuam disponíveis."),
+          false,
+          {} },
+    };
+    for (const AssistantMessage &message : messages)
+        list->append(message);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QList<QWidget *> known { before, after };
+    QStringList names { QStringLiteral("before"), QStringLiteral("after") };
+    QStringList forward { QStringLiteral("before") };
+    for (int i = 0; i < list->count(); ++i) {
+        known << list->bubble(i)->textLabel();
+        names << QStringLiteral("bubble %1").arg(i);
+        forward << names.last();
+        if (QPushButton *flag = list->bubble(i)->flagButton()) {
+            known << flag;
+            names << QStringLiteral("flag %1").arg(i);
+            forward << names.last();
+        }
+    }
+    forward << QStringLiteral("after");
+
+    // Tab walks every bubble in order, Shift+Tab walks them back.
+    QStringList told;
+    before->setFocus(Qt::TabFocusReason);
+    QStringList reached { focusName(known, names) };
+    while (reached.size() < forward.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << focusName(known, names);
+        told << readOnFocus(&window);
+    }
+    QCOMPARE(reached, forward);
+    QStringList back { focusName(known, names) };
+    while (back.size() < forward.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back << focusName(known, names);
+    }
+    std::reverse(forward.begin(), forward.end());
+    QCOMPARE(back, forward);
+
+    // Each bubble's words are read when it gets the focus, after who speaks.
+    for (int i = 0; i < list->count(); ++i) {
+        const QString speaker = messages.at(i).fromUser ? QStringLiteral("Sua mensagem")
+                                                        : QStringLiteral("Resposta do Assistente VELIRA");
+        QVERIFY2(told.contains(speaker + u'|' + messages.at(i).text), qPrintable(told.join(u'\n')));
+    }
+
+    // Selected and copied from the keyboard alone.
+    for (int i = 0; i < list->count(); ++i) {
+        QLabel *text = list->bubble(i)->textLabel();
+        text->setFocus(Qt::TabFocusReason);
+        QVERIFY(text->hasFocus());
+        // From the first word to the end of its line, then all of it.
+        QTest::keyClick(text, Qt::Key_End, Qt::ShiftModifier);
+        QVERIFY2(text->hasSelectedText() && messages.at(i).text.startsWith(text->selectedText()),
+                 qPrintable(text->selectedText()));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(text->selectedText().replace(QChar::ParagraphSeparator, u'\n'), messages.at(i).text);
+        QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), messages.at(i).text);
+    }
 }
 
 int main(int argc, char **argv)

@@ -10,12 +10,14 @@
 #include "ui/fit_button.h"
 #include "ui/icons.h"
 #include "ui/make_label.h"
+#include "ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,6 +57,47 @@ protected:
     }
 };
 
+// Between the two purchase buttons, side by side and one above the other.
+constexpr int sideBySideGap = 6;
+constexpr int stackedGap = 4;
+
+// The outlined look has a border the filled one lacks; both stand 42 high,
+// a little lower one above the other, so both fit the card's height.
+int purchaseHeight(int lines, bool stacked)
+{
+    if (stacked)
+        return 37;
+    return lines > 1 ? 56 : 42;
+}
+
+// The theme's card (surface fill, faint gold outline, 18 px corners) at
+// `size`, drawn once per size and shared by every card of that size.
+QPixmap cardFrame(QSize size, qreal ratio)
+{
+    const QString key
+        = QStringLiteral("velira-book-card-%1x%2@%3").arg(size.width()).arg(size.height()).arg(ratio);
+    QPixmap frame;
+    if (QPixmapCache::find(key, &frame))
+        return frame;
+    frame = QPixmap(size * ratio);
+    frame.setDevicePixelRatio(ratio);
+    frame.fill(Qt::transparent);
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // As the style sheet draws it: the fill under the whole box, the outline
+    // a ring over it.
+    const QRectF box(QPointF(0, 0), QSizeF(size));
+    QPainterPath outer;
+    outer.addRoundedRect(box, 18, 18);
+    painter.fillPath(outer, QColor::fromRgba(Theme::surface));
+    QPainterPath ring = outer;
+    ring.addRoundedRect(box.adjusted(1, 1, -1, -1), 17, 17);
+    painter.fillPath(ring, QColor::fromRgba(Theme::faintGold));
+    painter.end();
+    QPixmapCache::insert(key, frame);
+    return frame;
+}
+
 FitButton *purchaseButton(ButtonVariant variant, const QString &text, QStringView iconName,
                           int maxLines, const QString &objectName, QWidget *parent)
 {
@@ -64,8 +107,7 @@ FitButton *purchaseButton(ButtonVariant variant, const QString &text, QStringVie
     button->setAccessibleName(text);
     setButtonIcon(button, variant, iconName);
     button->setReadablePixelSize(readablePurchaseType);
-    // The outlined look has a border the filled one lacks; both stand 42 high.
-    button->setFixedHeight(maxLines > 1 ? 56 : 42);
+    button->setFixedHeight(purchaseHeight(maxLines, false));
     return button;
 }
 
@@ -81,7 +123,11 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
     , m_onToggleFavorite(std::move(onToggleFavorite))
 {
     setObjectName(QStringLiteral("bookCard"));
-    setProperty("card", true);
+    // The card look of the theme, drawn by paintEvent from a shared picture:
+    // the style sheet's rounded border, drawn again on every paint, was the
+    // largest part of a scrolling step. The outline keeps its pixel, as the
+    // style sheet's frame did.
+    setContentsMargins(1, 1, 1, 1);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 10, 12, 12);
@@ -202,7 +248,7 @@ void BookCard::buildActionArea(QVBoxLayout *column)
     m_purchaseRow->setObjectName(QStringLiteral("purchaseRow"));
     auto *buttons = new QHBoxLayout(m_purchaseRow);
     buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(6);
+    buttons->setSpacing(sideBySideGap);
     m_purchaseButtons = buttons;
     m_buyHere = purchaseButton(ButtonVariant::Filled, QStringLiteral("Comprar VELIRA"), u"shopping_bag_outline",
                                1, QStringLiteral("buyHereButton"), m_purchaseRow);
@@ -227,9 +273,7 @@ void BookCard::showAction()
     m_read->setVisible(m_action == BookAction::Read);
     m_buyHere->setVisible(buyHere);
     // Alone it may take two lines; beside "Comprar VELIRA" it keeps to one.
-    const int amazonLines = m_action == BookAction::BuyAmazon ? 2 : 1;
-    m_buyAmazon->setMaxLines(amazonLines);
-    m_buyAmazon->setFixedHeight(amazonLines > 1 ? 56 : 42);
+    m_buyAmazon->setMaxLines(m_action == BookAction::BuyAmazon ? 2 : 1);
     m_buyAmazon->setVisible(buyAmazon);
     m_purchaseRow->setVisible(buyHere || buyAmazon);
     m_pausedNote->setVisible(m_action == BookAction::PausedNote);
@@ -262,6 +306,8 @@ void BookCard::updateLook()
 {
     if (m_window)
         setNarrow(isNarrowCard(width(), m_window->width()));
+    else
+        arrangePurchases();
 }
 
 void BookCard::setNarrow(bool narrow)
@@ -278,27 +324,33 @@ void BookCard::setNarrow(bool narrow)
 
 void BookCard::arrangePurchases()
 {
-    if (m_action != BookAction::BuyBoth) {
-        m_purchaseButtons->setDirection(QBoxLayout::LeftToRight);
-        return;
+    bool sideBySide = true;
+    if (m_action == BookAction::BuyBoth) {
+        // The text column's width follows from the card's, before any layout.
+        const QMargins margins = layout()->contentsMargins();
+        const int column
+            = width() - margins.left() - margins.right() - coverColumnWidth(m_narrow) - layout()->spacing();
+        const int half = (column - sideBySideGap) / 2;
+        sideBySide
+            = qMin(m_buyHere->pixelSizeAt(half), m_buyAmazon->pixelSizeAt(half)) >= readablePurchaseType;
     }
-    // The text column's width follows from the card's, before any layout.
-    const QMargins margins = layout()->contentsMargins();
-    const int column = width() - margins.left() - margins.right() - coverColumnWidth(m_narrow)
-        - layout()->spacing();
-    const int half = (column - m_purchaseButtons->spacing()) / 2;
-    const bool sideBySide = qMin(m_buyHere->pixelSizeAt(half), m_buyAmazon->pixelSizeAt(half))
-        >= readablePurchaseType;
+    // Every measure is set whatever the action, so a recycled card keeps
+    // nothing of the book it showed before.
     m_purchaseButtons->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    // One above the other, a little lower and closer, so both fit the card's height.
-    m_purchaseButtons->setSpacing(sideBySide ? 6 : 4);
+    m_purchaseButtons->setSpacing(sideBySide ? sideBySideGap : stackedGap);
     for (FitButton *button : {m_buyHere, m_buyAmazon})
-        button->setFixedHeight(sideBySide ? 42 : 37);
+        button->setFixedHeight(purchaseHeight(button->maxLines(), !sideBySide));
 }
 
 bool BookCard::purchasesStacked() const
 {
     return m_action == BookAction::BuyBoth && m_purchaseButtons->direction() == QBoxLayout::TopToBottom;
+}
+
+void BookCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, cardFrame(size(), devicePixelRatioF()));
 }
 
 void BookCard::showEvent(QShowEvent *event)

@@ -10,6 +10,7 @@
 #include "ui/spinner.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -153,6 +154,19 @@ void BooksPage::setFavoriteIds(QSet<QString> ids)
     m_favoriteIds = std::move(ids);
     for (BookCard *card : liveCards())
         card->setFavorite(m_favoriteIds.contains(card->book().id));
+}
+
+void BooksPage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::MoveToStartOfDocument)) {
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        return;
+    }
+    if (event->matches(QKeySequence::MoveToEndOfDocument)) {
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        return;
+    }
+    QScrollArea::keyPressEvent(event);
 }
 
 BookCard *BooksPage::card(int index) const

@@ -27,7 +27,8 @@ class Spinner;
 // (with the Amazon panel while purchases are enabled) and the reader's
 // library. Above the grid the page's introduction; in place of the grid a
 // spinner, the failure or the empty text while the request calls for them.
-// Pulling the page down, or F5, runs `onRefresh`.
+// Pulling the page down, or F5, runs `onRefresh`. Ctrl+Home and Ctrl+End
+// go to the list's two ends from anywhere in it.
 class BooksPage : public QScrollArea
 {
     Q_OBJECT
@@ -58,6 +59,9 @@ public:
 
     // The empty texts of the two configurations.
     static QString emptyText(bool showcaseMode);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *makeCard(int index, QWidget *parent);

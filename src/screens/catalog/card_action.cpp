@@ -32,7 +32,10 @@ bool isNarrowWindow(int windowWidth)
 
 bool isNarrowCard(int cardWidth, int windowWidth)
 {
-    return isNarrowWindow(windowWidth) || cardWidth <= narrowCardWidth;
+    // Two such cards, the gap between them and the side margins fit the window.
+    const GridMetrics metrics;
+    const bool sharesRow = 2 * cardWidth + metrics.gap + 2 * metrics.sideMargin <= windowWidth;
+    return isNarrowWindow(windowWidth) || (sharesRow && cardWidth <= narrowCardWidth);
 }
 
 bool purchaseTypeFollowsNarrow(BookAction action)

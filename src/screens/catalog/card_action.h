@@ -25,9 +25,11 @@ inline constexpr int narrowWindowWidth = 430;
 bool isNarrowWindow(int windowWidth);
 // The card that such a window gives, one column between the side margins.
 inline constexpr int narrowCardWidth = narrowWindowWidth - 2 * GridMetrics{}.sideMargin;
-// The narrow look: on a narrow window, and on any card no wider than the
-// one a narrow window gives (two columns of a middling window), so that the
-// purchase labels keep room enough to be read.
+// The narrow look: on a narrow window, and on a card that shares its row
+// and is no wider than the one a narrow window gives (two columns of a
+// middling window), so that the purchase labels keep room enough to be
+// read. A card alone in its row follows the window: the scroll bar of a
+// long list must not tip a window just past the edge into the narrow look.
 bool isNarrowCard(int cardWidth, int windowWidth);
 // Whether a purchase area's type steps down a size on the narrow card: the
 // two buttons side by side and "Comprar na Amazon" alone, not a lone

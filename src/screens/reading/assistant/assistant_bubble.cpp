@@ -6,6 +6,7 @@
 #include "ui/theme.h"
 
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -35,7 +36,10 @@ AssistantBubble::AssistantBubble(const AssistantMessage &message, QWidget *paren
     m_text = makeLabel(message.text, TextRole::Body, LabelOption::Wrap, this);
     m_text->setObjectName(QStringLiteral("bubbleText"));
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_text->setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches every bubble, so the conversation can be read, selected
+    // and copied from the keyboard; a screen reader reads it on focus.
+    m_text->setFocusPolicy(Qt::StrongFocus);
+    m_text->installEventFilter(this);
     m_text->setCursor(Qt::IBeamCursor);
     m_text->setAccessibleName(message.fromUser ? QStringLiteral("Sua mensagem")
                                                : QStringLiteral("Resposta do Assistente VELIRA"));
@@ -120,10 +124,32 @@ void AssistantBubble::showTextMenu(const QPoint &at)
         QGuiApplication::clipboard()->setText(m_message.text);
 }
 
+bool AssistantBubble::eventFilter(QObject *watched, QEvent *event)
+{
+    // The border shows where the keyboard is.
+    if (watched == m_text && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    // Reached by Tab, the caret starts at the first word, so Shift with the
+    // arrows selects from there (the label leaves it after the last one).
+    if (watched == m_text && event->type() == QEvent::FocusIn && !m_text->hasSelectedText()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            m_text->setSelection(0, 0);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void AssistantBubble::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_text->hasFocus()) {
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.setPen(QPen(QColor::fromRgba(Theme::accentGold), 2));
+        painter.setBrush(QColor::fromRgba(m_message.fromUser ? readerFill : assistantFill));
+        painter.drawRoundedRect(box, radius - 0.5, radius - 0.5);
+        return;
+    }
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(QColor::fromRgba(m_message.fromUser ? readerBorder : assistantBorder), 1));
     painter.setBrush(QColor::fromRgba(m_message.fromUser ? readerFill : assistantFill));

@@ -10,8 +10,9 @@ class QPushButton;
 namespace velira {
 
 // One bubble of the conversation: a rounded box whose fill and border tell
-// the reader's messages from the assistant's, with selectable text and,
-// under an answer or a failure note, the flag button.
+// the reader's messages from the assistant's, with text that Tab reaches
+// and the keyboard selects and copies, and, under an answer or a failure
+// note, the flag button.
 class AssistantBubble : public QWidget
 {
     Q_OBJECT
@@ -36,6 +37,7 @@ Q_SIGNALS:
     void flagRequested();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -3,6 +3,8 @@
 #include "assistant_bubble.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 
 namespace velira {
@@ -45,6 +47,23 @@ void AssistantMessageList::append(const AssistantMessage &message)
 {
     auto *bubble = new AssistantBubble(message, m_column);
     bubble->setMaximumBubbleWidth(bubbleWidth());
+    // Tab meets the bubbles where the list stands on the screen, in the
+    // order they were said, not after every control built before them.
+    if (m_bubbles.isEmpty()) {
+        // The column, built with the list, holds its place in the chain;
+        // setTabOrder takes no widget that refuses the focus, so it lends
+        // itself for the call.
+        m_column->setFocusPolicy(Qt::ClickFocus);
+        QWidget::setTabOrder(m_column, bubble->textLabel());
+        m_column->setFocusPolicy(Qt::NoFocus);
+    } else {
+        const AssistantBubble *last = m_bubbles.last();
+        QWidget::setTabOrder(last->flagButton() ? static_cast<QWidget *>(last->flagButton())
+                                                : last->textLabel(),
+                             bubble->textLabel());
+    }
+    if (bubble->flagButton())
+        QWidget::setTabOrder(bubble->textLabel(), bubble->flagButton());
     const int index = int(m_bubbles.size());
     connect(bubble, &AssistantBubble::flagRequested, this, [this, index] { Q_EMIT flagRequested(index); });
     m_bubbles.append(bubble);
