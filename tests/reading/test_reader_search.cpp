@@ -134,11 +134,13 @@ private Q_SLOTS:
         for (int page = 0; page < 4; ++page)
             total += occurrences(book, page, QStringLiteral("a"));
         QCOMPARE(search.count->text(), QStringLiteral("1 de %1").arg(total));
-        // The page in view has every hit placed.
-        const QList<PageMark> marks = pages->marks(MarkLayer::Search);
-        QCOMPARE(
-            std::count_if(marks.cbegin(), marks.cend(), [](const PageMark &mark) { return mark.page == 0; }),
-            occurrences(book, 0, QStringLiteral("a")));
+        // The page in view has every hit placed (the last placements may
+        // still be on their way back from the worker).
+        const auto placedOnFirstPage = [pages] {
+            const QList<PageMark> marks = pages->marks(MarkLayer::Search);
+            return std::count_if(marks.cbegin(), marks.cend(), [](const PageMark &mark) { return mark.page == 0; });
+        };
+        QTRY_COMPARE(placedOnFirstPage(), occurrences(book, 0, QStringLiteral("a")));
     }
 
     // One or two letters are found nearly everywhere: they are searched on
