@@ -408,6 +408,45 @@ private Q_SLOTS:
         QCOMPARE(reader.shown.stack->depth(), 0);
     }
 
+    // F11 fills the screen with the book and keeps the page keys; Escape
+    // leaves full screen and keeps the reader open, a second one closes it.
+    void fullScreen()
+    {
+        ServedReader reader(TestPdf::numbered(6).bytes());
+        QVERIFY(reader.ready());
+        PdfReaderScreen *screen = reader.screen;
+        PageView *pages = reader.pages();
+        QWidget *window = screen->window();
+        QVERIFY(!window->isFullScreen());
+        QCOMPARE(screen->fullScreenButton()->toolTip(), QStringLiteral("Tela cheia (F11)"));
+        QTest::keyClick(pages, Qt::Key_F11);
+        QVERIFY(screen->fullScreen());
+        QTRY_VERIFY(window->windowState() & Qt::WindowFullScreen);
+        QVERIFY(!screen->titleBar()->isVisible());
+        QVERIFY(screen->hintStrip()->label()->text().contains(QStringLiteral("Esc")));
+        QCOMPARE(screen->fullScreenButton()->accessibleName(), QStringLiteral("Sair da tela cheia (F11 ou Esc)"));
+        QTest::keyClick(pages, Qt::Key_Right);
+        QCOMPARE(pages->currentPage(), 1);
+
+        QTest::keyClick(pages, Qt::Key_Escape);
+        QVERIFY(!screen->fullScreen());
+        QTRY_VERIFY(!(window->windowState() & Qt::WindowFullScreen));
+        QVERIFY(screen->titleBar()->isVisible());
+        QCOMPARE(reader.shown.stack->depth(), 1);
+
+        // The toolbar's button does the same; closing from full screen
+        // gives the window back as it was.
+        screen->fullScreenButton()->click();
+        QTRY_VERIFY(window->windowState() & Qt::WindowFullScreen);
+        screen->fullScreenButton()->click();
+        QTRY_VERIFY(!(window->windowState() & Qt::WindowFullScreen));
+        QTest::keyClick(pages, Qt::Key_F11);
+        QTRY_VERIFY(window->windowState() & Qt::WindowFullScreen);
+        screen->titleBar()->backButton()->click();
+        QCOMPARE(reader.shown.stack->depth(), 0);
+        QVERIFY(!(window->windowState() & Qt::WindowFullScreen));
+    }
+
     void noOutlineNoPanel()
     {
         ServedReader reader(TestPdf::numbered(3).bytes());

@@ -30,7 +30,8 @@ HintStrip::HintStrip(QWidget *parent)
     lock->setPixmap(
         iconPixmap(u"lock_outline", QColor::fromRgba(Theme::accentGold), 14, devicePixelRatioF()));
     lock->setAccessibleName(QStringLiteral("Leitura protegida"));
-    m_label = new QLabel(QStringLiteral("Deslize para navegar • use dois dedos para ampliar"), this);
+    m_label = new QLabel(this);
+    setFullScreen(false);
     m_label->setObjectName(QStringLiteral("readerHint"));
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setTypeRole(m_label, TypeRole::Hint);
@@ -84,6 +85,12 @@ void HintStrip::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), m_background);
+}
+
+void HintStrip::setFullScreen(bool on)
+{
+    m_label->setText(on ? QStringLiteral("Tela cheia • Esc ou F11 para sair")
+                        : QStringLiteral("Deslize para navegar • use dois dedos para ampliar"));
 }
 
 } // namespace velira

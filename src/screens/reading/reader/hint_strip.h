@@ -22,6 +22,8 @@ public:
 
     // Moves to these values over `transition`.
     void setLook(const QColor &background, const QColor &text, int height);
+    // In full screen the strip says how to leave it.
+    void setFullScreen(bool on);
 
     QColor background() const { return m_background; }
     QColor textColour() const { return m_text; }

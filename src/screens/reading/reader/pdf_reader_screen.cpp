@@ -2,7 +2,9 @@
 
 #include "hint_strip.h"
 #include "reader_body.h"
+#include "reader_toolbar.h"
 #include "screens/reading/view/reader_look.h"
+#include "screens/reading/view/reader_tool_button.h"
 #include "service/premium_api.h"
 #include "ui/buttons.h"
 #include "ui/elided_label.h"
@@ -68,18 +70,61 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
     column->addWidget(m_strip);
     column->addWidget(m_view, 1);
 
-    // Escape first leaves the page field or a side panel, then closes the
-    // search, and only then the reader (whose book goes with it); Alt+Left
-    // belongs to the page stack (a second binding of the same key would
-    // leave both silent).
+    m_fullScreenButton = readerToolButton(u"fullscreen", QString(), QStringLiteral("readerFullScreen"), this);
+    connect(m_fullScreenButton, &QToolButton::clicked, this, [this] { setFullScreen(!m_fullScreen); });
+    // Left out of a phone-narrow bar, where F11 still works.
+    m_view->toolbar()->addTrailingWidget(m_fullScreenButton, 460);
+    auto *fullScreenKey = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    fullScreenKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(fullScreenKey, &QShortcut::activated, this, [this] { setFullScreen(!m_fullScreen); });
+
+    // Escape first leaves the page field or a side panel, then full screen,
+    // then closes the search, and only then the reader (whose book goes
+    // with it); Alt+Left belongs to the page stack (a second binding of the
+    // same key would leave both silent).
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
-        if (!m_view->returnToPages() && !m_view->closeSearch())
+        if (m_view->returnToPages())
+            return;
+        if (m_fullScreen) {
+            setFullScreen(false);
+            return;
+        }
+        if (!m_view->closeSearch())
             requestClose();
     });
     applyLook();
+    setFullScreen(false); // the button's icon and names
     setFocusProxy(m_view);
+}
+
+PdfReaderScreen::~PdfReaderScreen()
+{
+    if (m_fullScreen)
+        setFullScreen(false); // the window outlives the reader
+}
+
+void PdfReaderScreen::setFullScreen(bool on)
+{
+    QWidget *top = window();
+    if (on && top == this)
+        return; // not in a window of its own to fill
+    if (on != m_fullScreen) {
+        m_fullScreen = on;
+        if (on) {
+            m_windowBefore = top->windowState();
+            top->setWindowState((m_windowBefore & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+        } else {
+            top->setWindowState(m_windowBefore & ~Qt::WindowFullScreen);
+        }
+    }
+    m_bar->setVisible(!on);
+    m_strip->setFullScreen(on);
+    const QString name = on ? QStringLiteral("Sair da tela cheia (F11 ou Esc)") : QStringLiteral("Tela cheia (F11)");
+    m_fullScreenButton->setIcon(icon(on ? u"fullscreen_exit" : u"fullscreen", QColor::fromRgba(Theme::accentGold)));
+    m_fullScreenButton->setToolTip(name);
+    m_fullScreenButton->setAccessibleName(name);
 }
 
 void PdfReaderScreen::setFocusMode(bool on)
@@ -110,6 +155,7 @@ void PdfReaderScreen::applyLook()
 
 void PdfReaderScreen::requestClose()
 {
+    setFullScreen(false);
     m_view->stopReading(); // at once, not when the page's deletion comes round
     Q_EMIT closeRequested();
     PageStack::close(this);

@@ -17,15 +17,21 @@ class TitleBar;
 
 // The protected reader: a full-window page with the book's title, the
 // focus-mode switch, the hint strip and the document view. Its back control,
-// Escape and Alt+Left close it.
+// Escape and Alt+Left close it. F11 (or its toolbar button) shows it full
+// screen, without the window's frame and the title bar; Escape leaves full
+// screen before it closes anything.
 class PdfReaderScreen : public QWidget
 {
     Q_OBJECT
 public:
     PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimits limits = {}, QWidget *parent = nullptr);
+    ~PdfReaderScreen() override;
 
     bool focusMode() const { return m_focusMode; }
     void setFocusMode(bool on);
+    bool fullScreen() const { return m_fullScreen; }
+    void setFullScreen(bool on);
+    QToolButton *fullScreenButton() const { return m_fullScreenButton; }
 
     const PremiumBook &book() const { return m_book; }
     TitleBar *titleBar() const { return m_bar; }
@@ -45,6 +51,9 @@ private:
 
     PremiumBook m_book;
     bool m_focusMode = false;
+    bool m_fullScreen = false;
+    Qt::WindowStates m_windowBefore; // the window's state before full screen
+    QToolButton *m_fullScreenButton = nullptr;
     TitleBar *m_bar = nullptr;
     ElidedLabel *m_title = nullptr;
     QToolButton *m_modeButton = nullptr;

@@ -59,6 +59,7 @@ public:
     bool returnToPages();
 
     ThumbnailPanel *thumbnails() const { return m_thumbnails; }
+    ReaderToolbar *toolbar() const { return m_toolbar; }
     // Nothing is read aloud from this book any more.
     void stopReading();
 

@@ -77,11 +77,13 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
     row->addWidget(search);
 }
 
-void ReaderToolbar::addTrailingWidget(QWidget *widget)
+void ReaderToolbar::addTrailingWidget(QWidget *widget, int shownFrom)
 {
     auto *row = static_cast<QHBoxLayout *>(layout());
     row->insertWidget(row->count() - 1, widget);
-    widget->show(); // now, not on the layout's next turn
+    if (shownFrom > 0)
+        m_shownFrom.append({ widget, shownFrom });
+    widget->setVisible(width() >= shownFrom); // now, not on the layout's next turn
 }
 
 QWidget *ReaderToolbar::pageField() const
@@ -131,6 +133,8 @@ void ReaderToolbar::resizeEvent(QResizeEvent *event)
     // A phone-narrow row cannot hold every button: "Página inteira" goes
     // first, and fitting the width stays one press (or Ctrl+0) away.
     m_fitPage->setVisible(width() >= 420);
+    for (const auto &[widget, shownFrom] : std::as_const(m_shownFrom))
+        widget->setVisible(width() >= shownFrom);
     // On a phone-narrow one, "3 de 120" leaves room for the read-aloud buttons.
     const QString prefix = width() >= 440 ? QStringLiteral("Página ") : QString();
     if (prefix != m_pageField->prefix()) {

@@ -30,8 +30,10 @@ public:
     QToolButton *thumbnailsToggle() const { return m_thumbnailsToggle; }
     PaperButton *paperButton() const { return m_paper; }
     QWidget *pageField() const;
-    // Adds `widget` at the end of the bar, before the search's switch.
-    void addTrailingWidget(QWidget *widget);
+    // Adds `widget` at the end of the bar, before the search's switch; it is
+    // shown only while the bar is at least `shownFrom` wide (a key reaches
+    // what a narrow bar leaves out).
+    void addTrailingWidget(QWidget *widget, int shownFrom = 0);
 
 Q_SIGNALS:
     void pageRequested(int page);
@@ -58,6 +60,7 @@ private:
     PaperButton *m_paper = nullptr;
     QSpinBox *m_pageField = nullptr;
     QLabel *m_zoomText = nullptr;
+    QList<std::pair<QWidget *, int>> m_shownFrom;
 };
 
 } // namespace velira
