@@ -373,6 +373,10 @@ private Q_SLOTS:
         QCOMPARE(third.data().toString(), QStringLiteral("Capitulo Tres"));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(third).center());
         QCOMPARE(screen->body()->pages()->currentPage(), 9);
+        // The line under the pages follows, from the outline's chapters.
+        auto *progress = child<QLabel>(screen, "readerProgress");
+        QVERIFY(progress->isVisible());
+        QCOMPARE(progress->text(), QStringLiteral("Faltam 2 páginas neste capítulo • 83 % do livro"));
 
         toggle->click();
         QVERIFY(!tree->isVisible());
@@ -454,6 +458,7 @@ private Q_SLOTS:
         PdfReaderScreen *screen = reader.screen;
         QVERIFY(!child<QToolButton>(screen, "readerOutlineToggle")->isVisible());
         QVERIFY(!child<QTreeView>(screen, "readerOutline")->isVisible());
+        QCOMPARE(child<QLabel>(screen, "readerProgress")->text(), QStringLiteral("33 % do livro"));
     }
 
     void search()

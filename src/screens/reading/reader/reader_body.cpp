@@ -4,6 +4,7 @@
 #include "reader_search_bar.h"
 #include "reader_status_panels.h"
 #include "reader_toolbar.h"
+#include "reading_progress.h"
 #include "screens/reading/aloud/qt_speaker.h"
 #include "screens/reading/aloud/read_aloud.h"
 #include "screens/reading/aloud/read_aloud_controls.h"
@@ -15,10 +16,12 @@
 #include "screens/reading/view/reader_preferences.h"
 #include "screens/reading/view/thumbnail_panel.h"
 #include "search_flow.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
@@ -112,14 +115,27 @@ QWidget *ReaderBody::buildReading()
     m_outline->hide();
     m_thumbnails->hide();
 
+    // A quiet line under the pages; read by a screen reader when asked, not
+    // announced at every page.
+    m_progress = new QLabel(panel);
+    m_progress->setObjectName(QStringLiteral("readerProgress"));
+    m_progress->setTextFormat(Qt::PlainText);
+    m_progress->setContentsMargins(14, 3, 14, 4);
+    setTypeRole(m_progress, TypeRole::Hint);
+    QPalette dimmed = m_progress->palette();
+    dimmed.setColor(QPalette::WindowText, QColor::fromRgba(Theme::dimmedWhite));
+    m_progress->setPalette(dimmed);
+
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_toolbar);
     column->addWidget(m_searchBar);
     column->addWidget(m_split, 1);
+    column->addWidget(m_progress);
 
     connect(m_pages, &PageView::currentPageChanged, m_toolbar, &ReaderToolbar::showPage);
+    connect(m_pages, &PageView::currentPageChanged, this, &ReaderBody::showProgress);
     connect(m_pages, &PageView::zoomChanged, m_toolbar, &ReaderToolbar::showZoom);
     connect(m_toolbar, &ReaderToolbar::pageRequested, this, [this](int page) {
         if (m_pages->currentPage() != page)
@@ -196,6 +212,13 @@ void ReaderBody::documentReady()
     const bool hasOutline = m_bookmarks->rowCount() > 0;
     m_toolbar->setOutlineAvailable(hasOutline);
     m_outline->expandAll();
+    // The outline's first level are the chapters.
+    m_chapterStarts.clear();
+    for (int row = 0; row < m_bookmarks->rowCount(); ++row) {
+        const QVariant page = m_bookmarks->index(row, 0).data(int(QPdfBookmarkModel::Role::Page));
+        if (page.isValid())
+            m_chapterStarts.append(page.toInt());
+    }
     m_toolbar->outlineToggle()->setChecked(hasOutline && window()->width() >= 900);
     if (QLayout *panel = m_states->currentWidget()->layout())
         panel->activate(); // the outline's room is taken before the pages are fitted
@@ -203,8 +226,21 @@ void ReaderBody::documentReady()
     m_thumbnails->showPagesOf(m_pages);
     m_search->setBook(m_download->book(), document->pageCount());
     m_toolbar->showPage(m_pages->currentPage());
+    showProgress();
     m_toolbar->showZoom(m_pages->zoom());
     prepareReadAloud();
+}
+
+void ReaderBody::showProgress()
+{
+    const int count = m_pages->pageCount();
+    if (count <= 0) {
+        m_progress->clear();
+        return;
+    }
+    const QString text = progressText(readingProgress(m_pages->currentPage(), count, m_chapterStarts));
+    m_progress->setText(text);
+    m_progress->setAccessibleName(QStringLiteral("Progresso da leitura: ") + text);
 }
 
 void ReaderBody::prepareReadAloud()

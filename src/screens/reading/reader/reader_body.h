@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class QLabel;
 class QModelIndex;
 class QPdfBookmarkModel;
 class QSplitter;
@@ -76,12 +77,15 @@ private:
     void fitSidePanels();
     void showPaper(Paper paper);
     void prepareReadAloud();
+    void showProgress();
 
     BookDownload *m_download = nullptr;
     QStackedWidget *m_states = nullptr;
     ReaderLoadingPanel *m_loading = nullptr;
     ReaderFailurePanel *m_failure = nullptr;
     ReaderToolbar *m_toolbar = nullptr;
+    QLabel *m_progress = nullptr;
+    QList<int> m_chapterStarts;
     ReaderSearchBar *m_searchBar = nullptr;
     SearchFlow *m_searchFlow = nullptr;
     QSplitter *m_split = nullptr;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace velira {
+
+// How far the reader is: the pages left in the chapter being read (known
+// only for a book with an outline) and the share of the book read.
+struct ReadingProgress
+{
+    std::optional<int> leftInChapter; // after the page being read
+    int percent = 0;
+};
+
+// For `page` (0-based) of `pageCount`, the chapters beginning at
+// `chapterStarts` (0-based pages, any order; empty: no outline).
+ReadingProgress readingProgress(int page, int pageCount, QList<int> chapterStarts);
+
+// "Faltam 4 páginas neste capítulo • 37 % do livro", the chapter part only
+// when known.
+QString progressText(const ReadingProgress &progress);
+
+} // namespace velira
