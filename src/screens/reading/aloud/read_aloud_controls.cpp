@@ -1,6 +1,7 @@
 #include "read_aloud_controls.h"
 
 #include "read_aloud.h"
+#include "screens/reading/view/reader_keys.h"
 #include "screens/reading/view/reader_look.h"
 #include "screens/reading/view/reader_preferences.h"
 #include "screens/reading/view/reader_tool_button.h"
@@ -11,15 +12,21 @@
 #include <QBoxLayout>
 #include <QLocale>
 #include <QMenu>
-#include <QShortcut>
 #include <QToolButton>
 
 namespace velira {
 
 namespace {
 
-const QKeySequence playKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_U);
-const QKeySequence stopKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+QKeySequence playKeys()
+{
+    return keysOf(ReaderAction::ReadAloud).value(0);
+}
+
+QKeySequence stopKeys()
+{
+    return keysOf(ReaderAction::StopReading).value(0);
+}
 
 QString withKeys(const QString &text, const QKeySequence &keys)
 {
@@ -35,7 +42,7 @@ ReadAloudControls::ReadAloudControls(ReaderPreferences &preferences, QWidget *pa
     setObjectName(QStringLiteral("readAloudControls"));
     m_play = readerToolButton(u"record_voice_over", QStringLiteral("Ler em voz alta"),
                               QStringLiteral("readAloudPlay"), this);
-    m_stop = readerToolButton(u"stop", withKeys(QStringLiteral("Parar a leitura"), stopKeys),
+    m_stop = readerToolButton(u"stop", withKeys(QStringLiteral("Parar a leitura"), stopKeys()),
                               QStringLiteral("readAloudStop"), this);
     m_stop->setAccessibleName(QStringLiteral("Parar a leitura"));
     m_options = readerToolButton(u"tune", QStringLiteral("Velocidade e voz da leitura"),
@@ -98,13 +105,8 @@ void ReadAloudControls::setReading(ReadAloud *reading, Place place)
 
 void ReadAloudControls::addShortcuts(QWidget *owner)
 {
-    const auto bind = [owner, this](const QKeySequence &keys, void (ReadAloudControls::*action)()) {
-        auto *shortcut = new QShortcut(keys, owner);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, action);
-    };
-    bind(playKeys, &ReadAloudControls::toggle);
-    bind(stopKeys, &ReadAloudControls::stop);
+    bindReaderKeys(owner, this,
+                   { { ReaderAction::ReadAloud, [this] { toggle(); } }, { ReaderAction::StopReading, [this] { stop(); } } });
 }
 
 void ReadAloudControls::toggle()
@@ -145,7 +147,7 @@ void ReadAloudControls::refresh()
     m_play->setEnabled(available);
     m_play->setAccessibleName(name);
     if (available) {
-        m_play->setToolTip(withKeys(name, playKeys));
+        m_play->setToolTip(withKeys(name, playKeys()));
         m_play->setAccessibleDescription(QString());
     } else {
         const QString reason = m_reading ? m_reading->unavailableReason()

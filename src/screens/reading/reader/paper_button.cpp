@@ -2,6 +2,7 @@
 
 #include "paper_button_accessible.h"
 
+#include "screens/reading/view/reader_keys.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
@@ -86,10 +87,9 @@ Paper PaperButton::next(Paper paper)
     return at + 1 == std::end(order) ? order[0] : *(at + 1);
 }
 
-const QKeySequence &PaperButton::shortcut()
+QKeySequence PaperButton::shortcut()
 {
-    static const QKeySequence keys(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
-    return keys;
+    return keysOf(ReaderAction::NextPaper).value(0);
 }
 
 void PaperButton::setPaper(Paper paper)

@@ -21,7 +21,7 @@ public:
     static QString label(Paper paper);
     // The paper after `paper` in the menu's order, round again.
     static Paper next(Paper paper);
-    static const QKeySequence &shortcut();
+    static QKeySequence shortcut();
 
     Paper paper() const { return m_paper; }
     void setPaper(Paper paper);

@@ -2,7 +2,9 @@
 
 #include "hint_strip.h"
 #include "reader_body.h"
+#include "reader_keys_sheet.h"
 #include "reader_toolbar.h"
+#include "screens/reading/view/reader_keys.h"
 #include "screens/reading/view/reader_look.h"
 #include "screens/reading/view/reader_tool_button.h"
 #include "service/premium_api.h"
@@ -14,7 +16,6 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QShortcut>
 #include <QToolButton>
 
 namespace velira {
@@ -74,26 +75,29 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
     connect(m_fullScreenButton, &QToolButton::clicked, this, [this] { setFullScreen(!m_fullScreen); });
     // Left out of a phone-narrow bar, where F11 still works.
     m_view->toolbar()->addTrailingWidget(m_fullScreenButton, 460);
-    auto *fullScreenKey = new QShortcut(QKeySequence(Qt::Key_F11), this);
-    fullScreenKey->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(fullScreenKey, &QShortcut::activated, this, [this] { setFullScreen(!m_fullScreen); });
+    m_keysButton = readerToolButton(u"keyboard", withKeysOf(QStringLiteral("Atalhos do teclado"), ReaderAction::KeysSheet),
+                                    QStringLiteral("readerKeysButton"), this);
+    m_keysButton->setAccessibleName(QStringLiteral("Atalhos do teclado"));
+    connect(m_keysButton, &QToolButton::clicked, this, &PdfReaderScreen::showKeys);
+    m_view->toolbar()->addTrailingWidget(m_keysButton, 640);
 
     // Escape first leaves the page field or a side panel, then full screen,
     // then closes the search, and only then the reader (whose book goes
     // with it); Alt+Left belongs to the page stack (a second binding of the
     // same key would leave both silent).
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (m_view->returnToPages())
-            return;
-        if (m_fullScreen) {
-            setFullScreen(false);
-            return;
-        }
-        if (!m_view->closeSearch())
-            requestClose();
-    });
+    bindReaderKeys(this, this,
+                   { { ReaderAction::FullScreen, [this] { setFullScreen(!m_fullScreen); } },
+                     { ReaderAction::KeysSheet, [this] { showKeys(); } },
+                     { ReaderAction::Leave, [this] {
+                          if (m_view->returnToPages())
+                              return;
+                          if (m_fullScreen) {
+                              setFullScreen(false);
+                              return;
+                          }
+                          if (!m_view->closeSearch())
+                              requestClose();
+                      } } });
     applyLook();
     setFullScreen(false); // the button's icon and names
     setFocusProxy(m_view);
@@ -121,10 +125,28 @@ void PdfReaderScreen::setFullScreen(bool on)
     }
     m_bar->setVisible(!on);
     m_strip->setFullScreen(on);
-    const QString name = on ? QStringLiteral("Sair da tela cheia (F11 ou Esc)") : QStringLiteral("Tela cheia (F11)");
+    const QString name = on ? QStringLiteral("Sair da tela cheia (F11 ou Esc)")
+                            : withKeysOf(QStringLiteral("Tela cheia"), ReaderAction::FullScreen);
     m_fullScreenButton->setIcon(icon(on ? u"fullscreen_exit" : u"fullscreen", QColor::fromRgba(Theme::accentGold)));
     m_fullScreenButton->setToolTip(name);
     m_fullScreenButton->setAccessibleName(name);
+}
+
+ReaderKeysSheet *PdfReaderScreen::keysSheet() const
+{
+    return m_keysSheet;
+}
+
+void PdfReaderScreen::showKeys()
+{
+    if (!m_keysSheet) {
+        m_keysSheet = new ReaderKeysSheet(this);
+        // Closed by Escape, "Fechar" or the window's button alike.
+        connect(m_keysSheet, &QDialog::finished, m_keysSheet, &QObject::deleteLater);
+    }
+    m_keysSheet->show();
+    m_keysSheet->raise();
+    m_keysSheet->activateWindow();
 }
 
 void PdfReaderScreen::setFocusMode(bool on)

@@ -3,6 +3,7 @@
 #include "screens/reading/book/pdf_fetch.h"
 #include "service/premium_book.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QToolButton;
@@ -12,6 +13,7 @@ namespace velira {
 class ElidedLabel;
 class HintStrip;
 class ReaderBody;
+class ReaderKeysSheet;
 class PremiumApi;
 class TitleBar;
 
@@ -32,6 +34,9 @@ public:
     bool fullScreen() const { return m_fullScreen; }
     void setFullScreen(bool on);
     QToolButton *fullScreenButton() const { return m_fullScreenButton; }
+    // Opens "Atalhos do teclado" (F1).
+    void showKeys();
+    ReaderKeysSheet *keysSheet() const;
 
     const PremiumBook &book() const { return m_book; }
     TitleBar *titleBar() const { return m_bar; }
@@ -54,6 +59,8 @@ private:
     bool m_fullScreen = false;
     Qt::WindowStates m_windowBefore; // the window's state before full screen
     QToolButton *m_fullScreenButton = nullptr;
+    QToolButton *m_keysButton = nullptr;
+    QPointer<ReaderKeysSheet> m_keysSheet;
     TitleBar *m_bar = nullptr;
     ElidedLabel *m_title = nullptr;
     QToolButton *m_modeButton = nullptr;

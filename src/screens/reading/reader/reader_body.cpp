@@ -13,6 +13,7 @@
 #include "screens/reading/book/book_search.h"
 #include "screens/reading/pages/page_paper.h"
 #include "screens/reading/view/page_view.h"
+#include "screens/reading/view/reader_keys.h"
 #include "screens/reading/view/reader_preferences.h"
 #include "screens/reading/view/thumbnail_panel.h"
 #include "search_flow.h"
@@ -26,24 +27,12 @@
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeView>
 
 namespace velira {
-
-namespace {
-
-void addShortcut(QWidget *owner, const QKeySequence &keys, const std::function<void()> &action)
-{
-    auto *shortcut = new QShortcut(keys, owner);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, owner, action);
-}
-
-} // namespace
 
 ReaderBody::ReaderBody(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLimits limits,
                                  QWidget *parent)
@@ -158,19 +147,19 @@ QWidget *ReaderBody::buildReading()
 
     m_searchFlow = new SearchFlow(*m_search, *m_searchBar, *m_pages, this);
 
-    addShortcut(panel, QKeySequence::ZoomIn, [this] { m_pages->zoomIn(); });
-    addShortcut(panel, QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { m_pages->zoomIn(); });
-    addShortcut(panel, QKeySequence::ZoomOut, [this] { m_pages->zoomOut(); });
-    addShortcut(panel, QKeySequence(Qt::CTRL | Qt::Key_0), [this] { m_pages->fitWidth(); });
-    addShortcut(panel, QKeySequence::Find, [this] { openSearch(); });
-    addShortcut(panel, QKeySequence::FindNext, [this] { m_searchFlow->step(1); });
-    addShortcut(panel, QKeySequence::FindPrevious, [this] { m_searchFlow->step(-1); });
-    addShortcut(panel, PaperButton::shortcut(), [this] {
-        if (m_preferences)
-            m_preferences->setPaper(PaperButton::next(m_preferences->paper()));
-    });
-    addShortcut(panel, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M),
-                [this] { m_toolbar->thumbnailsToggle()->toggle(); });
+    bindReaderKeys(panel, this,
+                   { { ReaderAction::ZoomIn, [this] { m_pages->zoomIn(); } },
+                     { ReaderAction::ZoomOut, [this] { m_pages->zoomOut(); } },
+                     { ReaderAction::FitWidth, [this] { m_pages->fitWidth(); } },
+                     { ReaderAction::Find, [this] { openSearch(); } },
+                     { ReaderAction::FindNext, [this] { m_searchFlow->step(1); } },
+                     { ReaderAction::FindPrevious, [this] { m_searchFlow->step(-1); } },
+                     { ReaderAction::NextPaper,
+                       [this] {
+                           if (m_preferences)
+                               m_preferences->setPaper(PaperButton::next(m_preferences->paper()));
+                       } },
+                     { ReaderAction::Thumbnails, [this] { m_toolbar->thumbnailsToggle()->toggle(); } } });
     return panel;
 }
 

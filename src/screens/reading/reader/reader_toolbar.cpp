@@ -1,6 +1,7 @@
 #include "reader_toolbar.h"
 
 #include "paper_button.h"
+#include "screens/reading/view/reader_keys.h"
 #include "screens/reading/view/reader_look.h"
 #include "screens/reading/view/reader_tool_button.h"
 #include "ui/buttons.h"
@@ -21,7 +22,7 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
         = readerToolButton(u"toc", QStringLiteral("Sumário"), QStringLiteral("readerOutlineToggle"), this);
     m_outlineToggle->setCheckable(true);
     connect(m_outlineToggle, &QToolButton::toggled, this, &ReaderToolbar::outlineToggled);
-    m_thumbnailsToggle = readerToolButton(u"page_thumbnails", QStringLiteral("Miniaturas das páginas (Ctrl+Shift+M)"),
+    m_thumbnailsToggle = readerToolButton(u"page_thumbnails", withKeysOf(QStringLiteral("Miniaturas das páginas"), ReaderAction::Thumbnails),
                                           QStringLiteral("readerThumbnailsToggle"), this);
     m_thumbnailsToggle->setAccessibleName(QStringLiteral("Miniaturas das páginas"));
     m_thumbnailsToggle->setCheckable(true);
@@ -39,19 +40,19 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
     m_pageField->setAccessibleName(QStringLiteral("Ir para a página"));
     connect(m_pageField, &QSpinBox::valueChanged, this, [this](int value) { Q_EMIT pageRequested(value - 1); });
 
-    m_zoomOut = readerToolButton(u"zoom_out", QStringLiteral("Reduzir (Ctrl+-)"), QStringLiteral("readerZoomOut"),
+    m_zoomOut = readerToolButton(u"zoom_out", withKeysOf(QStringLiteral("Reduzir"), ReaderAction::ZoomOut), QStringLiteral("readerZoomOut"),
                                  this);
-    m_zoomIn = readerToolButton(u"zoom_in", QStringLiteral("Ampliar (Ctrl++)"), QStringLiteral("readerZoomIn"),
+    m_zoomIn = readerToolButton(u"zoom_in", withKeysOf(QStringLiteral("Ampliar"), ReaderAction::ZoomIn), QStringLiteral("readerZoomIn"),
                                 this);
     m_zoomText = makeLabel(QString(), TextRole::MutedSmall, LabelOption::Centred, this);
     m_zoomText->setObjectName(QStringLiteral("readerZoomText"));
     m_zoomText->setMinimumWidth(44);
     m_zoomText->setToolTip(QStringLiteral("Ampliação atual"));
-    QToolButton *fitWidth = readerToolButton(u"swap_horiz", QStringLiteral("Ajustar à largura (Ctrl+0)"),
+    QToolButton *fitWidth = readerToolButton(u"swap_horiz", withKeysOf(QStringLiteral("Ajustar à largura"), ReaderAction::FitWidth),
                                              QStringLiteral("readerFitWidth"), this);
     m_fitPage = readerToolButton(u"swap_vert", QStringLiteral("Página inteira"), QStringLiteral("readerFitPage"),
                                  this);
-    QToolButton *search = readerToolButton(u"search", QStringLiteral("Buscar no livro (Ctrl+F)"),
+    QToolButton *search = readerToolButton(u"search", withKeysOf(QStringLiteral("Buscar no livro"), ReaderAction::Find),
                                            QStringLiteral("readerSearchToggle"), this);
     connect(m_zoomIn, &QToolButton::clicked, this, &ReaderToolbar::zoomInRequested);
     connect(m_zoomOut, &QToolButton::clicked, this, &ReaderToolbar::zoomOutRequested);
