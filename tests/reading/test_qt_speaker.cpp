@@ -6,7 +6,6 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 #include <QTextToSpeech>
 
 #include <cmath>
@@ -65,8 +64,8 @@ private Q_SLOTS:
     }
 
     // Let go while the voices are still being listed: nobody waits for the
-    // listing, and the speech thread goes to the application, whose end
-    // waits for it, instead of running on unowned past it.
+    // listing, and the speech thread is held by the application, which lets
+    // it go once it ends.
     void letGoWhileListing()
     {
         auto begun = std::make_shared<QSemaphore>();
@@ -75,11 +74,27 @@ private Q_SLOTS:
         speaker->prepare();
         QVERIFY(begun->tryAcquire(1, 10000));
         delete speaker;
-        auto *thread = QCoreApplication::instance()->findChild<QThread *>(QStringLiteral("speech"));
-        QVERIFY(thread);
-        QVERIFY(thread->isRunning());
+        QVERIFY(QCoreApplication::instance()->findChild<QObject *>(QStringLiteral("speech")));
         gate->release();
-        QTRY_VERIFY(!QCoreApplication::instance()->findChild<QThread *>(QStringLiteral("speech")));
+        QTRY_VERIFY(!QCoreApplication::instance()->findChild<QObject *>(QStringLiteral("speech")));
+    }
+
+    // The application's end while an engine never answers: it waits a
+    // little, then ends anyway instead of hanging on the engine.
+    void applicationEndDoesNotHangOnTheEngine()
+    {
+        QCOMPARE(QtSpeaker::endWait, std::chrono::milliseconds(2000));
+        auto begun = std::make_shared<QSemaphore>();
+        auto gate = std::make_shared<QSemaphore>();
+        auto *speaker = new QtSpeaker([=] { return new SlowEngine(begun, gate); });
+        speaker->prepare();
+        QVERIFY(begun->tryAcquire(1, 10000));
+        delete speaker;
+        QObject *held = QCoreApplication::instance()->findChild<QObject *>(QStringLiteral("speech"));
+        QVERIFY(held);
+        delete held; // as the application's end does with what it owns
+        QVERIFY(!QCoreApplication::instance()->findChild<QObject *>(QStringLiteral("speech")));
+        gate->release(); // the thread, left to the process, ends here
     }
 
     void createsAndListsWithoutCrashing()

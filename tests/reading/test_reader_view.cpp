@@ -235,7 +235,7 @@ private Q_SLOTS:
             QTest::keyClick(field, step.key, step.modifiers);
             QCOMPARE(pages->currentPage(), step.page);
             QCOMPARE(count->text(), step.count);
-            const PageMark &hit = search->hits().at(search->current());
+            const PageMark hit = search->hits().at(search->current());
             QVERIFY(pages->viewport()->rect().contains(pages->markRectInView(hit)));
         }
         // From a page read by hand, the next hit after it.
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QTest::keyClick(field, key, modifiers);
         QCOMPARE(pages->currentPage(), page);
         QCOMPARE(shownCount->text(), count);
-        const PageMark &hit = search->hits().at(search->current());
+        const PageMark hit = search->hits().at(search->current());
         QCOMPARE(hit.page, page);
         QVERIFY(pages->viewport()->rect().contains(pages->markRectInView(hit)));
     }

@@ -3,6 +3,7 @@
 #include "speech_engine.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTextToSpeech>
 #include <QThread>
 #include <QWidget>
@@ -13,17 +14,34 @@ namespace velira {
 
 namespace {
 
-// Ends its loop and waits for it when it goes: the application, which owns
-// a speech thread left still listing voices, waits for it at its end
-// instead of tearing it down mid-call.
-class SpeechThread : public QThread
+// Holds a speech thread let go while it was still listing voices: the
+// thread goes once it ends. The application owns the holder, and its end
+// waits for the thread a little; an engine that never answers (a hung
+// speech-dispatcher) is left to the process's end rather than holding the
+// application open.
+class SpeechThreadKeeper : public QObject
 {
 public:
-    ~SpeechThread() override
+    explicit SpeechThreadKeeper(QThread *thread)
+        : QObject(QCoreApplication::instance())
+        , m_thread(thread)
     {
-        quit();
-        wait();
+        setObjectName(QStringLiteral("speech"));
+        connect(thread, &QThread::finished, this, [this] {
+            delete std::exchange(m_thread, nullptr); // waits for the last of its end
+            deleteLater();
+        });
+        thread->quit();
     }
+
+    ~SpeechThreadKeeper() override
+    {
+        if (m_thread && m_thread->wait(QDeadlineTimer(QtSpeaker::endWait)))
+            delete m_thread;
+    }
+
+private:
+    QThread *m_thread;
 };
 
 } // namespace
@@ -53,17 +71,15 @@ QtSpeaker::~QtSpeaker()
         return;
     }
     // Still listing voices (speech-dispatcher takes seconds): nobody waits
-    // for that now. The application owns the thread from here; it goes once
-    // its loop is over, or at the application's end, which waits for it.
-    m_thread->setParent(QCoreApplication::instance());
-    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
+    // for that now.
+    new SpeechThreadKeeper(m_thread);
 }
 
 void QtSpeaker::prepare()
 {
     if (m_thread)
         return;
-    m_thread = new SpeechThread;
+    m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("speech"));
     m_engine = m_makeEngine();
     m_engine->moveToThread(m_thread);

@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <chrono>
 #include <functional>
 
 class QThread;
@@ -24,6 +25,10 @@ public:
     // Makes the engine, on the user-interface thread; it is moved to the
     // speech thread.
     using EngineMaker = std::function<SpeechEngine *()>;
+
+    // How long the application's end waits for a speech thread let go
+    // while it was still listing voices.
+    static constexpr std::chrono::milliseconds endWait { 2000 };
 
     // The platform's default engine.
     explicit QtSpeaker(QObject *parent = nullptr);
