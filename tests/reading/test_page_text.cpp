@@ -34,8 +34,9 @@ private Q_SLOTS:
     void joinsLinesWithTheirBoxes()
     {
         const PageText page = sample();
-        QCOMPARE(page.text,
-                 QStringLiteral("Era uma vez um leitor. Ele lia\nmuito, dia e noite.\nOutro paragrafo aqui."));
+        QCOMPARE(
+            page.text,
+            QStringLiteral("Era uma vez um leitor. Ele lia\nmuito, dia e noite.\nOutro paragrafo aqui."));
         QCOMPARE(page.boxes.size(), page.text.size());
         // The fifth character of the first line, a point wide from 72.
         QCOMPARE(page.boxes.at(4), QRectF(76, 100, 1, 12));
@@ -47,9 +48,8 @@ private Q_SLOTS:
     // Characters share their run by their advance, each on its own part.
     void sharesARunByAdvance()
     {
-        const PageText page
-            = pageTextOf({ { QStringLiteral("mi"), { QRectF(10, 0, 30, 10) } } },
-                         [](QChar c) { return c == u'm' ? 2.0 : 1.0; });
+        const PageText page = pageTextOf({ { QStringLiteral("mi"), { QRectF(10, 0, 30, 10) } } },
+                                         [](QChar c) { return c == u'm' ? 2.0 : 1.0; });
         QCOMPARE(page.boxes.at(0), QRectF(10, 0, 20, 10));
         QCOMPARE(page.boxes.at(1), QRectF(30, 0, 10, 10));
     }
@@ -61,8 +61,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("at");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        const auto row = [](const char *name, int offset, QAccessible::TextBoundaryType boundary, const char *at,
-                            const char *before, const char *after) {
+        const auto row = [](const char *name, int offset, QAccessible::TextBoundaryType boundary,
+                            const char *at, const char *before, const char *after) {
             QTest::newRow(name) << offset << boundary << QString::fromUtf8(at) << QString::fromUtf8(before)
                                 << QString::fromUtf8(after);
         };
@@ -72,8 +72,8 @@ private Q_SLOTS:
         row("word, across a line", 29, QAccessible::WordBoundary, "lia\n", "Ele ", "muito, ");
         row("sentence across lines", 25, QAccessible::SentenceBoundary, "Ele lia\nmuito, dia e noite.\n",
             "Era uma vez um leitor. ", "Outro paragrafo aqui.");
-        row("line", 35, QAccessible::LineBoundary, "muito, dia e noite.\n", "Era uma vez um leitor. Ele lia\n",
-            "Outro paragrafo aqui.");
+        row("line", 35, QAccessible::LineBoundary, "muito, dia e noite.\n",
+            "Era uma vez um leitor. Ele lia\n", "Outro paragrafo aqui.");
         row("paragraph", 3, QAccessible::ParagraphBoundary,
             "Era uma vez um leitor. Ele lia\nmuito, dia e noite.\n", "", "Outro paragrafo aqui.");
         row("last line, at the end", 72, QAccessible::LineBoundary, "Outro paragrafo aqui.",
@@ -105,7 +105,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<qreal>>("tops");
         QTest::addColumn<QStringList>("order");
         QTest::newRow("down the page") << QList<qreal> { 100, 120, 140 } << QStringList { "a", "b", "c" };
-        QTest::newRow("two columns") << QList<qreal> { 100, 120, 100, 120 } << QStringList { "a", "b", "c", "d" };
+        QTest::newRow("two columns") << QList<qreal> { 100, 120, 100, 120 }
+                                     << QStringList { "a", "b", "c", "d" };
         QTest::newRow("last first") << QList<qreal> { 140, 120, 100 } << QStringList { "c", "b", "a" };
     }
 

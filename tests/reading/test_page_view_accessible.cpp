@@ -92,9 +92,10 @@ private Q_SLOTS:
         QTest::newRow("plain") << TestPdf::numbered(2) << plainText << QStringLiteral("corrido")
                                << QStringLiteral("Texto corrido de exemplo para a leitura.\n") << QString();
         TestPdf columns;
-        columns.pages = { { QStringLiteral("Coluna um, linha um"), QStringLiteral("Coluna um, linha dois"),
-                            QStringLiteral("Coluna dois, linha um"), QStringLiteral("Coluna dois, linha dois") },
-                          { QStringLiteral("Fim") } };
+        columns.pages
+            = { { QStringLiteral("Coluna um, linha um"), QStringLiteral("Coluna um, linha dois"),
+                  QStringLiteral("Coluna dois, linha um"), QStringLiteral("Coluna dois, linha dois") },
+                { QStringLiteral("Fim") } };
         columns.columns = 2;
         QTest::newRow("two columns") << columns
                                      << QStringLiteral("Coluna um, linha um\nColuna um, linha dois\n"
@@ -104,7 +105,8 @@ private Q_SLOTS:
         TestPdf turned = TestPdf::numbered(2);
         turned.rotate = 90;
         QTest::newRow("turned 90") << turned << plainText << QStringLiteral("exemplo")
-                                   << QStringLiteral("Texto corrido de exemplo para a leitura.\n") << QString();
+                                   << QStringLiteral("Texto corrido de exemplo para a leitura.\n")
+                                   << QString();
         for (const int turn : { 180, 270 }) {
             turned.rotate = turn;
             QTest::newRow(qPrintable(QStringLiteral("turned %1").arg(turn)))

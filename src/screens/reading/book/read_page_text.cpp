@@ -47,7 +47,8 @@ PageText readPageText(OpenBook &book, int page, const std::atomic_bool &stop)
                 const int length = int(lines.at(line).text.size());
                 if (length == 0)
                     continue;
-                for (const QPolygonF &run : document.getSelectionAtIndex(page, starts.at(line), length).bounds())
+                for (const QPolygonF &run :
+                     document.getSelectionAtIndex(page, starts.at(line), length).bounds())
                     lines[line].runs.append(run.boundingRect());
             }
         }
@@ -59,7 +60,8 @@ PageText readPageText(OpenBook &book, int page, const std::atomic_bool &stop)
     if (stop)
         return {};
     const QFontMetricsF metrics(QFont(QStringLiteral("Sans Serif"), 12));
-    return pageTextOf(inReadingOrder(std::move(lines)), [&metrics](QChar c) { return metrics.horizontalAdvance(c); });
+    return pageTextOf(inReadingOrder(std::move(lines)),
+                      [&metrics](QChar c) { return metrics.horizontalAdvance(c); });
 }
 
 } // namespace velira

@@ -37,7 +37,8 @@ QList<int> wordStarts(const QString &text)
 QList<int> lineStarts(const QString &text)
 {
     QList<int> starts { 0 };
-    for (qsizetype at = text.indexOf(u'\n'); at >= 0 && at + 1 < text.size(); at = text.indexOf(u'\n', at + 1))
+    for (qsizetype at = text.indexOf(u'\n'); at >= 0 && at + 1 < text.size();
+         at = text.indexOf(u'\n', at + 1))
         starts.append(int(at + 1));
     return starts;
 }
@@ -115,7 +116,8 @@ PageText pageTextOf(const QList<PageTextLine> &lines, const std::function<qreal(
         if (!page.text.isEmpty()) {
             page.text += u'\n';
             // A break stands at the end of its line, with no width.
-            page.boxes.append(lastRun.isNull() ? QRectF() : QRectF(lastRun.right(), lastRun.top(), 0, lastRun.height()));
+            page.boxes.append(lastRun.isNull() ? QRectF()
+                                               : QRectF(lastRun.right(), lastRun.top(), 0, lastRun.height()));
         }
         qreal total = 0;
         for (const QChar c : line.text)
@@ -152,7 +154,8 @@ QList<int> paragraphStarts(const PageText &page)
     const QList<int> lines = lineStarts(page.text);
     QList<QRectF> boxes;
     for (qsizetype i = 0; i < lines.size(); ++i)
-        boxes.append(lineBox(page, lines.at(i), i + 1 < lines.size() ? lines.at(i + 1) : int(page.text.size())));
+        boxes.append(
+            lineBox(page, lines.at(i), i + 1 < lines.size() ? lines.at(i + 1) : int(page.text.size())));
     QList<qreal> pitches;
     for (qsizetype i = 1; i < boxes.size(); ++i) {
         const qreal pitch = boxes.at(i).top() - boxes.at(i - 1).top();
@@ -194,7 +197,8 @@ std::pair<int, int> pageTextUnit(const PageText &page, int offset, QAccessible::
     return { start, next == starts.cend() ? length : *next };
 }
 
-std::pair<int, int> pageTextUnitBefore(const PageText &page, int offset, QAccessible::TextBoundaryType boundary)
+std::pair<int, int> pageTextUnitBefore(const PageText &page, int offset,
+                                       QAccessible::TextBoundaryType boundary)
 {
     const int start = std::min(pageTextUnit(page, offset, boundary).first, int(page.text.size()));
     if (start <= 0 || boundary == QAccessible::NoBoundary)
@@ -202,7 +206,8 @@ std::pair<int, int> pageTextUnitBefore(const PageText &page, int offset, QAccess
     return pageTextUnit(page, start - 1, boundary);
 }
 
-std::pair<int, int> pageTextUnitAfter(const PageText &page, int offset, QAccessible::TextBoundaryType boundary)
+std::pair<int, int> pageTextUnitAfter(const PageText &page, int offset,
+                                      QAccessible::TextBoundaryType boundary)
 {
     const int end = pageTextUnit(page, offset, boundary).second;
     if (end >= page.text.size() || boundary == QAccessible::NoBoundary)

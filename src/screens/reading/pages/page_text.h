@@ -48,8 +48,10 @@ PageText pageTextOf(const QList<PageTextLine> &lines, const std::function<qreal(
 std::pair<int, int> pageTextUnit(const PageText &text, int offset, QAccessible::TextBoundaryType boundary);
 // The unit just before the one at `offset`, and just after it; (-1, -1)
 // when there is none.
-std::pair<int, int> pageTextUnitBefore(const PageText &text, int offset, QAccessible::TextBoundaryType boundary);
-std::pair<int, int> pageTextUnitAfter(const PageText &text, int offset, QAccessible::TextBoundaryType boundary);
+std::pair<int, int> pageTextUnitBefore(const PageText &text, int offset,
+                                       QAccessible::TextBoundaryType boundary);
+std::pair<int, int> pageTextUnitAfter(const PageText &text, int offset,
+                                      QAccessible::TextBoundaryType boundary);
 
 // Where each paragraph of `text` begins.
 QList<int> paragraphStarts(const PageText &text);
