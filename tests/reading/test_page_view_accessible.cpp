@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QScrollBar>
 
 using namespace velira;
 
@@ -192,14 +193,15 @@ private Q_SLOTS:
     // and the text is the new page's.
     void pageChangeIsTold_data()
     {
-        QTest::addColumn<bool>("byKey");
-        QTest::newRow("key") << true;
-        QTest::newRow("going to a page") << false;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("key") << QStringLiteral("key");
+        QTest::newRow("scroll") << QStringLiteral("scroll");
+        QTest::newRow("going to a page") << QStringLiteral("go");
     }
 
     void pageChangeIsTold()
     {
-        QFETCH(bool, byKey);
+        QFETCH(QString, how);
         ServedReader reader(TestPdf::numbered(3).bytes());
         QVERIFY(reader.ready());
         PageView *pages = reader.pages();
@@ -208,9 +210,12 @@ private Q_SLOTS:
         QVERIFY(read);
         QTRY_COMPARE(read->text(0, read->characterCount()), plainText);
         listenedTo = pages;
-        if (byKey) {
+        if (how == QStringLiteral("key")) {
             pages->setFocus();
             QTest::keyClick(pages, Qt::Key_Right);
+        } else if (how == QStringLiteral("scroll")) {
+            QScrollBar *bar = pages->verticalScrollBar();
+            bar->setValue(bar->value() + pages->pageRectInView(1).top());
         } else {
             pages->goToPage(1);
         }
