@@ -138,11 +138,21 @@ QByteArray TestPdf::bytes() const
             content
                 += "q " + size.split(' ').first() + " 0 0 " + size.split(' ').last() + " 0 0 cm /Im1 Do Q\n";
         }
+        const QStringList &lines = pages.at(page);
+        const qsizetype left = columns == 2 ? (lines.size() + 1) / 2 : lines.size();
         content += "BT /F1 18 Tf 22 TL 72 " + QByteArray::number(height - 96) + " Td\n";
-        for (const QString &line : pages.at(page)) {
+        for (const QString &line : lines.mid(0, left)) {
             content += literal(line) + " Tj T*\n";
         }
         content += "ET\n";
+        if (left < lines.size()) {
+            content += "BT /F1 18 Tf 22 TL " + QByteArray::number(width / 2 + 18) + ' '
+                + QByteArray::number(height - 96) + " Td\n";
+            for (const QString &line : lines.mid(left)) {
+                content += literal(line) + " Tj T*\n";
+            }
+            content += "ET\n";
+        }
         if (encrypted) {
             content = rc4(encryption.objectKey(number + 1), content);
         }

@@ -25,6 +25,9 @@ struct TestPdf
     int height = 792;
     // Pages laid sideways: their width and height are swapped (0-based).
     QList<int> landscape;
+    // 2: the lines of each page in two columns side by side, the first
+    // half of them on the left.
+    int columns = 1;
     // Turn of every page as shown (/Rotate: 0, 90, 180 or 270).
     int rotate = 0;
     // Above 0: every page also carries a square picture this many pixels

@@ -2,6 +2,8 @@
 
 #include "page_keys.h"
 #include "page_painter.h"
+#include "page_reading.h"
+#include "page_view_accessible.h"
 #include "screens/reading/book/open_book.h"
 #include "screens/reading/book/page_measurer.h"
 #include "screens/reading/pages/page_paper.h"
@@ -34,7 +36,9 @@ PageView::PageView(QWidget *parent)
     , m_images(new PageImageCache(PageImageCache::defaultBudget, this))
     , m_touch(new TouchNavigation(this))
     , m_measurer(new PageMeasurer(this))
+    , m_reading(new PageReading(this))
 {
+    installPageViewAccessible();
     setObjectName(QStringLiteral("pdfPageView"));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
@@ -47,6 +51,8 @@ PageView::PageView(QWidget *parent)
     connect(m_touch, &TouchNavigation::panned, this, &PageView::panBy);
     connect(m_touch, &TouchNavigation::pinched, this,
             [this](qreal factor, QPointF centre) { zoomAround(zoom() * factor, centre); });
+    connect(m_reading, &PageReading::turnTo, this, &PageView::goToPage);
+    tellAccessibility(this);
     // Always there, so fitting the width never makes room for it afterwards.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalScrollBar()->setSingleStep(lineStep);
@@ -66,7 +72,9 @@ void PageView::setBook(std::shared_ptr<OpenBook> book)
     m_fresh.clear();
     for (auto &layer : m_marks)
         layer.clear();
-    m_layout.setPageSizes(m_measurer->setBook(m_book));
+    const QList<QSizeF> sizes = m_measurer->setBook(m_book);
+    m_layout.setPageSizes(sizes);
+    m_reading->setBook(m_book, int(sizes.size()));
     m_zoomMode = ZoomMode::FitWidth;
     m_currentPage = -1;
     relayout(std::nullopt);
@@ -143,7 +151,7 @@ bool PageView::hasPageSizes() const
 
 bool PageView::isIdle() const
 {
-    return m_images->isIdle() && m_measurer->isIdle();
+    return m_images->isIdle() && m_measurer->isIdle() && m_reading->isIdle();
 }
 
 void PageView::setMarks(MarkLayer layer, const QList<PageMark> &marks)
@@ -344,6 +352,7 @@ void PageView::updateCurrentPage()
                                             bar->value() >= bar->maximum() && bar->maximum() > 0);
     if (page != m_currentPage) {
         m_currentPage = page;
+        m_reading->setPage(page);
         Q_EMIT currentPageChanged(page);
         tellZoom();
     }

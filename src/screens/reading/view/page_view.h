@@ -17,6 +17,7 @@ namespace velira {
 
 class OpenBook;
 class PageMeasurer;
+class PageReading;
 class TouchNavigation;
 
 // The pages of a book in one continuous column, drawn from the images a
@@ -97,6 +98,8 @@ public:
     QList<int> renderedPages() const { return m_images->pages(); }
     // No work on the book is queued or under way.
     bool isIdle() const;
+    // What a screen reader reads of the page being read.
+    PageReading *reading() const { return m_reading; }
 
 Q_SIGNALS:
     void currentPageChanged(int page);
@@ -151,6 +154,7 @@ private:
     Paper m_paper = Paper::Original;
     QList<PageImageKey> m_alsoWanted;
     PageMeasurer *m_measurer = nullptr;
+    PageReading *m_reading = nullptr;
 };
 
 } // namespace velira
