@@ -1,13 +1,13 @@
 #include "book_search.h"
 
 #include "book_work.h"
+#include "engine_turns.h"
 #include "open_book.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
 #include <QPdfSelection>
-#include <QThread>
 
 #include <algorithm>
 #include <utility>
@@ -31,30 +31,12 @@ struct BookSearch::Run
     int read = 0; // pages read, from `from` on
     QHash<int, QList<int>> unlocated; // page: where its hits not located yet start in its text
     QHash<int, int> turns;
-    QElapsedTimer sincePause;
+    EngineTurns engineTurns;
 
     bool isRead(int page) const { return (page - from + pageCount) % pageCount < read; }
 };
 
 namespace {
-
-// Lets a drawing waiting for the engine take it once the search has held it
-// a few milliseconds, in one hold or in short ones back to back: QMutex is
-// not fair, and without a pause the worker would take it again before the
-// waiting thread wakes. The pause is an eighth of the time worked, so that
-// a busy machine, slower to wake the waiting thread, gets a longer one.
-void letOthersIn(BookSearch::Run &run)
-{
-    if (!run.sincePause.isValid()) {
-        run.sincePause.start();
-        return;
-    }
-    const qint64 worked = run.sincePause.nsecsElapsed() / 1000;
-    if (worked < BookSearch::holdMs * 1000 / 4)
-        return;
-    QThread::usleep(std::max<qint64>(500, worked / 8));
-    run.sincePause.start();
-}
 
 // Where `text` starts in `page`'s text, in order.
 QList<int> findInText(BookSearch::Run &run, OpenBook &book, int page)
@@ -64,7 +46,7 @@ QList<int> findInText(BookSearch::Run &run, OpenBook &book, int page)
         const QMutexLocker lock(&book.engine());
         pageText = book.document()->getAllText(page).text();
     }
-    letOthersIn(run);
+    run.engineTurns.afterHold();
     const QString &text = run.text;
     QList<int> found;
     for (qsizetype at = pageText.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
@@ -100,12 +82,12 @@ void locateSome(BookSearch::Run &run, OpenBook &book, int page, BookSearch::News
                 mark.rects.append(shape.boundingRect());
             located.marks.append(mark);
             longest = std::max(longest, held.nsecsElapsed() - before);
-            if (held.nsecsElapsed() + longest > qint64(BookSearch::holdMs) * 1000000)
+            if (held.nsecsElapsed() + longest > qint64(EngineTurns::holdMs) * 1000000)
                 break;
         }
         places.remove(0, done);
     }
-    letOthersIn(run);
+    run.engineTurns.afterHold();
     auto turn = run.turns.constFind(page);
     if (turn == run.turns.cend()) {
         QList<QRectF> words;
@@ -114,7 +96,7 @@ void locateSome(BookSearch::Run &run, OpenBook &book, int page, BookSearch::News
         QMutexLocker lock(&book.engine());
         turn = run.turns.insert(page, findPageTurn(*book.document(), page, words));
         lock.unlock();
-        letOthersIn(run);
+        run.engineTurns.afterHold();
     }
     for (PageMark &mark : located.marks)
         mark.turn = *turn;

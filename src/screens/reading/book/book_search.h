@@ -32,9 +32,6 @@ public:
 
     // Longest a found page waits to be reported, in ms.
     static constexpr int batchMs = 16;
-    // Longest the search holds the engine at a time, in ms: drawing waits
-    // for it.
-    static constexpr int holdMs = 16;
     // Pages with up to this many hits are located as they are read.
     static constexpr int locatedAtOnce = 24;
 

@@ -1,13 +1,12 @@
 #include "read_page_text.h"
 
-#include "book_search.h"
+#include "engine_turns.h"
 #include "open_book.h"
 
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPdfSelection>
-#include <QThread>
 
 namespace velira {
 
@@ -38,12 +37,13 @@ PageText readPageText(OpenBook &book, int page, const std::atomic_bool &stop)
     }
     // A box a line: a box a character would be one engine call each, and
     // each call reads the whole page again.
+    EngineTurns turns;
     QElapsedTimer held;
     for (qsizetype line = 0; line < lines.size() && !stop;) {
         {
             const QMutexLocker hold(&book.engine());
             held.start();
-            for (; line < lines.size() && held.elapsed() < BookSearch::holdMs; ++line) {
+            for (; line < lines.size() && held.elapsed() < EngineTurns::holdMs; ++line) {
                 const int length = int(lines.at(line).text.size());
                 if (length == 0)
                     continue;
@@ -52,10 +52,7 @@ PageText readPageText(OpenBook &book, int page, const std::atomic_bool &stop)
                     lines[line].runs.append(run.boundingRect());
             }
         }
-        // QMutex is not fair: a drawing waiting for the engine needs a moment
-        // to take it before this thread takes it again.
-        if (line < lines.size())
-            QThread::usleep(std::max<qint64>(500, held.nsecsElapsed() / 8000));
+        turns.afterHold();
     }
     if (stop)
         return {};
