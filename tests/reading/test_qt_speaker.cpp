@@ -36,6 +36,20 @@ private:
     std::shared_ptr<QSemaphore> m_gate;
 };
 
+// A speaker let go while its engine is still listing voices; releasing
+// the gate it returns ends the listing. Null when the listing never began.
+std::shared_ptr<QSemaphore> speakerLetGoWhileListing()
+{
+    auto begun = std::make_shared<QSemaphore>();
+    auto gate = std::make_shared<QSemaphore>();
+    auto *speaker = new QtSpeaker([=] { return new SlowEngine(begun, gate); });
+    speaker->prepare();
+    if (!begun->tryAcquire(1, 10000))
+        return nullptr;
+    delete speaker;
+    return gate;
+}
+
 } // namespace
 
 class TestQtSpeaker : public QObject
@@ -68,12 +82,8 @@ private Q_SLOTS:
     // it go once it ends.
     void letGoWhileListing()
     {
-        auto begun = std::make_shared<QSemaphore>();
-        auto gate = std::make_shared<QSemaphore>();
-        auto *speaker = new QtSpeaker([=] { return new SlowEngine(begun, gate); });
-        speaker->prepare();
-        QVERIFY(begun->tryAcquire(1, 10000));
-        delete speaker;
+        const auto gate = speakerLetGoWhileListing();
+        QVERIFY(gate);
         QVERIFY(QCoreApplication::instance()->findChild<QObject *>(QStringLiteral("speech")));
         gate->release();
         QTRY_VERIFY(!QCoreApplication::instance()->findChild<QObject *>(QStringLiteral("speech")));
@@ -84,12 +94,8 @@ private Q_SLOTS:
     void applicationEndDoesNotHangOnTheEngine()
     {
         QCOMPARE(QtSpeaker::endWait, std::chrono::milliseconds(2000));
-        auto begun = std::make_shared<QSemaphore>();
-        auto gate = std::make_shared<QSemaphore>();
-        auto *speaker = new QtSpeaker([=] { return new SlowEngine(begun, gate); });
-        speaker->prepare();
-        QVERIFY(begun->tryAcquire(1, 10000));
-        delete speaker;
+        const auto gate = speakerLetGoWhileListing();
+        QVERIFY(gate);
         QObject *held = QCoreApplication::instance()->findChild<QObject *>(QStringLiteral("speech"));
         QVERIFY(held);
         delete held; // as the application's end does with what it owns
