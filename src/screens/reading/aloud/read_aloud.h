@@ -4,11 +4,9 @@
 #include "speaker.h"
 #include "spoken_pages.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QRectF>
 
 #include <memory>
 #include <optional>
