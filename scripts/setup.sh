@@ -22,6 +22,9 @@ PACKAGES=(
   xvfb xauth x11-utils scrot xdotool
   fonts-dejavu-core fonts-liberation2 fonts-crosextra-caladea
   clang libclang-rt-14-dev
+  # A linker several times faster than ld's: a build links about a hundred
+  # programs.
+  mold
   # Qt Test's watchdog prints a hung test's stacks with gdb.
   gdb
 )
