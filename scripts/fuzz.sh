@@ -10,9 +10,11 @@ SECONDS_TO_RUN="${1:-30}"
 shift || true
 
 # clang 14 cannot compile the coroutine headers with debug info, hence
-# Release; the sanitizers come from VELIRA_SANITIZE.
+# Release; the sanitizers come from VELIRA_SANITIZE. The fuzzer compiles a
+# handful of files: precompiled headers would cost more than they save.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
-  -DVELIRA_FUZZ=ON -DVELIRA_SANITIZE=ON -DVELIRA_BUILD_TESTS=OFF -DVELIRA_BUILD_BENCHMARKS=OFF >/dev/null
+  -DVELIRA_FUZZ=ON -DVELIRA_SANITIZE=ON -DVELIRA_BUILD_TESTS=OFF -DVELIRA_BUILD_BENCHMARKS=OFF \
+  -DVELIRA_PRECOMPILE_HEADERS=OFF >/dev/null
 cmake --build build-fuzz -j2 --target fuzz_decoders
 
 corpus="$(mktemp -d)"
