@@ -2,7 +2,8 @@
 // offscreen: "Ler agora" to the first page painted, beside (a) a plain
 // download of the same address that discards its bytes plus (b) opening the
 // same bytes from memory and rendering page 1 at the same width; then every
-// page turn through the book (median, p99), page turns after reading each
+// page turn through the book (median, p99), the same on two pages a row,
+// page turns after reading each
 // page for 300 ms, and the peak resident memory
 // beside the file's size; page turns on the "Original" and "Noite" papers,
 // and the thumbnail panel's memory; from the end of a scroll-bar drag across
@@ -410,6 +411,7 @@ int main(int argc, char **argv)
         std::printf("page turns: %lld, median %.1f ms, p99 %.1f ms, slowest %.1f ms\n", qint64(turns.size()),
                     median(turns), percentile(turns, 0.99), *std::max_element(turns.begin(), turns.end()));
         std::printf("pages kept rendered at the end: %lld\n", qint64(pages->renderedPages().size()));
+        printTwoPageTurns(pages, turns);
         printPaperTurns(pages);
         printTurnsAfterReading(pages);
         printDragToPainted(pages);

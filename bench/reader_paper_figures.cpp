@@ -60,6 +60,34 @@ void printPaperTurns(PageView *pages)
     preferences.setPaper(before);
 }
 
+void printTwoPageTurns(PageView *pages, const QList<double> &onePage)
+{
+    ReaderPreferences &preferences = ReaderPreferences::of(pages);
+    preferences.setTwoPages(true);
+    if (!pages->twoPagesShown()) {
+        std::printf("page turn two pages: not shown, the view is %d px wide\n", pages->viewport()->width());
+        preferences.setTwoPages(false);
+        return;
+    }
+    pages->goToPage(0);
+    (void)QTest::qWaitFor([&] { return pages->isSharp() && pages->currentPage() == 0; }, 10000);
+    QList<double> turns;
+    for (int first = 1; first < pages->pageCount(); first = pages->pagesBeingRead().second + 1) {
+        QElapsedTimer turn;
+        turn.start();
+        QTest::keyClick(pages, Qt::Key_Right);
+        if (!waitPrecisely([&] { return pages->isSharp() && pages->currentPage() == first; }, 10000))
+            break;
+        turns.append(turn.nsecsElapsed() / 1e6);
+    }
+    const double p99 = percentile(turns, 0.99);
+    const double oneP99 = percentile(onePage, 0.99);
+    std::printf("page turn two pages: median %.1f ms, p99 %.1f ms (%lld turns; one page: median %.1f ms, "
+                "p99 %.1f ms; %.2fx, aim <= 1.3x)\n",
+                median(turns), p99, qint64(turns.size()), median(onePage), oneP99, oneP99 > 0 ? p99 / oneP99 : 0.0);
+    preferences.setTwoPages(false);
+}
+
 namespace {
 
 // Notes the first paint of the viewport that shows `page` sharp.

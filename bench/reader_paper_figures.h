@@ -22,6 +22,10 @@ void printPaperTurns(PageView *pages);
 // each page, then Right, timed to the first paint of the new page sharp.
 void printTurnsAfterReading(PageView *pages);
 
+// Every turn through the book on two pages a row, each until the pair is
+// drawn sharp, beside the p99 of `onePage` (turns of one page).
+void printTwoPageTurns(PageView *pages, const QList<double> &onePage);
+
 // Rendering page `page` of `book` at `width` device pixels beside
 // recolouring the result into "Noite" and "Sépia".
 void printRecolourCost(const QByteArray &book, int page, int width);

@@ -21,10 +21,12 @@ STANDIN_LOG="$OUT/standin.log"
 SCREENS_DIR="$ROOT/out/demo-screens"
 STANDIN="$ROOT/build/tools/standin/velira-standin"
 APP="$ROOT/build/src/app/velira-leitor-demo"
-# The window's own size (VeliraPremiumApp::sizeHint); the virtual screen of
-# the headless run matches it so the screenshots show the window alone.
+# The window's own size (VeliraPremiumApp::sizeHint); the headless run's
+# screenshots take the window's part of its virtual screen.
 WINDOW_W=1180
 WINDOW_H=800
+# Wider than the window: one picture shows the reader widened to it.
+SCREEN_W=1600
 JOBS="$(nproc 2>/dev/null || echo 2)"
 
 say() { printf '\n== %s\n' "$*"; }
@@ -148,7 +150,8 @@ headless_visit() {
   fi
   xdotool windowmove "$window" 0 0
 
-  shot() { scrot --overwrite "$SCREENS_DIR/$1.png" && echo "  $1.png"; }
+  # The window's part of the screen; $2 a wider part.
+  shot() { scrot --overwrite --autoselect "0,0,${2:-$WINDOW_W},$WINDOW_H" "$SCREENS_DIR/$1.png" && echo "  $1.png"; }
   # The centre of destination $1 of the navigation bar along the bottom.
   destination() {
     xdotool mousemove --window "$window" $(((2 * $1 + 1) * WINDOW_W / 10)) $((WINDOW_H - 34)) click 1
@@ -186,7 +189,9 @@ headless_visit() {
   shot 10-leitor
   # Page 5 of every stand-in book has a picture: it on the "Noite" paper
   # (Ctrl+Shift+P twice), then the thumbnails beside it (Ctrl+Shift+M);
-  # back to "Original" before Escape closes the reader.
+  # then, the window widened, the pages in pairs (Ctrl+Shift+D); back to
+  # one page, the window's size and "Original" before Escape closes the
+  # reader.
   xdotool key Right Right Right Right
   xdotool key ctrl+shift+p ctrl+shift+p
   sleep 2
@@ -194,8 +199,16 @@ headless_visit() {
   xdotool key ctrl+shift+m
   sleep 2
   shot 10c-leitor-miniaturas
-  xdotool key ctrl+shift+m ctrl+shift+p
-  sleep 0.5
+  xdotool key ctrl+shift+m
+  xdotool windowsize "$window" "$SCREEN_W" "$WINDOW_H"
+  sleep 1
+  xdotool key ctrl+shift+d
+  sleep 2
+  shot 10d-leitor-duas-paginas-noite "$SCREEN_W"
+  xdotool key ctrl+shift+d
+  xdotool windowsize "$window" "$WINDOW_W" "$WINDOW_H"
+  xdotool key ctrl+shift+p
+  sleep 1
   xdotool key Escape
   sleep 1
 
@@ -231,11 +244,11 @@ if [ -z "${DISPLAY:-}" ]; then
   export GUEST_LOGIN_X=590 GUEST_LOGIN_Y=296 EMAIL_X=600 EMAIL_Y=483 CODE_X=570 CODE_Y=561
   export READ_NOW_X=364 READ_NOW_Y=395
   export REFRESH_X=1147 REFRESH_Y=31 ASSISTANT_X=1101 ASSISTANT_Y=31
-  export APP STANDIN STATE_DIR OUT SCREENS_DIR WINDOW_W WINDOW_H
+  export APP STANDIN STATE_DIR OUT SCREENS_DIR WINDOW_W WINDOW_H SCREEN_W
   # xvfb-run is a POSIX shell script, which drops exported bash functions:
   # the visit travels as source text instead.
   timeout 300 dbus-run-session -- \
-    xvfb-run --auto-servernum --server-args="-screen 0 ${WINDOW_W}x${WINDOW_H}x24 -nolisten tcp" \
+    xvfb-run --auto-servernum --server-args="-screen 0 ${SCREEN_W}x${WINDOW_H}x24 -nolisten tcp" \
     bash -c "$(declare -f headless_visit); headless_visit"
   echo "Screenshots saved in out/demo-screens/."
 else

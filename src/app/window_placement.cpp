@@ -18,6 +18,7 @@ WindowPlacement placeWindow(QSize comfortable, const QRect &available)
 
 void openMainWindow(QWidget &window)
 {
+    window.setMinimumSize(minimumWindowSize);
     const QScreen *screen = window.screen();
     const WindowPlacement place
         = placeWindow(window.sizeHint(), screen ? screen->availableGeometry() : QRect());

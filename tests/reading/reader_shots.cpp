@@ -74,6 +74,13 @@ void shoot(QSize size)
         screen->body()->pages()->goToPage(2);
         QTest::qWait(300); // the thumbnails' images
         save(reader, QStringLiteral("reader-thumbnails"));
+        // Two pages a row on "Noite", the pair framed in the thumbnails.
+        preferences.setPaper(Paper::Night);
+        preferences.setTwoPages(true);
+        screen->body()->pages()->goToPage(3);
+        QTest::qWait(300);
+        save(reader, QStringLiteral("reader-two-pages-noite"));
+        preferences.setTwoPages(false);
         preferences.setPaper(Paper::Original);
     }
     {

@@ -140,6 +140,14 @@ private Q_SLOTS:
                     press(keys);
                     QVERIFY2(pages->zoomMode() == PageView::ZoomMode::FitWidth, qPrintable(what));
                     break;
+                case ReaderAction::TwoPages: {
+                    const bool before = pages->twoPagesWanted();
+                    press(keys);
+                    QVERIFY2(pages->twoPagesWanted() != before && preferences.twoPages() != before, qPrintable(what));
+                    press(keys);
+                    QVERIFY(pages->twoPagesWanted() == before);
+                    break;
+                }
                 case ReaderAction::Find:
                     screen->body()->closeSearch();
                     press(keys);

@@ -37,10 +37,14 @@ QList<PageImageKey> pageImagesInView(const PageLayout &layout, const QRectF &vie
     const auto [first, last] = layout.pagesBetween(view.top(), view.bottom());
     for (int page = first; page <= last; ++page)
         keys += pageImagesOf(layout, page, view, pixelRatio, variant);
-    // One ahead and one behind, when they are small enough to draw whole.
-    for (const int page : { last + 1, first - 1 }) {
-        if (page < 0 || page >= layout.pageCount())
-            continue;
+    // The row ahead and the row behind, when their pages are small enough
+    // to draw whole.
+    QList<int> around;
+    for (int page = last + 1; page < layout.pageCount() && page <= layout.rowOf(last + 1).second; ++page)
+        around.append(page);
+    for (int page = first - 1; page >= 0 && page >= layout.rowOf(first - 1).first; --page)
+        around.append(page);
+    for (const int page : std::as_const(around)) {
         const QList<PageImageKey> near = pageImagesOf(layout, page, layout.pageRect(page), pixelRatio, variant);
         if (near.size() == 1 && near.first().clip.isNull())
             keys += near;

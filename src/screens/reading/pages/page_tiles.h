@@ -14,7 +14,7 @@ namespace velira {
 
 // The images that show the part `view` (content coordinates) of the pages
 // laid out by `layout` on a screen of `pixelRatio`, most urgent first: the
-// pages in view, then the next and the previous one. A page whose image
+// pages in view, then the next and the previous row. A page whose image
 // would pass `wholePageBytes` is asked for in tiles of the part in view.
 QList<PageImageKey> pageImagesInView(const PageLayout &layout, const QRectF &view, qreal pixelRatio,
                                      quint32 variant);

@@ -144,6 +144,12 @@ QWidget *ReaderBody::buildReading()
         if (m_preferences)
             m_preferences->setPaper(paper);
     });
+    connect(m_toolbar, &ReaderToolbar::twoPagesToggled, this, [this](bool wanted) {
+        if (m_preferences)
+            m_preferences->setTwoPages(wanted);
+    });
+    connect(m_pages, &PageView::twoPagesShownChanged, this,
+            [this](bool shown) { m_toolbar->showTwoPages(m_pages->twoPagesWanted(), shown); });
 
     m_searchFlow = new SearchFlow(*m_search, *m_searchBar, *m_pages, this);
 
@@ -158,6 +164,11 @@ QWidget *ReaderBody::buildReading()
                        [this] {
                            if (m_preferences)
                                m_preferences->setPaper(PaperButton::next(m_preferences->paper()));
+                       } },
+                     { ReaderAction::TwoPages,
+                       [this] {
+                           if (m_preferences)
+                               m_preferences->setTwoPages(!m_preferences->twoPages());
                        } },
                      { ReaderAction::Thumbnails, [this] { m_toolbar->thumbnailsToggle()->toggle(); } } });
     return panel;
@@ -332,6 +343,14 @@ void ReaderBody::showEvent(QShowEvent *event)
     m_preferences = &ReaderPreferences::of(this);
     connect(m_preferences, &ReaderPreferences::paperChanged, this, &ReaderBody::showPaper);
     showPaper(m_preferences->paper());
+    connect(m_preferences, &ReaderPreferences::twoPagesChanged, this, &ReaderBody::showTwoPages);
+    showTwoPages(m_preferences->twoPages());
+}
+
+void ReaderBody::showTwoPages(bool wanted)
+{
+    m_pages->setTwoPages(wanted);
+    m_toolbar->showTwoPages(wanted, m_pages->twoPagesShown());
 }
 
 void ReaderBody::showPaper(Paper paper)

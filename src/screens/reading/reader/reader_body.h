@@ -76,6 +76,7 @@ private:
     void setThumbnailsShown(bool shown);
     void fitSidePanels();
     void showPaper(Paper paper);
+    void showTwoPages(bool wanted);
     void prepareReadAloud();
     void showProgress();
 

@@ -52,6 +52,11 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
                                              QStringLiteral("readerFitWidth"), this);
     m_fitPage = readerToolButton(u"swap_vert", QStringLiteral("Página inteira"), QStringLiteral("readerFitPage"),
                                  this);
+    m_twoPagesToggle = readerToolButton(u"menu_book", withKeysOf(QStringLiteral("Duas páginas"), ReaderAction::TwoPages),
+                                        QStringLiteral("readerTwoPagesToggle"), this);
+    m_twoPagesToggle->setAccessibleName(QStringLiteral("Duas páginas"));
+    m_twoPagesToggle->setCheckable(true);
+    connect(m_twoPagesToggle, &QToolButton::toggled, this, &ReaderToolbar::twoPagesToggled);
     QToolButton *search = readerToolButton(u"search", withKeysOf(QStringLiteral("Buscar no livro"), ReaderAction::Find),
                                            QStringLiteral("readerSearchToggle"), this);
     connect(m_zoomIn, &QToolButton::clicked, this, &ReaderToolbar::zoomInRequested);
@@ -73,6 +78,7 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
     row->addWidget(m_zoomIn);
     row->addWidget(fitWidth);
     row->addWidget(m_fitPage);
+    row->addWidget(m_twoPagesToggle);
     row->addStretch();
     row->addWidget(m_paper);
     row->addWidget(search);
@@ -118,6 +124,18 @@ void ReaderToolbar::showZoom(qreal zoom)
     m_zoomText->setText(QString::number(qRound(zoom * 100)) + u'%');
 }
 
+void ReaderToolbar::showTwoPages(bool wanted, bool shown)
+{
+    const QSignalBlocker quiet(m_twoPagesToggle);
+    m_twoPagesToggle->setChecked(wanted);
+    const QString name = withKeysOf(QStringLiteral("Duas páginas"), ReaderAction::TwoPages);
+    const QString narrow
+        = QStringLiteral("Por ora, uma página: nesta largura, duas páginas ficariam pequenas demais para ler. "
+                         "Alargue a janela ou feche os painéis laterais.");
+    m_twoPagesToggle->setToolTip(wanted && !shown ? name + u'\n' + narrow : name);
+    m_twoPagesToggle->setAccessibleDescription(wanted && !shown ? narrow : QString());
+}
+
 void ReaderToolbar::setOutlineAvailable(bool available)
 {
     m_outlineToggle->setVisible(available);
@@ -134,6 +152,9 @@ void ReaderToolbar::resizeEvent(QResizeEvent *event)
     // A phone-narrow row cannot hold every button: "Página inteira" goes
     // first, and fitting the width stays one press (or Ctrl+0) away.
     m_fitPage->setVisible(width() >= 420);
+    // Two readable pages need more room than such a window has; the key
+    // still switches them.
+    m_twoPagesToggle->setVisible(width() >= 560);
     for (const auto &[widget, shownFrom] : std::as_const(m_shownFrom))
         widget->setVisible(width() >= shownFrom);
     // On a phone-narrow one, "3 de 120" leaves room for the read-aloud buttons.

@@ -28,6 +28,10 @@ public:
     void setOutlineAvailable(bool available);
     QToolButton *outlineToggle() const { return m_outlineToggle; }
     QToolButton *thumbnailsToggle() const { return m_thumbnailsToggle; }
+    QToolButton *twoPagesToggle() const { return m_twoPagesToggle; }
+    // Two pages a row are `wanted`; `shown` unless the view is too narrow,
+    // which the toggle's tooltip then says.
+    void showTwoPages(bool wanted, bool shown);
     PaperButton *paperButton() const { return m_paper; }
     QWidget *pageField() const;
     // Adds `widget` at the end of the bar, before the search's switch; it is
@@ -44,6 +48,7 @@ Q_SIGNALS:
     void searchRequested();
     void outlineToggled(bool shown);
     void thumbnailsToggled(bool shown);
+    void twoPagesToggled(bool wanted);
     void paperChosen(velira::Paper paper);
 
 protected:
@@ -57,6 +62,7 @@ private:
     QToolButton *m_zoomIn = nullptr;
     QToolButton *m_zoomOut = nullptr;
     QToolButton *m_fitPage = nullptr;
+    QToolButton *m_twoPagesToggle = nullptr;
     PaperButton *m_paper = nullptr;
     QSpinBox *m_pageField = nullptr;
     QLabel *m_zoomText = nullptr;

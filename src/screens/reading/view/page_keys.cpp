@@ -2,8 +2,8 @@
 
 namespace velira {
 
-PageKeyMove pageKeyMove(int key, Qt::KeyboardModifiers modifiers, int screenful, int line, bool wide, int current,
-                        int pages)
+PageKeyMove pageKeyMove(int key, Qt::KeyboardModifiers modifiers, int screenful, int line, bool wide, int previous,
+                        int next, int pages)
 {
     switch (key) {
     case Qt::Key_PageDown:
@@ -17,9 +17,9 @@ PageKeyMove pageKeyMove(int key, Qt::KeyboardModifiers modifiers, int screenful,
     case Qt::Key_Up:
         return { PageKeyMove::Down, -line };
     case Qt::Key_Right:
-        return wide ? PageKeyMove { PageKeyMove::Across, line } : PageKeyMove { PageKeyMove::ToPage, 0, current + 1 };
+        return wide ? PageKeyMove { PageKeyMove::Across, line } : PageKeyMove { PageKeyMove::ToPage, 0, next };
     case Qt::Key_Left:
-        return wide ? PageKeyMove { PageKeyMove::Across, -line } : PageKeyMove { PageKeyMove::ToPage, 0, current - 1 };
+        return wide ? PageKeyMove { PageKeyMove::Across, -line } : PageKeyMove { PageKeyMove::ToPage, 0, previous };
     case Qt::Key_Home:
         return { PageKeyMove::ToPage, 0, 0 };
     case Qt::Key_End:

@@ -35,6 +35,7 @@ void PageThumbnailModel::setPages(const QList<QSizeF> &pointSizes)
         return;
     }
     m_currentPage = pointSizes.isEmpty() ? -1 : 0;
+    m_currentLast = m_currentPage;
     endResetModel();
 }
 
@@ -69,15 +70,20 @@ QSize PageThumbnailModel::imageSize(int page) const
     return QSize(std::max(1, int(std::lround(fitted.width()))), std::max(1, int(std::lround(fitted.height()))));
 }
 
-void PageThumbnailModel::setCurrentPage(int page)
+void PageThumbnailModel::setCurrentPage(int page, int last)
 {
-    if (page == m_currentPage || page < 0 || page >= m_sizes.size())
+    if (page < 0 || page >= m_sizes.size())
+        return;
+    last = std::clamp(last, page, int(m_sizes.size()) - 1);
+    if (page == m_currentPage && last == m_currentLast)
         return;
     const int before = m_currentPage;
+    const int beforeLast = m_currentLast;
     m_currentPage = page;
-    for (const int row : { before, page }) {
-        if (row >= 0 && row < m_sizes.size())
-            Q_EMIT dataChanged(index(row), index(row), { CurrentRole });
+    m_currentLast = last;
+    for (const auto &[from, to] : { std::pair(before, beforeLast), std::pair(page, last) }) {
+        if (from >= 0 && to < m_sizes.size())
+            Q_EMIT dataChanged(index(from), index(to), { CurrentRole });
     }
 }
 
@@ -109,7 +115,7 @@ QVariant PageThumbnailModel::data(const QModelIndex &index, int role) const
     case Qt::DecorationRole:
         return m_lookup ? m_lookup(page, imageSize(page)) : QImage();
     case CurrentRole:
-        return page == m_currentPage;
+        return page >= m_currentPage && page <= m_currentLast;
     case ImageSizeRole:
         return imageSize(page);
     default:

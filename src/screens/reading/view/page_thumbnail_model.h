@@ -39,7 +39,8 @@ public:
     QSize imageSize(int page) const;
 
     int currentPage() const { return m_currentPage; }
-    void setCurrentPage(int page);
+    // The pages being read: `page`, or `page` to `last` (a pair).
+    void setCurrentPage(int page, int last = -1);
 
     // A new image of `page` can be looked up; -1: of every page.
     void imageReady(int page);
@@ -55,6 +56,7 @@ private:
     Lookup m_lookup;
     int m_imageWidth = 120;
     int m_currentPage = -1;
+    int m_currentLast = -1;
 };
 
 } // namespace velira

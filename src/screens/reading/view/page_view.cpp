@@ -51,7 +51,7 @@ PageView::PageView(QWidget *parent)
     connect(m_touch, &TouchNavigation::panned, this, &PageView::panBy);
     connect(m_touch, &TouchNavigation::pinched, this,
             [this](qreal factor, QPointF centre) { zoomAround(zoom() * factor, centre); });
-    connect(m_reading, &PageReading::turnTo, this, &PageView::goToPage);
+    connect(m_reading, &PageReading::turnTo, this, &PageView::readOn);
     tellAccessibility(this);
     // Always there, so fitting the width never makes room for it afterwards.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -214,9 +214,33 @@ void PageView::goToPage(int page)
     page = std::clamp(page, 0, m_layout.pageCount() - 1);
     m_pinnedPage = page;
     m_goingToPage = true;
-    scrollTo(m_layout.pageRect(page).top() - PageLayout::spacing / 2.0);
+    scrollTo(m_layout.rowRect(page).top() - PageLayout::spacing / 2.0);
     m_goingToPage = false;
     updateCurrentPage();
+}
+
+void PageView::readOn(int page)
+{
+    // A screen reader reading on from the left page of a pair reads the
+    // right one where it stands.
+    const auto [first, last] = pagesBeingRead();
+    if (page >= first && page <= last)
+        m_reading->setPage(page);
+    else
+        goToPage(page);
+}
+
+void PageView::setTwoPages(bool wanted)
+{
+    if (wanted == m_twoPagesWanted)
+        return;
+    m_twoPagesWanted = wanted;
+    refit();
+}
+
+void PageView::placeTwoPages()
+{
+    m_layout.setTwoPages(m_twoPagesWanted && m_layout.twoPagesFit(viewport()->width()));
 }
 
 void PageView::setZoom(qreal zoom)
@@ -244,6 +268,7 @@ void PageView::fitWidth()
 void PageView::fitPage()
 {
     m_zoomMode = ZoomMode::FitPage;
+    placeTwoPages();
     relayout(m_layout.fitPageZoom(std::max(0, m_currentPage), viewport()->size()));
     goToPage(m_currentPage);
 }
@@ -292,6 +317,7 @@ QRect PageView::pageRectInView(int page) const
 
 void PageView::relayout(std::optional<qreal> zoom)
 {
+    placeTwoPages();
     // Not the reader's own scroll: the page last gone to stays the one read.
     const QScopedValueRollback keepPin(m_goingToPage, true);
     // Keep the same spot of the same page at the top of the view.
@@ -317,6 +343,10 @@ void PageView::relayout(std::optional<qreal> zoom)
     }
     afterScroll();
     tellZoom();
+    if (m_layout.twoPages() != m_toldTwoPages) {
+        m_toldTwoPages = m_layout.twoPages();
+        Q_EMIT twoPagesShownChanged(m_toldTwoPages);
+    }
 }
 
 void PageView::tellZoom()
@@ -350,9 +380,13 @@ void PageView::updateCurrentPage()
     const QScrollBar *bar = verticalScrollBar();
     const int page = m_layout.pageBeingRead(viewInContent(), m_pinnedPage,
                                             bar->value() >= bar->maximum() && bar->maximum() > 0);
-    if (page != m_currentPage) {
+    const int last = m_layout.rowOf(page).second;
+    if (page != m_currentPage || last != m_currentLast) {
         m_currentPage = page;
-        m_reading->setPage(page);
+        m_currentLast = last;
+        // The screen reader stays on the right page of a pair it reads on to.
+        if (m_reading->page() < page || m_reading->page() > last)
+            m_reading->setPage(page);
         Q_EMIT currentPageChanged(page);
         tellZoom();
     }
@@ -453,6 +487,7 @@ void PageView::refit()
         relayout(std::nullopt);
         break;
     case ZoomMode::FitPage:
+        placeTwoPages();
         relayout(m_layout.fitPageZoom(std::max(0, m_currentPage), viewport()->size()));
         break;
     case ZoomMode::Custom:
@@ -473,7 +508,8 @@ void PageView::keyPressEvent(QKeyEvent *event)
     QScrollBar *horizontal = horizontalScrollBar();
     const PageKeyMove move = pageKeyMove(event->key(), event->modifiers(),
                                          std::max(lineStep, viewport()->height() - lineStep), lineStep,
-                                         horizontal->maximum() > 0, m_currentPage, m_layout.pageCount());
+                                         horizontal->maximum() > 0, m_layout.previousRow(m_currentPage),
+                                         m_layout.nextRow(m_currentPage), m_layout.pageCount());
     switch (move.kind) {
     case PageKeyMove::Down:
         vertical->setValue(vertical->value() + move.by);

@@ -70,8 +70,18 @@ public:
 
     int pageCount() const { return m_layout.pageCount(); }
     QSizeF pagePointSize(int page) const { return m_layout.pointSize(page); }
+    // The page being read; with two pages a row, the first of the row.
     int currentPage() const { return m_currentPage; }
+    // The first and the last page of the row being read.
+    std::pair<int, int> pagesBeingRead() const { return m_layout.rowOf(m_currentPage); }
     void goToPage(int page);
+
+    // Two pages a row, as a printed book opens (see PageLayout), while the
+    // view is wide enough to show both readably; narrower, one page, until
+    // it widens again.
+    void setTwoPages(bool wanted);
+    bool twoPagesWanted() const { return m_twoPagesWanted; }
+    bool twoPagesShown() const { return m_layout.twoPages(); }
 
     // The zoom of the page being read (fitted to the width, pages of other
     // shapes have others).
@@ -102,7 +112,9 @@ public:
     PageReading *reading() const { return m_reading; }
 
 Q_SIGNALS:
+    // The page being read changed, or the row it begins.
     void currentPageChanged(int page);
+    void twoPagesShownChanged(bool shown);
     void zoomChanged(qreal zoom);
     // A freshly made image of `page` has just been painted.
     void pagePainted(int page);
@@ -121,7 +133,10 @@ protected:
 private:
     // nullopt: each page fitted to the width.
     void relayout(std::optional<qreal> zoom);
+    // Lays two pages a row when they are wanted and fit the view.
+    void placeTwoPages();
     void tellZoom();
+    void readOn(int page);
     void treatImages();
     void refit();
     void applyPageSizes(const QList<QSizeF> &sizes);
@@ -141,12 +156,15 @@ private:
     PageLayout m_layout;
     ZoomMode m_zoomMode = ZoomMode::FitWidth;
     int m_currentPage = 0;
+    int m_currentLast = 0; // the last page of its row
     // The page last gone to by name (keys, field, outline, a hit) while it
     // stays in view: near the end of the book the view cannot bring it to
     // the top, yet it is the one being read.
     int m_pinnedPage = -1;
     bool m_goingToPage = false;
     qreal m_toldZoom = 0;
+    bool m_twoPagesWanted = false;
+    bool m_toldTwoPages = false;
     ReaderPageLook m_look = readerPageLook();
     PageMarksByLayer m_marks;
     QList<int> m_fresh;

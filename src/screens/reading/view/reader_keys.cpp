@@ -25,6 +25,8 @@ const QList<ReaderKey> &readerKeys()
         { A::ZoomIn, T::Zoom, keys({ QKeySequence::ZoomIn, Qt::CTRL | Qt::Key_Equal }), QStringLiteral("Ampliar") },
         { A::ZoomOut, T::Zoom, keys({ QKeySequence::ZoomOut }), QStringLiteral("Reduzir") },
         { A::FitWidth, T::Zoom, keys({ Qt::CTRL | Qt::Key_0 }), QStringLiteral("Ajustar à largura") },
+        { A::TwoPages, T::Zoom, keys({ Qt::CTRL | Qt::SHIFT | Qt::Key_D }),
+          QStringLiteral("Duas páginas lado a lado, como no livro impresso") },
         { A::Find, T::Find, keys({ QKeySequence::Find }), QStringLiteral("Buscar no livro") },
         { A::FindNext, T::Find, keys({ QKeySequence::FindNext }), QStringLiteral("Próximo resultado") },
         { A::FindPrevious, T::Find, keys({ QKeySequence::FindPrevious }), QStringLiteral("Resultado anterior") },

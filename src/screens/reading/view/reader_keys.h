@@ -27,6 +27,7 @@ enum class ReaderAction {
     ZoomIn,
     ZoomOut,
     FitWidth,
+    TwoPages,
     Find,
     FindNext,
     FindPrevious,

@@ -25,6 +25,14 @@ void ReaderPreferences::setPaper(Paper paper)
     Q_EMIT paperChanged(paper);
 }
 
+void ReaderPreferences::setTwoPages(bool twoPages)
+{
+    if (twoPages == m_twoPages)
+        return;
+    m_twoPages = twoPages;
+    Q_EMIT twoPagesChanged(twoPages);
+}
+
 void ReaderPreferences::setSpeechRate(double rate)
 {
     if (qFuzzyCompare(rate, m_speechRate))

@@ -9,8 +9,8 @@ class QWidget;
 
 namespace velira {
 
-// What the reader chose in the document view during this run: the paper and
-// the read-aloud voice and speed. It lives with the window and is never
+// What the reader chose in the document view during this run: the paper,
+// one or two pages a row, and the read-aloud voice and speed. It lives with the window and is never
 // written anywhere, so every book opened in the run starts with the same
 // choices and the next run starts afresh.
 class ReaderPreferences : public QObject
@@ -25,6 +25,10 @@ public:
     Paper paper() const { return m_paper; }
     void setPaper(Paper paper);
 
+    // Pages in pairs, as a printed book opens.
+    bool twoPages() const { return m_twoPages; }
+    void setTwoPages(bool twoPages);
+
     // 1.0 is the engine's normal pace.
     double speechRate() const { return m_speechRate; }
     void setSpeechRate(double rate);
@@ -35,11 +39,13 @@ public:
 
 Q_SIGNALS:
     void paperChanged(velira::Paper paper);
+    void twoPagesChanged(bool twoPages);
     void speechRateChanged(double rate);
     void voiceNameChanged(const QString &name);
 
 private:
     Paper m_paper = Paper::Original;
+    bool m_twoPages = false;
     double m_speechRate = 1.0;
     QString m_voiceName;
 };

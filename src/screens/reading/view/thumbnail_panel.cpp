@@ -115,7 +115,10 @@ ThumbnailPanel::ThumbnailPanel(QWidget *parent)
 
 void ThumbnailPanel::setCurrentPage(int page)
 {
-    m_model->setCurrentPage(page);
+    int last = page;
+    if (m_pages && m_pages->currentPage() == page)
+        last = m_pages->pagesBeingRead().second;
+    m_model->setCurrentPage(page, last);
     const QModelIndex row = m_model->index(page);
     if (!row.isValid())
         return;

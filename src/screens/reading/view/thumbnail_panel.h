@@ -26,7 +26,8 @@ public:
     // Takes its images from `pages`, for the book it shows now.
     void showPagesOf(PageView *pages);
 
-    // Marks `page` and keeps it in view.
+    // Marks `page`, with the other page of its pair when the pages stand in
+    // pairs, and keeps it in view.
     void setCurrentPage(int page);
     // The colour of a page whose image is not there yet.
     void setGround(const QColor &colour);
