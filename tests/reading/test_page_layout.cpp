@@ -139,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(layout.pagesBetween(row.top() + 1, row.bottom() - 1), std::pair(first, last));
         const QRectF view(0, row.top() - 4, 800, row.height() + 8);
         QCOMPARE(layout.pageBeingRead(view, -1, false), first);
-        QCOMPARE(layout.pageBeingRead(view, page, true), layout.rowOf(count - 1).first);
+        QCOMPARE(layout.pageBeingRead(view, -1, true), layout.rowOf(count - 1).first);
         if (previous >= 0) {
             // Mostly the row before, and a strip of this one.
             const QRectF before = layout.rowRect(previous);

@@ -8,17 +8,18 @@
 
 #include <QAbstractButton>
 #include <QBuffer>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPdfDocument>
 
-#include <cmath>
 
 using namespace velira;
 
 namespace {
 
-// How much the picture changes from one pixel to the next, on average:
-// text drawn at the screen's pixels has hard edges, text blown up has soft
-// ones.
+// How hard the picture's edges are: the mean square of the change from one
+// pixel to the next. An edge blown up over two pixels takes two half steps,
+// which count half as much as one whole step.
 double edgeStrength(const QImage &image, const QRect &area)
 {
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
@@ -28,11 +29,23 @@ double edgeStrength(const QImage &image, const QRect &area)
         const uchar *line = grey.constScanLine(y);
         const uchar *below = grey.constScanLine(y + 1);
         for (int x = area.left(); x < area.right(); ++x) {
-            sum += std::abs(line[x + 1] - line[x]) + std::abs(below[x] - line[x]);
+            const int across = line[x + 1] - line[x];
+            const int down = below[x] - line[x];
+            sum += across * across + down * down;
             ++count;
         }
     }
     return count ? sum / count : 0;
+}
+
+// The engine draws on a transparent ground; the reader on white paper.
+QImage onWhite(const QImage &image)
+{
+    QImage paper(image.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    painter.drawImage(0, 0, image);
+    return paper;
 }
 
 } // namespace
@@ -68,9 +81,9 @@ private Q_SLOTS:
         QPdfDocument document;
         document.load(&buffer);
         const QSize devicePage = (QSizeF(page.size()) * ratio).toSize();
-        const QImage sharp = document.render(0, devicePage);
-        const QImage blownUp
-            = document.render(0, page.size()).scaled(devicePage, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage sharp = onWhite(document.render(0, devicePage));
+        const QImage blownUp = onWhite(document.render(0, page.size()))
+                                   .scaled(devicePage, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
         const double onScreen = edgeStrength(shot, inShot);
         const double engine = edgeStrength(sharp, onPage);
@@ -112,7 +125,7 @@ private Q_SLOTS:
         auto *field = toolbar->findChild<QSpinBox *>(QStringLiteral("readerPageField"));
         QVERIFY(field->isVisibleTo(&window));
         const int needed = field->fontMetrics().horizontalAdvance(field->text());
-        QVERIFY2(field->lineEdit()->width() >= needed, qPrintable(field->text()));
+        QVERIFY2(field->findChild<QLineEdit *>()->width() >= needed, qPrintable(field->text()));
         // The pages keep room to be read.
         QVERIFY(reader.pages()->viewport()->height() >= minimumWindowSize.height() / 2);
     }

@@ -220,6 +220,7 @@ private Q_SLOTS:
         // The screen reader's text: the left page's, then, read past its
         // end, the right page's, with the pair still in view.
         pages->goToPage(1);
+        const int pairTop = pages->verticalScrollBar()->value();
         PageReading *text = pages->reading();
         text->want();
         QTRY_VERIFY(text->isTaken());
@@ -228,7 +229,7 @@ private Q_SLOTS:
         text->setCaret(int(text->text().text.size()));
         QCOMPARE(text->page(), 2);
         QCOMPARE(pages->pagesBeingRead(), std::pair(1, 2));
-        QCOMPARE(pages->verticalScrollBar()->value(), top);
+        QCOMPARE(pages->verticalScrollBar()->value(), pairTop);
         QTRY_VERIFY(text->isTaken());
         text->setCaret(int(text->text().text.size()));
         QCOMPARE(text->page(), 3);

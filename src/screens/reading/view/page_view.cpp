@@ -317,11 +317,21 @@ QRect PageView::pageRectInView(int page) const
 
 void PageView::relayout(std::optional<qreal> zoom)
 {
-    placeTwoPages();
     // Not the reader's own scroll: the page last gone to stays the one read.
     const QScopedValueRollback keepPin(m_goingToPage, true);
-    // Keep the same spot of the same page at the top of the view.
-    const int anchorPage = m_layout.pageCount() > 0 ? m_layout.pageAt(verticalScrollBar()->value()) : -1;
+    // From pairs to single pages or back, the page being read stays the one
+    // read: the first of its pair, or the page that becomes the right one.
+    const bool twoPagesBefore = m_layout.twoPages();
+    placeTwoPages();
+    if (m_layout.twoPages() != twoPagesBefore && m_currentPage >= 0)
+        m_pinnedPage = m_currentPage;
+    // Keep the same spot of the same page at the top of the view: the page
+    // gone to while it is pinned, else the page at the top.
+    int anchorPage = -1;
+    if (m_pinnedPage >= 0 && m_pinnedPage < m_layout.pageCount())
+        anchorPage = m_pinnedPage;
+    else if (m_layout.pageCount() > 0)
+        anchorPage = m_layout.pageAt(verticalScrollBar()->value());
     qreal fraction = 0;
     if (anchorPage >= 0) {
         const QRectF rect = m_layout.pageRect(anchorPage);
