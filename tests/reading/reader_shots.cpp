@@ -74,12 +74,21 @@ void shoot(QSize size)
         screen->body()->pages()->goToPage(2);
         QTest::qWait(300); // the thumbnails' images
         save(reader, QStringLiteral("reader-thumbnails"));
-        // Two pages a row on "Noite", the pair framed in the thumbnails.
+        // Two pages a row on "Noite", the pair framed in the thumbnails: on
+        // a wide window, and on this one, too narrow for two letter pages.
         preferences.setPaper(Paper::Night);
         preferences.setTwoPages(true);
         screen->body()->pages()->goToPage(3);
         QTest::qWait(300);
         save(reader, QStringLiteral("reader-two-pages-noite"));
+        const QSize before = reader.shown.window.size();
+        reader.shown.window.resize(1700, before.height());
+        reader.shown.stack->resize(reader.shown.window.size());
+        screen->body()->pages()->goToPage(3);
+        QTest::qWait(300);
+        save(reader, QStringLiteral("reader-two-pages-noite-wide"));
+        reader.shown.window.resize(before);
+        reader.shown.stack->resize(before);
         preferences.setTwoPages(false);
         preferences.setPaper(Paper::Original);
     }
