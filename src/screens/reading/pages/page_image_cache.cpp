@@ -165,7 +165,7 @@ void PageImageCache::drawQueued(const std::shared_ptr<Shared> &shared, quint64 r
         // The functions' copies go back with the image: what they hold (the
         // open book) is let go on the user-interface thread.
         QMetaObject::invokeMethod(
-            qApp,
+            QCoreApplication::instance(),
             [shared, key, generation, image = std::move(image), render = std::move(render),
              treatment = std::move(treatment)]() mutable {
                 render = {};
