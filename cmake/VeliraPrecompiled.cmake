@@ -7,10 +7,16 @@
 # same macros, so there is one host a kind: the service's libraries (Qt Core
 # and Network only: service code never sees a widget), the other libraries
 # and the programs. Every target gets the macros of all of Qt's modules the
-# project uses, whichever it links; they only say a module is there. Qt
-# Test's macros differ from test to test (its build folder), so Qt Test
-# stays out of the precompiled headers. gcc's -Winvalid-pch, which CMake
-# turns on, makes a mismatch an error in the warnings-as-errors build.
+# project uses, whichever it links: they say a module is there, and make
+# QTEST_MAIN start a QApplication (every test links Qt Widgets). Qt Test's
+# macros differ from test to test (its build folder), so Qt Test stays out
+# of the precompiled headers. gcc's -Winvalid-pch, which CMake turns on,
+# makes a mismatch an error in the warnings-as-errors build.
+#
+# What a precompiled header includes is seen by every file of its kind:
+# `qApp` is a QApplication in every library but the service's, so code that
+# may also run without widgets (a test of pages alone) names
+# QCoreApplication::instance() instead.
 option(VELIRA_PRECOMPILE_HEADERS "Precompile the headers every file includes" ON)
 
 set(VELIRA_PCH_CORE_HEADERS
