@@ -321,9 +321,9 @@ void PageView::relayout(std::optional<qreal> zoom)
     const QScopedValueRollback keepPin(m_goingToPage, true);
     // From pairs to single pages or back, the page being read stays the one
     // read: the first of its pair, or the page that becomes the right one.
-    const bool twoPagesBefore = m_layout.twoPages();
+    // (Fitting the page places the pairs before it measures them.)
     placeTwoPages();
-    if (m_layout.twoPages() != twoPagesBefore && m_currentPage >= 0)
+    if (m_layout.twoPages() != m_toldTwoPages && m_currentPage >= 0)
         m_pinnedPage = m_currentPage;
     // Keep the same spot of the same page at the top of the view: the page
     // gone to while it is pinned, else the page at the top.
