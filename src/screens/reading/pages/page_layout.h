@@ -23,8 +23,8 @@ public:
     static constexpr qreal minimumZoom = 0.1;
     static constexpr qreal maximumZoom = 8.0;
     // Two pages a row are shown only where each can be drawn at least this
-    // large: the body text of a printed book (10 to 12 points) is then 11
-    // pixels or more.
+    // large: body text of 10.5 to 12 points, as printed books have, is then
+    // 11 pixels or more.
     static constexpr qreal twoPagesZoom = 0.8;
 
     void setPageSizes(QList<QSizeF> pointSizes);
