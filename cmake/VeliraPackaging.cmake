@@ -12,6 +12,10 @@ set(VELIRA_ICON_PNG ${PROJECT_SOURCE_DIR}/assets/branding/velira-leitor-256.png)
 set(VELIRA_ICON_ICO ${PROJECT_SOURCE_DIR}/assets/branding/velira-leitor.ico)
 
 install(TARGETS velira-leitor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  # Debian's hardening: every symbol bound at start, the tables read-only.
+  target_link_options(velira-leitor PRIVATE -Wl,-z,relro,-z,now)
+endif()
 
 if(WIN32)
   # Qt's libraries and plugins (platform, styles, image formats, TLS) and the

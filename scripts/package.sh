@@ -46,7 +46,7 @@ for tool in lintian appstreamcli desktop-file-validate debootstrap; do
 done
 
 echo "== lintian $(basename "$DEB")"
-lintian_out="$(lintian --tag-display-limit 0 "$DEB" 2>&1 || true)"
+lintian_out="$(lintian --tag-display-limit 0 "$DEB" 2>&1 | grep -v 'running with root privileges' || true)"
 [ -n "$lintian_out" ] && echo "$lintian_out"
 errors=$(grep -c '^E:' <<<"$lintian_out" || true)
 warnings=$(grep -c '^W:' <<<"$lintian_out" || true)
