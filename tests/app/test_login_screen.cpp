@@ -467,9 +467,12 @@ void TestLoginScreen::caretStartsInEmailAndTabFollowsTheForm()
         names << QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name);
         QTest::keyClick(focused, Qt::Key_Tab);
     }
-    const QStringList expected = { QStringLiteral("E-mail"), QStringLiteral("Senha ou código de acesso"),
-                                   QStringLiteral("Mostrar senha"), QStringLiteral("Entrar e ler"),
-                                   QStringLiteral("Preciso de ajuda com meu acesso"), QStringLiteral("E-mail") };
+    const QStringList expected = { QStringLiteral("E-mail"),
+                                   QStringLiteral("Senha ou código de acesso"),
+                                   QStringLiteral("Mostrar senha"),
+                                   QStringLiteral("Entrar e ler"),
+                                   QStringLiteral("Preciso de ajuda com meu acesso"),
+                                   QStringLiteral("E-mail") };
     QCOMPARE(names, expected);
 }
 

@@ -31,10 +31,12 @@ private Q_SLOTS:
         const QSize comfortable = minimumWindowSize;
         QTest::newRow("1920 x 1080, taskbar of 40")
             << QRect(0, 0, 1920, 1040) << QRect(370, 120, 1180, 800) << false << comfortable;
-        QTest::newRow("just the size") << QRect(0, 0, 1180, 800) << QRect(0, 0, 1180, 800) << false << comfortable;
+        QTest::newRow("just the size")
+            << QRect(0, 0, 1180, 800) << QRect(0, 0, 1180, 800) << false << comfortable;
         QTest::newRow("second screen on the right")
             << QRect(1920, 0, 2560, 1400) << QRect(1920 + 690, 300, 1180, 800) << false << comfortable;
-        QTest::newRow("1366 x 768 laptop") << QRect(0, 0, 1366, 728) << QRect(0, 0, 1366, 728) << true << comfortable;
+        QTest::newRow("1366 x 768 laptop")
+            << QRect(0, 0, 1366, 728) << QRect(0, 0, 1366, 728) << true << comfortable;
         QTest::newRow("1920 x 1080 at 150 %")
             << QRect(0, 0, 1280, 680) << QRect(0, 0, 1280, 680) << true << comfortable;
         QTest::newRow("taskbar on the left, too narrow")

@@ -471,21 +471,24 @@ void TestHomePage::tabFollowsTheReadingOrder_data()
     const QStringList top = { QStringLiteral("Assistente VELIRA"), QStringLiteral("Atualizar") };
     const QStringList showcase = { QStringLiteral("Ver todas"), QStringLiteral("Obra v1"),
                                    QStringLiteral("Obra v2"), QStringLiteral("Obra v3") };
-    const QStringList below = { QStringLiteral("Leia no app"), QStringLiteral("Ofertas"),
+    const QStringList below = { QStringLiteral("Leia no app"),
+                                QStringLiteral("Ofertas"),
                                 QStringLiteral("Acesse também ") + QUrl(serviceSite()).host(),
-                                QStringLiteral("Início"), QStringLiteral("Ler"), QStringLiteral("Loja"),
-                                QStringLiteral("Clube"), QStringLiteral("Perfil") };
-    QTest::newRow("visitor") << QString()
-                             << top + QStringList { QStringLiteral("Entrar na minha biblioteca"),
-                                                    QStringLiteral("Ver vitrine") }
-            + showcase + QStringList { QStringLiteral("Entrar"), QStringLiteral("Entrar") } + below;
-    QTest::newRow("reader with two books")
-        << reader
-        << top + QStringList { QStringLiteral("Começar a ler"), QStringLiteral("Ver vitrine"),
-                               QStringLiteral("Atualizar biblioteca") }
-            + showcase
-            + QStringList { QStringLiteral("Abrir"), QStringLiteral("Obra b1"), QStringLiteral("Obra b2") }
-            + below;
+                                QStringLiteral("Início"),
+                                QStringLiteral("Ler"),
+                                QStringLiteral("Loja"),
+                                QStringLiteral("Clube"),
+                                QStringLiteral("Perfil") };
+    const QStringList visitorHero
+        = { QStringLiteral("Entrar na minha biblioteca"), QStringLiteral("Ver vitrine") };
+    const QStringList readerHero = { QStringLiteral("Começar a ler"), QStringLiteral("Ver vitrine"),
+                                     QStringLiteral("Atualizar biblioteca") };
+    // The section's "Entrar", then the login card's arrow.
+    const QStringList loginCard = { QStringLiteral("Entrar"), QStringLiteral("Entrar") };
+    const QStringList library
+        = { QStringLiteral("Abrir"), QStringLiteral("Obra b1"), QStringLiteral("Obra b2") };
+    QTest::newRow("visitor") << QString() << top + visitorHero + showcase + loginCard + below;
+    QTest::newRow("reader with two books") << reader << top + readerHero + showcase + library + below;
 }
 
 // Tab from the window's first stop round to it again: top to bottom, left

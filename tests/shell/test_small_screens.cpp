@@ -113,8 +113,9 @@ void TestSmallScreens::windowFitsAndTheBarsStayWhole()
     ServiceFixture service;
     service.server.script(
         "GET", "/api/premium-mobile.php",
-        ScriptedReply::json(200, R"({"books":[{"id":"1","title":"Mar de Cartas"},{"id":"2","title":"Cidade"}],)"
-                                 R"("config":{"notice_enabled":true,"notice":"Novas obras toda semana."}})"));
+        ScriptedReply::json(200,
+                            R"({"books":[{"id":"1","title":"Mar de Cartas"},{"id":"2","title":"Cidade"}],)"
+                            R"("config":{"notice_enabled":true,"notice":"Novas obras toda semana."}})"));
     VeliraPremiumApp root(service.api, 3s, makePremiumShell, std::make_shared<MemorySessionStore>());
     root.setScreen(screen);
     openMainWindow(root);
