@@ -27,6 +27,10 @@ PACKAGES=(
   mold
   # Qt Test's watchdog prints a hung test's stacks with gdb.
   gdb
+  # The package's checks (scripts/package.sh --check, and the launcher and
+  # AppStream tests of the suite): Debian's and the software centres' own
+  # validators, and a fresh Debian 12 root to install the package into.
+  lintian appstream desktop-file-utils debootstrap
 )
 
 missing=()
