@@ -1,0 +1,368 @@
+#include "search_folding.h"
+
+#include <QStringView>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace velira {
+
+namespace {
+
+// A run of this many lines of one character each is a word the engine wrote
+// a letter a line (a spaced-out heading, a table of contents' leaders).
+constexpr int letterLinesInARun = 3;
+// A space narrower than this share of its height, or between letters this
+// close, is a zero-width non-joiner the engine wrote as a space.
+constexpr qreal joinerWidth = 0.2;
+
+struct Line
+{
+    int start = 0;
+    int end = 0; // before its break
+    int next = 0; // after its break
+    int letters = 0; // characters other than spaces and marks
+};
+
+char32_t codePointAt(const QString &text, int at, int *length)
+{
+    const QChar c = text.at(at);
+    if (c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
+        *length = 2;
+        return QChar::surrogateToUcs4(c, text.at(at + 1));
+    }
+    *length = 1;
+    return c.unicode();
+}
+
+bool isMark(char32_t c)
+{
+    const auto category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
+}
+
+bool isInvisible(char32_t c)
+{
+    const auto category = QChar::category(c);
+    return category == QChar::Other_Control || category == QChar::Other_Format || c == 0xFFFE || c == 0xFFFF;
+}
+
+bool isLineEndHyphen(char32_t c)
+{
+    // 0x02: how some engines write a hyphen they took for a line-end one.
+    return c == u'-' || c == 0x00AD || c == 0x2010 || c == 0x02;
+}
+
+bool isArabicLetter(char32_t c)
+{
+    return QChar::script(c) == QChar::Script_Arabic && QChar::isLetter(c);
+}
+
+QList<Line> linesOf(const QString &text)
+{
+    QList<Line> lines;
+    Line line;
+    for (int at = 0; at < text.size();) {
+        const QChar c = text.at(at);
+        if (c == u'\n' || c == u'\r') {
+            line.end = at;
+            at += (c == u'\r' && at + 1 < text.size() && text.at(at + 1) == u'\n') ? 2 : 1;
+            line.next = at;
+            lines.append(line);
+            line = Line { at, at, at, 0 };
+            continue;
+        }
+        int length = 1;
+        const char32_t point = codePointAt(text, at, &length);
+        if (!QChar::isSpace(point) && !isMark(point) && !isInvisible(point))
+            ++line.letters;
+        at += length;
+    }
+    line.end = line.next = int(text.size());
+    lines.append(line);
+    return lines;
+}
+
+// The Arabic letters of the word that ends at `end` (or starts at `start`),
+// marks skipped, within [lineStart, lineEnd).
+QString arabicWordBefore(const QString &text, int end, int lineStart)
+{
+    QString word;
+    for (int at = end - 1; at >= lineStart; --at) {
+        const char32_t c = text.at(at).unicode();
+        if (isMark(c))
+            continue;
+        if (!isArabicLetter(c))
+            break;
+        word.prepend(QChar(c));
+    }
+    return word;
+}
+
+QString arabicWordAfter(const QString &text, int start, int lineEnd)
+{
+    QString word;
+    for (int at = start; at < lineEnd; ++at) {
+        const char32_t c = text.at(at).unicode();
+        if (isMark(c))
+            continue;
+        if (!isArabicLetter(c))
+            break;
+        word.append(QChar(c));
+    }
+    return word;
+}
+
+QString persianYeh(QString word)
+{
+    return word.replace(QChar(0x064A), QChar(0x06CC));
+}
+
+// Persian writes its verbal prefixes and plural suffixes joined by a zero-
+// width non-joiner; none of them stands alone as a word.
+bool isJoinedAffix(const QString &before, const QString &after)
+{
+    static const QString mi = QStringLiteral("\u0645\u06CC");
+    static const QString nemi = QStringLiteral("\u0646\u0645\u06CC");
+    static const QString ha = QStringLiteral("\u0647\u0627");
+    static const QString hay = QStringLiteral("\u0647\u0627\u06CC");
+    static const QString hayi = QStringLiteral("\u0647\u0627\u06CC\u06CC");
+    const QString b = persianYeh(before);
+    const QString a = persianYeh(after);
+    return b == mi || b == nemi || a == ha || a == hay || a == hayi;
+}
+
+qreal horizontalGap(const QRectF &a, const QRectF &b)
+{
+    return std::max<qreal>(0, std::max(a.left(), b.left()) - std::min(a.right(), b.right()));
+}
+
+// Whether the space at `at`, between two Arabic letters of one line, stands
+// for a zero-width non-joiner.
+bool isJoinerSpace(const QString &text, int at, const Line &line, const QList<QRectF> &boxes)
+{
+    if (at <= line.start || at + 1 >= line.end || !isArabicLetter(text.at(at - 1).unicode())
+        || !isArabicLetter(text.at(at + 1).unicode()))
+        return false;
+    if (boxes.size() == text.size()) {
+        const QRectF &space = boxes.at(at);
+        const QRectF &before = boxes.at(at - 1);
+        const QRectF &after = boxes.at(at + 1);
+        const qreal height = std::max({ space.height(), before.height(), after.height() });
+        if (height > 0 && !before.isEmpty() && !after.isEmpty())
+            return space.width() < joinerWidth * height
+                || horizontalGap(before, after) < joinerWidth * height;
+    }
+    return isJoinedAffix(arabicWordBefore(text, at, line.start), arabicWordAfter(text, at + 1, line.end));
+}
+
+class Folder
+{
+public:
+    Folder(FoldedText &out, bool exactAccents, bool asRead = false)
+        : m_out(out), m_exact(exactAccents), m_asRead(asRead)
+    {
+    }
+
+    void space(int from, int to)
+    {
+        if (m_out.text.isEmpty() || m_out.text.back() == u' ')
+            return;
+        put(u' ', from, to);
+    }
+
+    // A zero-width non-joiner the engine wrote as a space.
+    void joiner(int from, int to)
+    {
+        if (m_asRead)
+            put(QChar(0x200C), from, to);
+        else
+            nothing(to);
+    }
+
+    // Nothing of its own: the character before it covers it.
+    void nothing(int to)
+    {
+        if (!m_out.to.isEmpty() && m_out.text.back() != u' ')
+            m_out.to.back() = std::max(m_out.to.back(), to);
+    }
+
+    void character(char32_t c, int from, int to)
+    {
+        if (m_asRead && !QChar::isSpace(c) && (!isInvisible(c) || c == 0x200C || c == 0x200D)) {
+            const QString piece = QString::fromUcs4(&c, 1);
+            for (const QChar part : piece)
+                put(part, from, to);
+            return;
+        }
+        if (QChar::isSpace(c))
+            return space(from, to);
+        if (c < 0x80 && c >= 0x20 && c != 0x7F) {
+            if (c >= u'A' && c <= u'Z')
+                c += u'a' - u'A';
+            put(QChar(c), from, to);
+            return;
+        }
+        if (isInvisible(c))
+            return nothing(to);
+        if (isMark(c) && !m_exact)
+            return nothing(to);
+        const QString folded = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD).toCaseFolded();
+        for (const QChar part : folded) {
+            if (part.isSpace())
+                space(from, to);
+            else if (m_exact || !isMark(part.unicode()))
+                put(part, from, to);
+        }
+        nothing(to);
+    }
+
+private:
+    void put(QChar c, int from, int to)
+    {
+        m_out.text.append(c);
+        m_out.from.append(from);
+        m_out.to.append(to);
+    }
+
+    FoldedText &m_out;
+    bool m_exact;
+    bool m_asRead;
+};
+
+void foldLine(Folder &folder, const QString &text, const Line &line, int end, const QList<QRectF> &boxes)
+{
+    for (int at = line.start; at < end;) {
+        int length = 1;
+        const char32_t c = codePointAt(text, at, &length);
+        if (c == u' ' && isJoinerSpace(text, at, line, boxes))
+            folder.joiner(at, at + 1);
+        else if (c == 0x00AD || c == 0x02)
+            folder.nothing(at + length);
+        else
+            folder.character(c, at, at + length);
+        at += length;
+    }
+}
+
+// Where the text of `line` ends before a hyphen that splits its last word
+// with the next line's first, or -1.
+int hyphenatedEnd(const QString &text, const Line &line, const Line &next)
+{
+    int end = line.end;
+    while (end > line.start && text.at(end - 1).isSpace())
+        --end;
+    if (end - 2 < line.start || !isLineEndHyphen(text.at(end - 1).unicode()))
+        return -1;
+    const QChar before = text.at(end - 2);
+    int start = next.start;
+    while (start < next.end && text.at(start).isSpace())
+        ++start;
+    if (start >= next.end)
+        return -1;
+    const QChar after = text.at(start);
+    if (!before.isLetter() || !after.isLetter() || (before.isLower() && after.isUpper()))
+        return -1;
+    return end - 1;
+}
+
+} // namespace
+
+namespace {
+
+FoldedText fold(const QString &text, bool exactAccents, bool asRead, const QList<QRectF> &boxes)
+{
+    FoldedText out;
+    out.text.reserve(text.size());
+    out.from.reserve(text.size());
+    out.to.reserve(text.size());
+    Folder folder(out, exactAccents, asRead);
+
+    QList<Line> lines = linesOf(text);
+    // Lines of at most one character, and how long their run is.
+    QList<int> runOf(lines.size(), 0);
+    for (qsizetype i = 0; i < lines.size();) {
+        qsizetype j = i;
+        while (j < lines.size() && lines.at(j).letters <= 1)
+            ++j;
+        for (qsizetype k = i; k < j; ++k)
+            runOf[k] = int(j - i);
+        i = std::max(j, i + 1);
+    }
+    const auto inLetterRun = [&](qsizetype i) { return runOf.at(i) >= letterLinesInARun; };
+
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line line = lines.at(i);
+        const bool last = i + 1 == lines.size();
+        const int hyphen = last ? -1 : hyphenatedEnd(text, line, lines.at(i + 1));
+        foldLine(folder, text, line, hyphen >= 0 ? hyphen : line.end, boxes);
+        if (last)
+            break;
+        if (hyphen >= 0) {
+            // The hyphen, the break and the next line's indent go.
+            Line &next = lines[i + 1];
+            while (next.start < next.end && text.at(next.start).isSpace())
+                ++next.start;
+        } else if (inLetterRun(i) && inLetterRun(i + 1)) {
+            // A blank line among letters stands for the space between words.
+            if (line.start == line.end)
+                folder.space(line.start, line.next);
+        } else {
+            folder.space(line.end, line.next);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+FoldedText foldPageText(const QString &text, bool exactAccents, const QList<QRectF> &boxes)
+{
+    return fold(text, exactAccents, false, boxes);
+}
+
+FoldedText pageTextAsRead(const QString &text, const QList<QRectF> &boxes)
+{
+    return fold(text, true, true, boxes);
+}
+
+QString foldQuery(const QString &query, bool exactAccents)
+{
+    QString folded = foldPageText(query, exactAccents).text;
+    if (folded.endsWith(u' '))
+        folded.chop(1);
+    if (folded.startsWith(u' '))
+        folded.remove(0, 1);
+    return folded;
+}
+
+QList<TextMatch> findMatches(const FoldedText &page, const QString &query, SearchOptions options)
+{
+    QList<TextMatch> found;
+    const QString word = foldQuery(query, options.exactAccents);
+    if (word.isEmpty() || page.text.isEmpty())
+        return found;
+    QTextBoundaryFinder words;
+    if (options.wholeWords)
+        words = QTextBoundaryFinder(QTextBoundaryFinder::Word, page.text);
+    const auto atBoundary = [&](qsizetype at) {
+        words.setPosition(at);
+        return words.isAtBoundary();
+    };
+    qsizetype at = page.text.indexOf(word);
+    while (at >= 0) {
+        const qsizetype end = at + word.size();
+        // With accents kept, "c" is not the "c" of "ç".
+        const bool splitsLetter = end < page.text.size() && isMark(page.text.at(end).unicode());
+        const bool whole = !options.wholeWords || (atBoundary(at) && atBoundary(end));
+        if (!splitsLetter && whole) {
+            found.append({ page.from.at(at), page.to.at(end - 1) });
+            at = page.text.indexOf(word, end);
+        } else {
+            at = page.text.indexOf(word, at + 1);
+        }
+    }
+    return found;
+}
+
+} // namespace velira
