@@ -42,20 +42,19 @@ private Q_SLOTS:
 
         const std::optional<qreal> none;
         for (const int origin : { 0, 40 }) {
-            const auto row = [&](const char *name) {
-                return &(QTest::addRow("%s, box at %d", name, origin) << origin);
-            };
+            const auto row
+                = [&](const char *name) { return &(QTest::addRow("%s, box at %d", name, origin) << origin); };
             *row("a page") << 0 << QRectF(72, 100, 200, 14) << 4 << std::optional<qreal>(72)
                            << std::optional<qreal>(150) << QString();
             *row("a name in the tree") << 1 << QRectF(72, 120, 200, 14) << 5 << std::optional<qreal>(72)
                                        << std::optional<qreal>(150) << QString();
-            *row("a name in the old dictionary") << 2 << QRectF(72, 140, 200, 14) << 6
-                                                 << std::optional<qreal>(72) << std::optional<qreal>(150)
-                                                 << QString();
+            *row("a name in the old dictionary")
+                << 2 << QRectF(72, 140, 200, 14) << 6 << std::optional<qreal>(72) << std::optional<qreal>(150)
+                << QString();
             *row("a GoTo action by name") << 3 << QRectF(72, 160, 200, 14) << 5 << std::optional<qreal>(72)
                                           << std::optional<qreal>(150) << QString();
-            *row("a GoTo action, fit to width") << 4 << QRectF(72, 180, 200, 14) << 7 << none
-                                                << std::optional<qreal>(150) << QString();
+            *row("a GoTo action, fit to width")
+                << 4 << QRectF(72, 180, 200, 14) << 7 << none << std::optional<qreal>(150) << QString();
             *row("a web address") << 5 << QRectF(72, 220, 200, 14) << -1 << none << none
                                   << QStringLiteral("https://example.org/velira?a=1");
         }
@@ -93,8 +92,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kept");
 
         QTest::newRow("http") << QByteArray("http://example.org/a") << QStringLiteral("http://example.org/a");
-        QTest::newRow("spaces around") << QByteArray("  https://example.org/  ")
-                                       << QStringLiteral("https://example.org/");
+        QTest::newRow("spaces around")
+            << QByteArray("  https://example.org/  ") << QStringLiteral("https://example.org/");
         QTest::newRow("a script") << QByteArray("javascript:alert\\(1\\)") << QString();
         QTest::newRow("a file") << QByteArray("file:///etc/passwd") << QString();
         QTest::newRow("a program") << QByteArray("ms-settings:privacy") << QString();

@@ -65,15 +65,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("accessible");
         QTest::addColumn<QString>("back");
 
-        QTest::newRow("front matter") << true << 8 << QStringLiteral("Página ix (9 de 181)")
-                                      << QStringLiteral("Página ix, 9 de 181") << QStringLiteral("Voltar à página ix");
+        QTest::newRow("front matter")
+            << true << 8 << QStringLiteral("Página ix (9 de 181)") << QStringLiteral("Página ix, 9 de 181")
+            << QStringLiteral("Voltar à página ix");
         QTest::newRow("body") << true << 24 << QStringLiteral("Página 9 (25 de 181)")
                               << QStringLiteral("Página 9, 25 de 181") << QStringLiteral("Voltar à página 9");
-        QTest::newRow("without labels") << false << 8 << QStringLiteral("Página 9 de 181")
-                                        << QStringLiteral("Página 9 de 181") << QStringLiteral("Voltar à página 9");
-        QTest::newRow("without labels, last") << false << 180 << QStringLiteral("Página 181 de 181")
-                                              << QStringLiteral("Página 181 de 181")
-                                              << QStringLiteral("Voltar à página 181");
+        QTest::newRow("without labels")
+            << false << 8 << QStringLiteral("Página 9 de 181") << QStringLiteral("Página 9 de 181")
+            << QStringLiteral("Voltar à página 9");
+        QTest::newRow("without labels, last")
+            << false << 180 << QStringLiteral("Página 181 de 181") << QStringLiteral("Página 181 de 181")
+            << QStringLiteral("Voltar à página 181");
     }
 
     void shown()

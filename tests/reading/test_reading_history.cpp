@@ -23,9 +23,8 @@ private Q_SLOTS:
         QTest::newRow("back and forward")
             << QStringList { "j 10", "j 20", "b", "b", "b", "f", "f", "f" }
             << QStringList { "10 0", "20 10", "10 -", "0 -", "- -", "10 -", "20 -", "- -" };
-        QTest::newRow("a jump drops forward")
-            << QStringList { "j 10", "b", "j 30", "f", "b" }
-            << QStringList { "10 0", "0 -", "30 0", "- 0", "0 -" };
+        QTest::newRow("a jump drops forward") << QStringList { "j 10", "b", "j 30", "f", "b" }
+                                              << QStringList { "10 0", "0 -", "30 0", "- 0", "0 -" };
         QTest::newRow("turning by hand ends the offer, not back")
             << QStringList { "j 10", "t 11", "o", "b", "f" }
             << QStringList { "10 0", "11 -", "- -", "0 -", "11 -" };

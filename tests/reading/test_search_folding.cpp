@@ -65,23 +65,23 @@ private Q_SLOTS:
             << QStringList { QStringLiteral("2:corac\u0327a\u0303o") };
         QTest::newRow("exact: a letter is not its accented form")
             << QStringLiteral("ção e casa") << QStringLiteral("c") << true << false << QStringList { "6:c" };
-        QTest::newRow("case") << QStringLiteral("O FAROL e o Farol") << QStringLiteral("farol") << false << false
-                              << QStringList { "2:FAROL", "12:Farol" };
+        QTest::newRow("case") << QStringLiteral("O FAROL e o Farol") << QStringLiteral("farol") << false
+                              << false << QStringList { "2:FAROL", "12:Farol" };
 
-        QTest::newRow("ligature fi") << QStringLiteral("a \uFB01cção") << QStringLiteral("ficcao") << false << false
-                                     << QStringList { QStringLiteral("2:\uFB01cção") };
+        QTest::newRow("ligature fi") << QStringLiteral("a \uFB01cção") << QStringLiteral("ficcao") << false
+                                     << false << QStringList { QStringLiteral("2:\uFB01cção") };
         QTest::newRow("ligature fl") << QStringLiteral("\uFB02or") << QStringLiteral("flor") << false << false
                                      << QStringList { QStringLiteral("0:\uFB02or") };
         QTest::newRow("ligatures ff ffi ffl")
-            << QStringLiteral("e\uFB00eito su\uFB03xo a\uFB04ito") << QStringLiteral("effeito") << false << false
-            << QStringList { QStringLiteral("0:e\uFB00eito") };
+            << QStringLiteral("e\uFB00eito su\uFB03xo a\uFB04ito") << QStringLiteral("effeito") << false
+            << false << QStringList { QStringLiteral("0:e\uFB00eito") };
         QTest::newRow("ligature ffi") << QStringLiteral("su\uFB03xo") << QStringLiteral("suffixo") << false
                                       << false << QStringList { QStringLiteral("0:su\uFB03xo") };
         QTest::newRow("ligature ffl") << QStringLiteral("a\uFB04ito") << QStringLiteral("afflito") << false
                                       << false << QStringList { QStringLiteral("0:a\uFB04ito") };
-        QTest::newRow("ligatures of st") << QStringLiteral("\uFB05ar \uFB06ar") << QStringLiteral("star") << false
-                                         << false
-                                         << QStringList { QStringLiteral("0:\uFB05ar"), QStringLiteral("4:\uFB06ar") };
+        QTest::newRow("ligatures of st")
+            << QStringLiteral("\uFB05ar \uFB06ar") << QStringLiteral("star") << false << false
+            << QStringList { QStringLiteral("0:\uFB05ar"), QStringLiteral("4:\uFB06ar") };
         QTest::newRow("word across ligature, whole")
             << QStringLiteral("a \uFB01cção.") << QStringLiteral("ficção") << true << true
             << QStringList { QStringLiteral("2:\uFB01cção") };
@@ -102,9 +102,8 @@ private Q_SLOTS:
             << QStringLiteral("fim -\nOutro") << QStringLiteral("fim - outro") << false << false
             << QStringList { QStringLiteral("0:fim -\nOutro") };
 
-        QTest::newRow("zero-width joiner")
-            << QStringLiteral("ca\u200Dsa") << QStringLiteral("casa") << false << false
-            << QStringList { QStringLiteral("0:ca\u200Dsa") };
+        QTest::newRow("zero-width joiner") << QStringLiteral("ca\u200Dsa") << QStringLiteral("casa") << false
+                                           << false << QStringList { QStringLiteral("0:ca\u200Dsa") };
         QTest::newRow("non-joiner in the book, none typed")
             << persianWant << QString(persianWant).remove(QChar(0x200C)) << false << false
             << QStringList { QStringLiteral("0:") + persianWant };
@@ -115,7 +114,8 @@ private Q_SLOTS:
         QTest::newRow("non-joiner the engine made a space")
             << spaced << persianWant << false << false << QStringList { QStringLiteral("0:") + spaced };
         QTest::newRow("a space between two words stays")
-            << persianBook + u' ' + persianGood << persianBook + persianGood << false << false << QStringList {};
+            << persianBook + u' ' + persianGood << persianBook + persianGood << false << false
+            << QStringList {};
 
         QTest::newRow("white space runs")
             << QStringLiteral("um \t dois\n\n  tres") << QStringLiteral("dois tres") << false << false
@@ -125,26 +125,28 @@ private Q_SLOTS:
             << QStringList { QStringLiteral("0:um\u00A0dois") };
 
         const QString des = QStringLiteral("de pode desde (de) de, adequação de");
-        QTest::newRow("inside words") << des << QStringLiteral("de") << false << false
-                                      << QStringList { "0:de", "5:de", "8:de", "11:de", "15:de", "19:de",
-                                                       "24:de", "33:de" };
+        QTest::newRow("inside words")
+            << des << QStringLiteral("de") << false << false
+            << QStringList { "0:de", "5:de", "8:de", "11:de", "15:de", "19:de", "24:de", "33:de" };
         QTest::newRow("whole words") << des << QStringLiteral("de") << false << true
                                      << QStringList { "0:de", "15:de", "19:de", "33:de" };
         QTest::newRow("whole words, accents dropped")
             << QStringLiteral("é e É, é.") << QStringLiteral("e") << false << true
             << QStringList { "0:é", "2:e", "4:É", "7:é" };
-        QTest::newRow("whole words, hyphen") << QStringLiteral("guarda-chuva chuvas") << QStringLiteral("chuva")
-                                             << false << true << QStringList { "7:chuva" };
+        QTest::newRow("whole words, hyphen")
+            << QStringLiteral("guarda-chuva chuvas") << QStringLiteral("chuva") << false << true
+            << QStringList { "7:chuva" };
 
         const QString contents = letterALine(QStringLiteral("Sumário")) + QStringLiteral("\r\n")
             + letterALine(QStringLiteral("5. O farol acende"));
-        QTest::newRow("a letter a line")
-            << contents << QStringLiteral("farol") << false << false << QStringList { "36:f\r\na\r\nr\r\no\r\nl" };
+        QTest::newRow("a letter a line") << contents << QStringLiteral("farol") << false << false
+                                         << QStringList { "36:f\r\na\r\nr\r\no\r\nl" };
         QTest::newRow("a letter a line, heading")
             << contents << QStringLiteral("sumario") << false << false
             << QStringList { QStringLiteral("0:S\r\nu\r\nm\r\ná\r\nr\r\ni\r\no") };
         QTest::newRow("a letter a line, whole words")
-            << contents << QStringLiteral("o farol") << false << true << QStringList { "30:O\r\n \r\nf\r\na\r\nr\r\no\r\nl" };
+            << contents << QStringLiteral("o farol") << false << true
+            << QStringList { "30:O\r\n \r\nf\r\na\r\nr\r\no\r\nl" };
         QTest::newRow("a short line among long ones is a word")
             << QStringLiteral("a casa\ne\na rua") << QStringLiteral("casa e a") << false << true
             << QStringList { QStringLiteral("2:casa\ne\na") };
@@ -206,18 +208,21 @@ private Q_SLOTS:
             << QList<QRectF> { { 10, 100, 4, 10 }, { 16, 98, 4, 12 }, { 22, 100, 4, 10 } } << 0 << 3
             << QList<QRectF> { { 10, 98, 16, 12 } };
         // Slanted letters overlap their neighbours' boxes.
-        QTest::newRow("italic") << QList<QRectF> { { 10, 100, 6, 10 }, { 14, 100, 6, 10 }, { 18, 100, 7, 10 } }
-                                << 0 << 3 << QList<QRectF> { { 10, 100, 15, 10 } };
+        QTest::newRow("italic") << QList<QRectF> {
+            { 10, 100, 6, 10 }, { 14, 100, 6, 10 }, { 18, 100, 7, 10 }
+        } << 0 << 3 << QList<QRectF> { { 10, 100, 15, 10 } };
         // "cora-", a break, "ção" on the next line.
-        QTest::newRow("two lines")
-            << QList<QRectF> { { 300, 100, 5, 10 }, { 305, 100, 5, 10 }, { 310, 100, 0, 10 }, { 72, 114, 5, 10 },
-                               { 77, 114, 5, 10 } }
-            << 0 << 5 << QList<QRectF> { { 300, 100, 10, 10 }, { 72, 114, 10, 10 } };
+        QTest::newRow("two lines") << QList<QRectF> { { 300, 100, 5, 10 },
+                                                      { 305, 100, 5, 10 },
+                                                      { 310, 100, 0, 10 },
+                                                      { 72, 114, 5, 10 },
+                                                      { 77, 114, 5, 10 } }
+                                   << 0 << 5 << QList<QRectF> { { 300, 100, 10, 10 }, { 72, 114, 10, 10 } };
         QTest::newRow("only part of the boxes")
             << QList<QRectF> { { 10, 100, 4, 10 }, { 14, 100, 4, 10 }, { 18, 100, 4, 10 } } << 1 << 2
             << QList<QRectF> { { 14, 100, 4, 10 } };
-        QTest::newRow("past the boxes") << QList<QRectF> { { 10, 100, 4, 10 } } << 0 << 5
-                                        << QList<QRectF> { { 10, 100, 4, 10 } };
+        QTest::newRow("past the boxes")
+            << QList<QRectF> { { 10, 100, 4, 10 } } << 0 << 5 << QList<QRectF> { { 10, 100, 4, 10 } };
     }
 
     void marksEachLine()

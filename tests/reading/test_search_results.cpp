@@ -30,14 +30,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("marked");
 
-        QTest::newRow("short page, whole") << QStringLiteral("a casa do coração") << QStringLiteral("coração") << 36
-                                           << QStringLiteral("a casa do coração") << QStringLiteral("coração");
+        QTest::newRow("short page, whole")
+            << QStringLiteral("a casa do coração") << QStringLiteral("coração") << 36
+            << QStringLiteral("a casa do coração") << QStringLiteral("coração");
         QTest::newRow("cut between words both sides")
-            << QStringLiteral("era uma vez a casa do coração onde todos moravam juntos") << QStringLiteral("coração")
-            << 12 << QStringLiteral("… a casa do coração onde todos …") << QStringLiteral("coração");
+            << QStringLiteral("era uma vez a casa do coração onde todos moravam juntos")
+            << QStringLiteral("coração") << 12 << QStringLiteral("… a casa do coração onde todos …")
+            << QStringLiteral("coração");
         QTest::newRow("lines joined as read")
-            << QStringLiteral("mora\r\nna casa do cora-\r\nção de\nquem") << QStringLiteral("cora-\r\nção") << 36
-            << QStringLiteral("mora na casa do coração de quem") << QStringLiteral("coração");
+            << QStringLiteral("mora\r\nna casa do cora-\r\nção de\nquem") << QStringLiteral("cora-\r\nção")
+            << 36 << QStringLiteral("mora na casa do coração de quem") << QStringLiteral("coração");
         QTest::newRow("a long word at the start is not cut into")
             << QStringLiteral("extraordinariamente farol") << QStringLiteral("farol") << 5
             << QStringLiteral("… farol") << QStringLiteral("farol");
@@ -64,13 +66,15 @@ private Q_SLOTS:
     void fillsInBookOrder()
     {
         SearchResultsModel model;
-        model.setPageName([](int page) { return page == 11 ? QStringLiteral("xii") : QString::number(page + 1); });
+        model.setPageName(
+            [](int page) { return page == 11 ? QStringLiteral("xii") : QString::number(page + 1); });
         model.restart(20);
         QCOMPARE(model.progressText(), QStringLiteral("Buscando… 0 de 20 páginas"));
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
 
         const QString page = QStringLiteral("a casa do coração");
-        const auto resultOn = [&](int p) { return searchResultOf(p, page, matchOf(page, QStringLiteral("casa"))); };
+        const auto resultOn
+            = [&](int p) { return searchResultOf(p, page, matchOf(page, QStringLiteral("casa"))); };
         model.addPage(11, { resultOn(11), resultOn(11) });
         model.addPage(12, {});
         model.addPage(3, { resultOn(3) });

@@ -151,7 +151,8 @@ QByteArray LinkedPdf::bytes() const
             annotation += " /A << /S /GoTo /D " + literal(link.name) + " >>";
             break;
         case Kind::FitH:
-            annotation += " /A << /S /GoTo /D [" + ref(pageObject(link.target)) + " /FitH " + y(link.top) + "] >>";
+            annotation
+                += " /A << /S /GoTo /D [" + ref(pageObject(link.target)) + " /FitH " + y(link.top) + "] >>";
             break;
         case Kind::Web:
             annotation += " /A << /S /URI /URI (" + link.url + ") >>";

@@ -24,9 +24,13 @@ struct Line
     int letters = 0; // characters other than spaces and marks
 };
 
-char32_t codePointAt(const QString &text, int at, int *length)
+inline char32_t codePointAt(const QString &text, int at, int *length)
 {
     const QChar c = text.at(at);
+    if (c.unicode() < 0xD800) {
+        *length = 1;
+        return c.unicode();
+    }
     if (c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
         *length = 2;
         return QChar::surrogateToUcs4(c, text.at(at + 1));
@@ -55,7 +59,7 @@ bool isLineEndHyphen(char32_t c)
 
 bool isArabicLetter(char32_t c)
 {
-    return QChar::script(c) == QChar::Script_Arabic && QChar::isLetter(c);
+    return c >= 0x0600 && QChar::script(c) == QChar::Script_Arabic && QChar::isLetter(c);
 }
 
 QList<Line> linesOf(const QString &text)
@@ -70,6 +74,12 @@ QList<Line> linesOf(const QString &text)
             line.next = at;
             lines.append(line);
             line = Line { at, at, at, 0 };
+            continue;
+        }
+        if (c.unicode() < 0x80) {
+            if (c.unicode() > 0x20 && c.unicode() != 0x7F)
+                ++line.letters;
+            ++at;
             continue;
         }
         int length = 1;
@@ -156,17 +166,29 @@ bool isJoinerSpace(const QString &text, int at, const Line &line, const QList<QR
     return isJoinedAffix(arabicWordBefore(text, at, line.start), arabicWordAfter(text, at + 1, line.end));
 }
 
+// Writes the folded text into buffers sized once (a character folds to
+// more only for ligatures and the like), then trims them.
 class Folder
 {
 public:
-    Folder(FoldedText &out, bool exactAccents, bool asRead = false)
-        : m_out(out), m_exact(exactAccents), m_asRead(asRead)
+    Folder(FoldedText &out, qsizetype expected, bool exactAccents, bool asRead)
+        : m_out(out)
+        , m_exact(exactAccents)
+        , m_asRead(asRead)
     {
+        grow(expected + 16);
+    }
+
+    void finish()
+    {
+        m_out.text.resize(m_size);
+        m_out.from.resize(m_size);
+        m_out.to.resize(m_size);
     }
 
     void space(int from, int to)
     {
-        if (m_out.text.isEmpty() || m_out.text.back() == u' ')
+        if (m_size == 0 || m_text[m_size - 1] == u' ')
             return;
         put(u' ', from, to);
     }
@@ -183,31 +205,32 @@ public:
     // Nothing of its own: the character before it covers it.
     void nothing(int to)
     {
-        if (!m_out.to.isEmpty() && m_out.text.back() != u' ')
-            m_out.to.back() = std::max(m_out.to.back(), to);
+        if (m_size > 0 && m_text[m_size - 1] != u' ')
+            m_to[m_size - 1] = std::max(m_to[m_size - 1], to);
     }
 
     void character(char32_t c, int from, int to)
     {
-        if (m_asRead && !QChar::isSpace(c) && (!isInvisible(c) || c == 0x200C || c == 0x200D)) {
-            const QString piece = QString::fromUcs4(&c, 1);
-            for (const QChar part : piece)
-                put(part, from, to);
+        if (c < 0x80 && c > 0x20 && c != 0x7F) {
+            if (!m_asRead && c >= u'A' && c <= u'Z')
+                c += u'a' - u'A';
+            put(QChar(c), from, to);
             return;
         }
         if (QChar::isSpace(c))
             return space(from, to);
-        if (c < 0x80 && c >= 0x20 && c != 0x7F) {
-            if (c >= u'A' && c <= u'Z')
-                c += u'a' - u'A';
-            put(QChar(c), from, to);
+        if (m_asRead && (!isInvisible(c) || c == 0x200C || c == 0x200D)) {
+            const QString piece = QString::fromUcs4(&c, 1);
+            for (const QChar part : piece)
+                put(part, from, to);
             return;
         }
         if (isInvisible(c))
             return nothing(to);
         if (isMark(c) && !m_exact)
             return nothing(to);
-        const QString folded = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD).toCaseFolded();
+        const QString folded
+            = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD).toCaseFolded();
         for (const QChar part : folded) {
             if (part.isSpace())
                 space(from, to);
@@ -220,14 +243,33 @@ public:
 private:
     void put(QChar c, int from, int to)
     {
-        m_out.text.append(c);
-        m_out.from.append(from);
-        m_out.to.append(to);
+        if (m_size == m_capacity)
+            grow(m_capacity * 2);
+        m_text[m_size] = c;
+        m_from[m_size] = from;
+        m_to[m_size] = to;
+        ++m_size;
+    }
+
+    void grow(qsizetype capacity)
+    {
+        m_capacity = capacity;
+        m_out.text.resize(capacity);
+        m_out.from.resize(capacity);
+        m_out.to.resize(capacity);
+        m_text = m_out.text.data();
+        m_from = m_out.from.data();
+        m_to = m_out.to.data();
     }
 
     FoldedText &m_out;
     bool m_exact;
     bool m_asRead;
+    qsizetype m_size = 0;
+    qsizetype m_capacity = 0;
+    QChar *m_text = nullptr;
+    int *m_from = nullptr;
+    int *m_to = nullptr;
 };
 
 void foldLine(Folder &folder, const QString &text, const Line &line, int end, const QList<QRectF> &boxes)
@@ -273,10 +315,7 @@ namespace {
 FoldedText fold(const QString &text, bool exactAccents, bool asRead, const QList<QRectF> &boxes)
 {
     FoldedText out;
-    out.text.reserve(text.size());
-    out.from.reserve(text.size());
-    out.to.reserve(text.size());
-    Folder folder(out, exactAccents, asRead);
+    Folder folder(out, text.size(), exactAccents, asRead);
 
     QList<Line> lines = linesOf(text);
     // Lines of at most one character, and how long their run is.
@@ -311,6 +350,7 @@ FoldedText fold(const QString &text, bool exactAccents, bool asRead, const QList
             folder.space(line.end, line.next);
         }
     }
+    folder.finish();
     return out;
 }
 

@@ -55,7 +55,8 @@ QString searchProgressText(int pagesSearched, int pageCount)
 }
 
 SearchResultsModel::SearchResultsModel(QObject *parent)
-    : QAbstractListModel(parent), m_pageName([](int page) { return QString::number(page + 1); })
+    : QAbstractListModel(parent)
+    , m_pageName([](int page) { return QString::number(page + 1); })
 {
 }
 
