@@ -147,6 +147,17 @@ private Q_SLOTS:
         QTest::newRow("a letter a line, whole words")
             << contents << QStringLiteral("o farol") << false << true
             << QStringList { "30:O\r\n \r\nf\r\na\r\nr\r\no\r\nl" };
+        // The engine's text of a contents page set letter by letter: now
+        // and then two or three letters a line, no spaces.
+        const QString engineContents
+            = QStringLiteral("S\r\nu\r\nm\r\ná\r\nr\r\ni\r\no\r\n1. R\r\nu\r\nm\r\no\r\n4\r\n5. "
+                             "O\r\nfa\r\nr\r\no\r\nl\r\na\r\nc"
+                             "\r\ne\r\nn\r\nd\r\ne\r\n8\r\n8");
+        QTest::newRow("a letter or two a line")
+            << engineContents << QStringLiteral("farol") << false << false
+            << QStringList {
+                   QStringLiteral("%1:fa\r\nr\r\no\r\nl").arg(engineContents.indexOf(QStringLiteral("fa")))
+               };
         QTest::newRow("a short line among long ones is a word")
             << QStringLiteral("a casa\ne\na rua") << QStringLiteral("casa e a") << false << true
             << QStringList { QStringLiteral("2:casa\ne\na") };
@@ -194,6 +205,40 @@ private Q_SLOTS:
         }
         const FoldedText folded = foldPageText(text, false, boxes);
         QCOMPARE(findMatches(folded, persianBook + persianGood, {}).size(), found);
+    }
+
+    // Letters a line carry no spaces; their boxes show where words part.
+    void partsLettersByTheirBoxes_data()
+    {
+        QTest::addColumn<bool>("withBoxes");
+        QTest::addColumn<int>("found");
+        QTest::newRow("boxes") << true << 1;
+        QTest::newRow("text alone") << false << 0;
+    }
+
+    void partsLettersByTheirBoxes()
+    {
+        QFETCH(bool, withBoxes);
+        QFETCH(int, found);
+        const QStringList lines { QStringLiteral("O"), QStringLiteral("fa"), QStringLiteral("r"),
+                                  QStringLiteral("o"), QStringLiteral("l"),  QStringLiteral("a"),
+                                  QStringLiteral("c") };
+        // Five points a letter, a word's space of four before "fa" and "a".
+        QList<QRectF> boxes;
+        qreal x = 72;
+        for (const QString &line : lines) {
+            if (line == u"fa" || line == u"a")
+                x += 4;
+            for (qsizetype i = 0; i < line.size(); ++i, x += 5)
+                boxes.append(QRectF(x, 100, 5, 12));
+            boxes.append(QRectF(x, 100, 0, 12));
+            boxes.append(QRectF(x, 100, 0, 12));
+        }
+        const QString text = lines.join(QStringLiteral("\r\n"));
+        boxes.resize(text.size());
+        const FoldedText folded = foldPageText(text, false, withBoxes ? boxes : QList<QRectF> {});
+        QCOMPARE(findMatches(folded, QStringLiteral("farol"), { false, true }).size(), found);
+        QCOMPARE(findMatches(folded, QStringLiteral("farol"), { false, false }).size(), 1);
     }
 
     void marksEachLine_data()

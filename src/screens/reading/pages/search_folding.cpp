@@ -9,9 +9,13 @@ namespace velira {
 
 namespace {
 
-// A run of this many lines of one character each is a word the engine wrote
-// a letter a line (a spaced-out heading, a table of contents' leaders).
+// A run of this many lines of a few characters, most of them one alone, is
+// text the engine wrote a letter or two a line (a spaced-out heading, a
+// table of contents set letter by letter).
 constexpr int letterLinesInARun = 3;
+constexpr int shortLine = 3;
+// Between such lines, a gap this much of the letters' height is a space.
+constexpr qreal wordGap = 0.25;
 // A space narrower than this share of its height, or between letters this
 // close, is a zero-width non-joiner the engine wrote as a space.
 constexpr qreal joinerWidth = 0.2;
@@ -287,6 +291,26 @@ void foldLine(Folder &folder, const QString &text, const Line &line, int end, co
     }
 }
 
+// Whether the boxes show a space between the last letter of `line` and the
+// first of `next`: a gap, or the next letter on another line of the page.
+bool isWordGap(const QString &text, const QList<QRectF> &boxes, const Line &line, const Line &next)
+{
+    if (boxes.size() != text.size())
+        return false;
+    int before = line.end - 1;
+    while (before >= line.start && boxes.at(before).isEmpty())
+        --before;
+    int after = next.start;
+    while (after < next.end && boxes.at(after).isEmpty())
+        ++after;
+    if (before < line.start || after >= next.end)
+        return false;
+    const QRectF &a = boxes.at(before);
+    const QRectF &b = boxes.at(after);
+    const qreal height = std::max(a.height(), b.height());
+    return qAbs(a.center().y() - b.center().y()) > height / 2 || horizontalGap(a, b) > wordGap * height;
+}
+
 // Where the text of `line` ends before a hyphen that splits its last word
 // with the next line's first, or -1.
 int hyphenatedEnd(const QString &text, const Line &line, const Line &next)
@@ -318,17 +342,16 @@ FoldedText fold(const QString &text, bool exactAccents, bool asRead, const QList
     Folder folder(out, text.size(), exactAccents, asRead);
 
     QList<Line> lines = linesOf(text);
-    // Lines of at most one character, and how long their run is.
-    QList<int> runOf(lines.size(), 0);
+    QList<bool> inLetterRun(lines.size(), false);
     for (qsizetype i = 0; i < lines.size();) {
         qsizetype j = i;
-        while (j < lines.size() && lines.at(j).letters <= 1)
-            ++j;
-        for (qsizetype k = i; k < j; ++k)
-            runOf[k] = int(j - i);
+        qsizetype singles = 0;
+        for (; j < lines.size() && lines.at(j).letters <= shortLine; ++j)
+            singles += lines.at(j).letters <= 1 ? 1 : 0;
+        if (j - i >= letterLinesInARun && 2 * singles >= j - i)
+            std::fill(inLetterRun.begin() + i, inLetterRun.begin() + j, true);
         i = std::max(j, i + 1);
     }
-    const auto inLetterRun = [&](qsizetype i) { return runOf.at(i) >= letterLinesInARun; };
 
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line line = lines.at(i);
@@ -342,10 +365,10 @@ FoldedText fold(const QString &text, bool exactAccents, bool asRead, const QList
             Line &next = lines[i + 1];
             while (next.start < next.end && text.at(next.start).isSpace())
                 ++next.start;
-        } else if (inLetterRun(i) && inLetterRun(i + 1)) {
-            // A blank line among letters stands for the space between words.
-            if (line.start == line.end)
-                folder.space(line.start, line.next);
+        } else if (inLetterRun.at(i) && inLetterRun.at(i + 1)) {
+            // A blank line among letters, or a gap, is the space between words.
+            if (line.start == line.end || isWordGap(text, boxes, line, lines.at(i + 1)))
+                folder.space(line.end, line.next);
         } else {
             folder.space(line.end, line.next);
         }
