@@ -405,10 +405,11 @@ QList<TextMatch> findMatches(const FoldedText &page, const QString &query, Searc
     const QString word = foldQuery(query, options.exactAccents);
     if (word.isEmpty() || page.text.isEmpty())
         return found;
+    // Made at the first place found: most pages have none.
     QTextBoundaryFinder words;
-    if (options.wholeWords)
-        words = QTextBoundaryFinder(QTextBoundaryFinder::Word, page.text);
     const auto atBoundary = [&](qsizetype at) {
+        if (!words.isValid())
+            words = QTextBoundaryFinder(QTextBoundaryFinder::Word, page.text);
         words.setPosition(at);
         return words.isAtBoundary();
     };
