@@ -55,6 +55,8 @@ private Q_SLOTS:
                                           << std::optional<qreal>(150) << QString();
             *row("a GoTo action, fit to width")
                 << 4 << QRectF(72, 180, 200, 14) << 7 << none << std::optional<qreal>(150) << QString();
+            *row("a name for a dictionary") << 6 << QRectF(72, 240, 200, 14) << 6 << std::optional<qreal>(72)
+                                            << std::optional<qreal>(150) << QString();
             *row("a web address") << 5 << QRectF(72, 220, 200, 14) << -1 << none << none
                                   << QStringLiteral("https://example.org/velira?a=1");
         }
@@ -72,10 +74,10 @@ private Q_SLOTS:
         LinkedPdf pdf = LinkedPdf::sampleBook(4, 6);
         pdf.originX = origin;
         pdf.originY = origin / 2;
-        const QList<QList<BookLink>> links = readBookLinks(pdf.bytes());
+        const QList<QList<BookLink>> links = readBookLinks(pdf.bytes(), int(pdf.pages.size()));
         QCOMPARE(links.size(), 10);
         QCOMPARE(links.at(0).size(), 0);
-        QCOMPARE(links.at(1).size(), 6);
+        QCOMPARE(links.at(1).size(), 7);
         const BookLink &link = links.at(1).at(index);
         QCOMPARE(link.area, area);
         QCOMPARE(link.page, page);
@@ -106,7 +108,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, url);
         QFETCH(QString, kept);
-        const QList<QList<BookLink>> links = readBookLinks(withWebLink(url).bytes());
+        const QList<QList<BookLink>> links = readBookLinks(withWebLink(url).bytes(), 2);
         QCOMPARE(links.size(), 2);
         QCOMPARE(links.at(0).size(), kept.isEmpty() ? 0 : 1);
         if (!kept.isEmpty())
@@ -116,23 +118,38 @@ private Q_SLOTS:
     void brokenInput_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("pages"); // at most
+        QTest::addColumn<int>("pages"); // read when the file is whole enough
 
         const QByteArray book = LinkedPdf::sampleBook(4, 6).bytes();
-        QTest::newRow("nothing") << QByteArray() << 0;
-        QTest::newRow("not a PDF") << QByteArray("<html>nada aqui</html>") << 0;
+        QTest::newRow("nothing") << QByteArray() << 10;
+        QTest::newRow("not a PDF") << QByteArray("<html>nada aqui</html>") << 10;
         QTest::newRow("cut in half") << book.left(book.size() / 2) << 10;
         QTest::newRow("its table of places gone") << QByteArray(book).replace("xref", "xxxx") << 10;
         QTest::newRow("its objects scrambled") << QByteArray(book).replace(" obj", " jbo") << 10;
+        // Bytes changed here and there, the same every run.
+        quint32 state = 2463534242u;
+        const auto next = [&] {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            return state;
+        };
+        for (int copy = 0; copy < 40; ++copy) {
+            QByteArray changed = book;
+            for (int n = 0; n < 1 + copy % 8; ++n)
+                changed[qsizetype(next() % quint32(changed.size()))] = char(next() & 0xFF);
+            QTest::addRow("changed bytes %d", copy) << changed << 10;
+        }
     }
 
-    // A broken book never throws, and any link read still leads into it.
+    // A broken book never throws, gives every page or none, and any link
+    // read still leads into it.
     void brokenInput()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, pages);
-        const QList<QList<BookLink>> links = readBookLinks(bytes);
-        QVERIFY(links.size() <= pages);
+        const QList<QList<BookLink>> links = readBookLinks(bytes, 10);
+        QVERIFY2(links.isEmpty() || links.size() == pages, qPrintable(QString::number(links.size())));
         for (const QList<BookLink> &page : links) {
             for (const BookLink &link : page)
                 QVERIFY(link.isWeb() || (link.page >= 0 && link.page < links.size()));
@@ -148,7 +165,7 @@ private Q_SLOTS:
         LinkedPdf::Link inside = outside;
         inside.target = 2;
         pdf.links = { outside, inside };
-        const QList<QList<BookLink>> links = readBookLinks(pdf.bytes());
+        const QList<QList<BookLink>> links = readBookLinks(pdf.bytes(), int(pdf.pages.size()));
         QCOMPARE(links.at(0).size(), 1);
         QCOMPARE(links.at(0).at(0).page, 2);
     }
@@ -156,13 +173,15 @@ private Q_SLOTS:
     void boundsItsWork()
     {
         const QByteArray book = LinkedPdf::sampleBook(4, 6).bytes();
+        // The engine counts otherwise: no page is trusted.
+        QCOMPARE(readBookLinks(book, 9).size(), 0);
         const std::atomic_bool stop = true;
-        QCOMPARE(readBookLinks(book, {}, &stop).size(), 0);
+        QCOMPARE(readBookLinks(book, 10, {}, &stop).size(), 0);
 
         BookLinkLimits limits;
         limits.pages = 3;
         limits.linksPerPage = 2;
-        const QList<QList<BookLink>> links = readBookLinks(book, {}, nullptr, limits);
+        const QList<QList<BookLink>> links = readBookLinks(book, 10, {}, nullptr, limits);
         QCOMPARE(links.size(), 3);
         QCOMPARE(links.at(1).size(), 2);
     }

@@ -60,6 +60,7 @@ LinkedPdf LinkedPdf::sampleBook(int front, int body)
     web.kind = Kind::Web;
     web.url = "https://example.org/velira?a=1";
     pdf.links.append(web);
+    entry(7, Kind::NamedDictionary, front + 2, QStringLiteral("cap3-dict"));
     return pdf;
 }
 
@@ -92,6 +93,8 @@ QByteArray LinkedPdf::bytes() const
     for (const Link &link : links) {
         if (link.kind == Kind::Named || link.kind == Kind::GoTo)
             named.insert(link.name, destination(link));
+        else if (link.kind == Kind::NamedDictionary)
+            named.insert(link.name, "<< /D " + destination(link) + " >>");
         else if (link.kind == Kind::OldNamed)
             oldNamed += " /" + link.name.toLatin1() + ' ' + destination(link);
     }
@@ -142,6 +145,7 @@ QByteArray LinkedPdf::bytes() const
             annotation += " /Dest " + destination(link);
             break;
         case Kind::Named:
+        case Kind::NamedDictionary:
             annotation += " /Dest " + literal(link.name);
             break;
         case Kind::OldNamed:

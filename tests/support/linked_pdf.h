@@ -16,6 +16,7 @@ struct LinkedPdf
     enum class Kind {
         Page, // /Dest [page /XYZ left top 0]
         Named, // /Dest (name), in the catalog's /Names /Dests tree
+        NamedDictionary, // the same, the tree holding << /D [page /XYZ left top 0] >>
         OldNamed, // /Dest /name, in the catalog's /Dests dictionary
         GoTo, // /A << /S /GoTo /D (name) >>
         FitH, // /A << /S /GoTo /D [page /FitH top] >>
@@ -29,7 +30,7 @@ struct LinkedPdf
         int target = 0; // 0-based
         qreal left = 0; // points from the target's top-left corner
         qreal top = 0;
-        QString name; // Named, OldNamed, GoTo (ASCII)
+        QString name; // Named, NamedDictionary, OldNamed, GoTo (ASCII)
         QByteArray url; // Web
     };
     // A range of printed numbers from `firstPage` on: style "r" (i, ii…),
@@ -58,7 +59,7 @@ struct LinkedPdf
     static LinkedPdf numbered(int count);
     // A book of `front` pages numbered i, ii… then `body` numbered 1, 2…,
     // whose contents page (its second) links to a chapter by page, by a
-    // named destination of each kind, and to a web address.
+    // named destination of each kind, and to a web address: seven links.
     static LinkedPdf sampleBook(int front, int body);
 };
 

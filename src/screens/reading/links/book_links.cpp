@@ -169,7 +169,7 @@ QList<BookLink> readPageLinks(Book &book, QPDFPageObjectHelper &page, int index,
 
 } // namespace
 
-QList<QList<BookLink>> readBookLinks(const QByteArray &bytes, const QByteArray &password,
+QList<QList<BookLink>> readBookLinks(const QByteArray &bytes, int pageCount, const QByteArray &password,
                                      const std::atomic_bool *stop, BookLinkLimits limits)
 {
     QList<QList<BookLink>> pages;
@@ -181,6 +181,8 @@ QList<QList<BookLink>> readBookLinks(const QByteArray &bytes, const QByteArray &
                               password.isEmpty() ? nullptr : password.constData());
         QPDFPageDocumentHelper document(pdf);
         std::vector<QPDFPageObjectHelper> all = document.getAllPages();
+        if (all.size() != size_t(std::max(0, pageCount)))
+            return pages;
         Book book { pdf, {}, {} };
         for (size_t i = 0; i < all.size(); ++i) {
             book.pageOf.emplace(all[i].getObjectHandle().getObjGen(), int(i));
@@ -204,8 +206,7 @@ QList<QList<BookLink>> readBookLinks(const QByteArray &bytes, const QByteArray &
             }
         }
     } catch (const std::exception &) {
-        // What was read stays: a file broken further on still has its
-        // first pages' links.
+        pages.clear();
     }
     return pages;
 }

@@ -39,10 +39,12 @@ struct BookLinkLimits
 // The link areas of every page of the PDF in `bytes` (one list a page, in
 // page order), read with qpdf. Destinations by name are resolved; links
 // that lead nowhere readable, elsewhere than this book or to other kinds of
-// address are left out. Never throws: a file qpdf cannot read gives
-// nothing, a page it cannot read gives no links. Stops early, with what it
-// has, once `stop` is set. Safe on any thread, one call at a time per book.
-QList<QList<BookLink>> readBookLinks(const QByteArray &bytes, const QByteArray &password = {},
+// address are left out. `pageCount` is the engine's count of pages: in a
+// damaged file qpdf may count otherwise, and its links would then lie on
+// the wrong pages, so there are none. Never throws: a file qpdf cannot read
+// gives nothing, a page it cannot read gives no links. Stops early, with
+// the pages read so far, once `stop` is set. Safe on any thread.
+QList<QList<BookLink>> readBookLinks(const QByteArray &bytes, int pageCount, const QByteArray &password = {},
                                      const std::atomic_bool *stop = nullptr, BookLinkLimits limits = {});
 
 } // namespace velira
