@@ -1,5 +1,6 @@
 // The list of a search's results: a line of context each with its match,
 // in book order while pages come in any order, and its partial state.
+#include "screens/reading/pages/search_folding.h"
 #include "screens/reading/pages/search_results.h"
 
 #include <QSignalSpy>
@@ -59,6 +60,22 @@ private Q_SLOTS:
         QCOMPARE(result.page, 4);
         QCOMPARE(result.context, context);
         QCOMPARE(result.context.mid(result.markStart, result.markLength), marked);
+    }
+
+    // A page's results together: each its own context, in order.
+    void resultsOfAPage()
+    {
+        const QString text = QStringLiteral("o farol acende\r\ne o fa-\r\nrol apaga");
+        const QList<TextMatch> matches = findMatches(foldPageText(text, false), QStringLiteral("farol"), {});
+        const QList<SearchResult> results = searchResultsOf(7, text, matches, 4);
+        QCOMPARE(results.size(), 2);
+        QCOMPARE(results.at(0).context, QStringLiteral("o farol …"));
+        QCOMPARE(results.at(1).context, QStringLiteral("… o farol …"));
+        for (const SearchResult &result : results) {
+            QCOMPARE(result.page, 7);
+            QCOMPARE(result.context.mid(result.markStart, result.markLength), QStringLiteral("farol"));
+        }
+        QCOMPARE(searchResultsOf(7, text, {}).size(), 0);
     }
 
     // Pages searched from the one being read round the book: the rows stay

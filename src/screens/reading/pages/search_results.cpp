@@ -8,14 +8,11 @@ namespace {
 
 const QChar ellipsis(0x2026);
 
-} // namespace
-
-SearchResult searchResultOf(int page, const QString &pageText, TextMatch match, int around)
+SearchResult resultIn(const FoldedText &read, int page, TextMatch match, int around)
 {
     SearchResult result;
     result.page = page;
     result.match = match;
-    const FoldedText read = pageTextAsRead(pageText);
     const QString &line = read.text;
     // The match in the text as read: its first and last characters.
     const auto first = std::lower_bound(read.to.cbegin(), read.to.cend(), match.from + 1);
@@ -47,6 +44,26 @@ SearchResult searchResultOf(int page, const QString &pageText, TextMatch match, 
         context.append(u' ' + QString(ellipsis));
     result.context = context;
     return result;
+}
+
+} // namespace
+
+SearchResult searchResultOf(int page, const QString &pageText, TextMatch match, int around)
+{
+    return resultIn(pageTextAsRead(pageText), page, match, around);
+}
+
+QList<SearchResult> searchResultsOf(int page, const QString &pageText, const QList<TextMatch> &matches,
+                                    int around)
+{
+    QList<SearchResult> results;
+    if (matches.isEmpty())
+        return results;
+    const FoldedText read = pageTextAsRead(pageText);
+    results.reserve(matches.size());
+    for (const TextMatch &match : matches)
+        results.append(resultIn(read, page, match, around));
+    return results;
 }
 
 QString searchProgressText(int pagesSearched, int pageCount)

@@ -27,6 +27,9 @@ struct SearchResult
 // `around` characters each side, cut between words, "…" where cut, the
 // lines joined as a reader reads them.
 SearchResult searchResultOf(int page, const QString &pageText, TextMatch match, int around = 36);
+// The results of all `matches` of one page, its text read once.
+QList<SearchResult> searchResultsOf(int page, const QString &pageText, const QList<TextMatch> &matches,
+                                    int around = 36);
 
 // "Buscando… N de M páginas", at the foot of a list still filling in.
 QString searchProgressText(int pagesSearched, int pageCount);
