@@ -1,5 +1,7 @@
 #include "search_folding.h"
 
+#include "search_joiners.h"
+
 #include <QStringView>
 #include <QTextBoundaryFinder>
 
@@ -16,9 +18,6 @@ constexpr int letterLinesInARun = 3;
 constexpr int shortLine = 3;
 // Between such lines, a gap this much of the letters' height is a space.
 constexpr qreal wordGap = 0.25;
-// A space narrower than this share of its height, or between letters this
-// close, is a zero-width non-joiner the engine wrote as a space.
-constexpr qreal joinerWidth = 0.2;
 
 struct Line
 {
@@ -43,12 +42,6 @@ inline char32_t codePointAt(const QString &text, int at, int *length)
     return c.unicode();
 }
 
-bool isMark(char32_t c)
-{
-    const auto category = QChar::category(c);
-    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
-}
-
 bool isInvisible(char32_t c)
 {
     const auto category = QChar::category(c);
@@ -59,11 +52,6 @@ bool isLineEndHyphen(char32_t c)
 {
     // 0x02: how some engines write a hyphen they took for a line-end one.
     return c == u'-' || c == 0x00AD || c == 0x2010 || c == 0x02;
-}
-
-bool isArabicLetter(char32_t c)
-{
-    return c >= 0x0600 && QChar::script(c) == QChar::Script_Arabic && QChar::isLetter(c);
 }
 
 QList<Line> linesOf(const QString &text)
@@ -88,86 +76,13 @@ QList<Line> linesOf(const QString &text)
         }
         int length = 1;
         const char32_t point = codePointAt(text, at, &length);
-        if (!QChar::isSpace(point) && !isMark(point) && !isInvisible(point))
+        if (!QChar::isSpace(point) && !isCombiningMark(point) && !isInvisible(point))
             ++line.letters;
         at += length;
     }
     line.end = line.next = int(text.size());
     lines.append(line);
     return lines;
-}
-
-// The Arabic letters of the word that ends at `end` (or starts at `start`),
-// marks skipped, within [lineStart, lineEnd).
-QString arabicWordBefore(const QString &text, int end, int lineStart)
-{
-    QString word;
-    for (int at = end - 1; at >= lineStart; --at) {
-        const char32_t c = text.at(at).unicode();
-        if (isMark(c))
-            continue;
-        if (!isArabicLetter(c))
-            break;
-        word.prepend(QChar(c));
-    }
-    return word;
-}
-
-QString arabicWordAfter(const QString &text, int start, int lineEnd)
-{
-    QString word;
-    for (int at = start; at < lineEnd; ++at) {
-        const char32_t c = text.at(at).unicode();
-        if (isMark(c))
-            continue;
-        if (!isArabicLetter(c))
-            break;
-        word.append(QChar(c));
-    }
-    return word;
-}
-
-QString persianYeh(QString word)
-{
-    return word.replace(QChar(0x064A), QChar(0x06CC));
-}
-
-// Persian writes its verbal prefixes and plural suffixes joined by a zero-
-// width non-joiner; none of them stands alone as a word.
-bool isJoinedAffix(const QString &before, const QString &after)
-{
-    static const QString mi = QStringLiteral("\u0645\u06CC");
-    static const QString nemi = QStringLiteral("\u0646\u0645\u06CC");
-    static const QString ha = QStringLiteral("\u0647\u0627");
-    static const QString hay = QStringLiteral("\u0647\u0627\u06CC");
-    static const QString hayi = QStringLiteral("\u0647\u0627\u06CC\u06CC");
-    const QString b = persianYeh(before);
-    const QString a = persianYeh(after);
-    return b == mi || b == nemi || a == ha || a == hay || a == hayi;
-}
-
-qreal horizontalGap(const QRectF &a, const QRectF &b)
-{
-    return std::max<qreal>(0, std::max(a.left(), b.left()) - std::min(a.right(), b.right()));
-}
-
-// Whether the space at `at`, between two Arabic letters of one line, stands
-// for a zero-width non-joiner.
-bool isJoinerSpace(const QString &text, int at, const Line &line, const QList<QRectF> &boxes)
-{
-    if (at <= line.start || at + 1 >= line.end || !isArabicLetter(text.at(at - 1).unicode())
-        || !isArabicLetter(text.at(at + 1).unicode()))
-        return false;
-    if (boxes.size() == text.size()) {
-        const QRectF &space = boxes.at(at);
-        const QRectF &before = boxes.at(at - 1);
-        const QRectF &after = boxes.at(at + 1);
-        const qreal height = std::max({ space.height(), before.height(), after.height() });
-        if (height > 0 && !before.isEmpty() && !after.isEmpty())
-            return space.width() < joinerWidth * height
-                || horizontalGap(before, after) < joinerWidth * height;
-    }
-    return isJoinedAffix(arabicWordBefore(text, at, line.start), arabicWordAfter(text, at + 1, line.end));
 }
 
 // Writes the folded text into buffers sized once (a character folds to
@@ -231,14 +146,14 @@ public:
         }
         if (isInvisible(c))
             return nothing(to);
-        if (isMark(c) && !m_exact)
+        if (isCombiningMark(c) && !m_exact)
             return nothing(to);
         const QString folded
             = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD).toCaseFolded();
         for (const QChar part : folded) {
             if (part.isSpace())
                 space(from, to);
-            else if (m_exact || !isMark(part.unicode()))
+            else if (m_exact || !isCombiningMark(part.unicode()))
                 put(part, from, to);
         }
         nothing(to);
@@ -281,7 +196,7 @@ void foldLine(Folder &folder, const QString &text, const Line &line, int end, co
     for (int at = line.start; at < end;) {
         int length = 1;
         const char32_t c = codePointAt(text, at, &length);
-        if (c == u' ' && isJoinerSpace(text, at, line, boxes))
+        if (c == u' ' && isJoinerSpace(text, at, line.start, line.end, boxes))
             folder.joiner(at, at + 1);
         else if (c == 0x00AD || c == 0x02)
             folder.nothing(at + length);
@@ -417,7 +332,7 @@ QList<TextMatch> findMatches(const FoldedText &page, const QString &query, Searc
     while (at >= 0) {
         const qsizetype end = at + word.size();
         // With accents kept, "c" is not the "c" of "ç".
-        const bool splitsLetter = end < page.text.size() && isMark(page.text.at(end).unicode());
+        const bool splitsLetter = end < page.text.size() && isCombiningMark(page.text.at(end).unicode());
         const bool whole = !options.wholeWords || (atBoundary(at) && atBoundary(end));
         if (!splitsLetter && whole) {
             found.append({ page.from.at(at), page.to.at(end - 1) });
