@@ -6,8 +6,10 @@
 #include "test_pdf.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QPdfWriter>
 #include <QTest>
 
 #include <memory>
@@ -79,7 +81,66 @@ private Q_SLOTS:
             QCOMPARE(rows.size(), linesOfFirst);
         }
     }
+
+    // Persian set by Qt's own PDF writer: the engine's text loses the
+    // non-joiners, and its boxes part the words.
+    void persian_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("wholeWords");
+        QTest::addColumn<int>("found");
+
+        QTest::newRow("typed with its non-joiner")
+            << QStringLiteral("\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645") << false << 1;
+        QTest::newRow("typed with a space")
+            << QStringLiteral("\u0645\u06CC \u062E\u0648\u0627\u0647\u0645") << true << 1;
+        QTest::newRow("a plural typed joined")
+            << QStringLiteral("\u06A9\u062A\u0627\u0628\u0647\u0627") << true << 1;
+        QTest::newRow("a word and its plural") << QStringLiteral("\u06A9\u062A\u0627\u0628") << false << 2;
+        QTest::newRow("the word alone") << QStringLiteral("\u06A9\u062A\u0627\u0628") << true << 1;
+        QTest::newRow("two words are not one")
+            << QStringLiteral("\u06A9\u062A\u0627\u0628\u0645\u06CC") << false << 0;
+    }
+
+    void persian()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, wholeWords);
+        QFETCH(int, found);
+        QByteArray bytes;
+        {
+            QBuffer out(&bytes);
+            out.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&out);
+            QPainter painter(&writer);
+            painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+            // "I want a book, and books", the verb and the plural joined by
+            // non-joiners.
+            painter.drawText(
+                QPointF(500, 1000),
+                QStringLiteral("\u06A9\u062A\u0627\u0628 \u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645 "
+                               "\u0648 \u06A9\u062A\u0627\u0628\u200C\u0647\u0627"));
+        }
+        QBuffer in(&bytes);
+        in.open(QIODevice::ReadOnly);
+        QPdfDocument document;
+        document.load(&in);
+        const QString text = document.getAllText(0).text();
+        QList<QRectF> boxes;
+        for (int at = 0; at < text.size(); ++at)
+            boxes.append(document.getSelectionAtIndex(0, at, 1).boundingRectangle());
+
+        for (const QList<QRectF> &given : { QList<QRectF> {}, boxes }) {
+            const QList<TextMatch> matches
+                = findMatches(foldPageText(text, false, given), query, { false, wholeWords });
+            QCOMPARE(matches.size(), found);
+            for (const TextMatch &m : matches) {
+                const QString engine = document.getSelectionAtIndex(0, m.from, m.to - m.from).text();
+                QCOMPARE(foldQuery(engine, false), foldQuery(query, false));
+            }
+        }
+    }
 };
 
-QTEST_GUILESS_MAIN(TestSearchEngineText)
+QTEST_MAIN(TestSearchEngineText)
 #include "test_search_engine_text.moc"

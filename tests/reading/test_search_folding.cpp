@@ -180,27 +180,33 @@ private Q_SLOTS:
         QCOMPARE(described(text, findMatches(folded, query, { exactAccents, wholeWords })), expected);
     }
 
-    // Where the engine wrote a space for a non-joiner, the space's box
-    // shows it: it has no width, where a word's space has.
-    void tellsANonJoinerByItsBox_data()
+    // Where the engine wrote a space for a non-joiner, the letters either
+    // side touch, where a word's space parts them; the engine gives the
+    // spaces it makes an empty box.
+    void tellsANonJoinerByItsBoxes_data()
     {
-        QTest::addColumn<qreal>("spaceWidth");
+        QTest::addColumn<qreal>("gap");
+        QTest::addColumn<bool>("emptySpaceBox");
         QTest::addColumn<int>("found");
-        QTest::newRow("no width") << 0.0 << 1;
-        QTest::newRow("a space's width") << 3.0 << 0;
+        QTest::newRow("touching") << 0.0 << false << 1;
+        QTest::newRow("touching, the space's box empty") << 0.0 << true << 1;
+        QTest::newRow("a word's gap") << 3.0 << false << 0;
+        QTest::newRow("a word's gap, the space's box empty") << 3.0 << true << 0;
     }
 
-    void tellsANonJoinerByItsBox()
+    void tellsANonJoinerByItsBoxes()
     {
-        QFETCH(qreal, spaceWidth);
+        QFETCH(qreal, gap);
+        QFETCH(bool, emptySpaceBox);
         QFETCH(int, found);
         const QString text = persianBook + u' ' + persianGood;
         // Right to left, five points a letter, 12 high.
         QList<QRectF> boxes;
         qreal right = 200;
         for (const QChar c : text) {
-            const qreal width = c == u' ' ? spaceWidth : 5;
-            boxes.append(QRectF(right - width, 100, width, 12));
+            const qreal width = c == u' ' ? gap : 5;
+            boxes.append(c == u' ' && emptySpaceBox ? QRectF(0, 842, 0, 0)
+                                                    : QRectF(right - width, 100, width, 12));
             right -= width;
         }
         const FoldedText folded = foldPageText(text, false, boxes);

@@ -38,8 +38,8 @@ struct TextMatch
 
 // Folds `text` as the engine gives it (lines broken by "\n", "\r\n" or
 // "\r"). `boxes`, one a character of `text` when known, tell a zero-width
-// non-joiner the engine wrote as a space by the space's lack of width, and
-// where words part in text written a letter a line.
+// non-joiner the engine wrote as a space by the letters either side
+// touching, and where words part in text written a letter a line.
 FoldedText foldPageText(const QString &text, bool exactAccents, const QList<QRectF> &boxes = {});
 
 // The text as a reader reads it, for showing: the same lines joined, the

@@ -6,8 +6,8 @@ namespace velira {
 
 namespace {
 
-// A space narrower than this share of its height, or between letters this
-// close, is a zero-width non-joiner the engine wrote as a space.
+// A space between letters this close (a share of their height) is a zero-
+// width non-joiner the engine wrote as a space.
 constexpr qreal joinerWidth = 0.2;
 
 bool isArabicLetter(char32_t c)
@@ -83,13 +83,12 @@ bool isJoinerSpace(const QString &text, int at, int lineStart, int lineEnd, cons
         || !isArabicLetter(text.at(at + 1).unicode()))
         return false;
     if (boxes.size() == text.size()) {
-        const QRectF &space = boxes.at(at);
+        // The space's own box says nothing: the engine gives the spaces it
+        // makes none. The letters either side touch across a non-joiner.
         const QRectF &before = boxes.at(at - 1);
         const QRectF &after = boxes.at(at + 1);
-        const qreal height = std::max({ space.height(), before.height(), after.height() });
-        if (height > 0 && !before.isEmpty() && !after.isEmpty())
-            return space.width() < joinerWidth * height
-                || horizontalGap(before, after) < joinerWidth * height;
+        if (!before.isEmpty() && !after.isEmpty())
+            return horizontalGap(before, after) < joinerWidth * std::max(before.height(), after.height());
     }
     return isJoinedAffix(arabicWordBefore(text, at, lineStart), arabicWordAfter(text, at + 1, lineEnd));
 }

@@ -15,7 +15,7 @@ qreal horizontalGap(const QRectF &a, const QRectF &b);
 // Whether the space at `at` of `text`, between two Arabic letters of the
 // line [lineStart, lineEnd), stands for a zero-width non-joiner the engine
 // wrote as a space. `boxes`, one a character when known, tell it by the
-// space's lack of width; without them Persian's joined prefixes and
+// letters either side touching; without them Persian's joined prefixes and
 // plural suffixes, which never stand alone, tell it.
 bool isJoinerSpace(const QString &text, int at, int lineStart, int lineEnd, const QList<QRectF> &boxes);
 
