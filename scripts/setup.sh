@@ -17,6 +17,8 @@ PACKAGES=(
   speech-dispatcher speech-dispatcher-espeak-ng
   qcoro-qt6-dev nlohmann-json3-dev qtkeychain-qt6-dev
   libcpp-httplib-dev libssl-dev libbenchmark-dev
+  # The book's own links: Qt's PDF module has no public way to them.
+  libqpdf-dev
   libgl-dev libxkbcommon-dev
   dbus dbus-x11 gnome-keyring libsecret-1-0
   xvfb xauth x11-utils scrot xdotool
