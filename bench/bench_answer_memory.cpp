@@ -137,13 +137,26 @@ int main(int argc, char **argv)
     }
 
     server.script("GET", catalogPath,
-                  ScriptedReply::json(200, "{\"books\":[{\"id\":\"1\",\"title\":\"x\"},")
+                  ScriptedReply::json(200, "{\"books\":[{\"id\":\"1\",\"title\":\"x\"}]}")
                       .repeatedTo(qint64(1536) * MiB, false));
     print("1.5 GB catalog, chunked", measure(server, catalog));
 
     server.script("GET", catalogPath,
                   ScriptedReply::json(200, "{\"x\":[{},{},{},{},{},{},{},{}],").repeatedTo(100 * MiB, true));
     print("100 MB catalog of tiny objects, with length", measure(server, catalog));
+
+    {
+        // Within the bound: what decoding such an answer costs (the server's
+        // own copy of the body, about 60 MB, is in these figures).
+        QByteArray tiny = "{\"books\":[],\"x\":[{}";
+        tiny.reserve(61 * MiB);
+        while (tiny.size() < 60 * MiB)
+            tiny += ",{},{},{},{},{},{},{},{}";
+        tiny += "]}";
+        server.script("GET", catalogPath, ScriptedReply::json(200, tiny));
+        print("60 MB catalog of tiny objects, within", measure(server, catalog));
+        server.script("GET", catalogPath, ScriptedReply::json(200, "{}"));
+    }
 
     server.script("GET", "/huge.pdf", ScriptedReply { 200, {}, book }.repeatedTo(qint64(1536) * MiB, false));
     print("1.5 GB book without a length", measure(server, [&] { return fetch("/huge.pdf"); }));

@@ -30,10 +30,8 @@ public:
     FreedMemoryReturn(const FreedMemoryReturn &) = delete;
     FreedMemoryReturn &operator=(const FreedMemoryReturn &) = delete;
 
-    void watch(qint64 answerBytes) { m_large = m_large || answerBytes >= largeAnswerBytes; }
-
 private:
-    bool m_large;
+    const bool m_large;
 };
 
 } // namespace velira

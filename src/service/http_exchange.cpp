@@ -105,9 +105,9 @@ struct HopState
     HopState &operator=(const HopState &) = delete;
     ~HopState()
     {
-        const qint64 largest = body.largest();
         body.clear();
-        FreedMemoryReturn giveBack(largest);
+        if (body.largest() >= largeAnswerBytes)
+            returnFreedMemory();
     }
 
     // Lets go of `bytes` the way the rules ask.

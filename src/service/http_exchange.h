@@ -79,9 +79,10 @@ struct TransferRules
 };
 
 // Bytes Qt may hold for a reply before it stops reading the connection: a
-// transfer ends within about this much of its size limit, however fast the
-// bytes come.
-inline constexpr qint64 replyReadBuffer = 1024 * 1024;
+// transfer ends within about this much (plus the system's socket buffers)
+// of its size limit, however fast the bytes come. Smaller, Qt's network
+// thread waits on ours too often: 1 MB took a book twice as long as none.
+inline constexpr qint64 replyReadBuffer = 2 * 1024 * 1024;
 
 // exchange() with the rules above; the same trust, headers and redirect
 // rule, nothing kept in any cache. The body grows with the bytes that

@@ -63,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(PremiumApiOptions::built().answerLimit, 64 * MiB);
         QCOMPARE(PremiumApiOptions().answerLimit, 64 * MiB);
         QCOMPARE(TransferRules().sizeLimit, 64 * MiB);
-        QCOMPARE(replyReadBuffer, 1 * MiB);
+        QCOMPARE(replyReadBuffer, 2 * MiB);
     }
 
     // Each call's bound at its edge, with a length and chunked: an answer
@@ -166,7 +166,7 @@ private Q_SLOTS:
             // bound, or long enough that it plainly cannot.
             QElapsedTimer clock;
             clock.start();
-            while (server.bodyBytesSent() < bound + 64 * MiB && clock.elapsed() < 1500) {
+            while (server.bodyBytesSent() < bound + 32 * MiB && clock.elapsed() < 2000) {
             }
         };
         const auto outcome = runTask(
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(*held, busy);
         const qint64 sent = server.bodyBytesSent();
         qInfo("sent %lld bytes for a bound of %lld (%.1f MB over)", sent, bound, double(sent - bound) / MiB);
-        QVERIFY2(sent <= bound + 12 * MiB, qPrintable(QString::number(sent)));
+        QVERIFY2(sent <= bound + 16 * MiB, qPrintable(QString::number(sent)));
     }
 
     // What a body gives back is what came, wiped: never the length it
