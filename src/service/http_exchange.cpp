@@ -74,6 +74,9 @@ QNetworkRequest buildRequest(const HttpRequest &request, const QList<QSslCertifi
     // No answer is ever stored, even if a cache were set on the client.
     // (AlwaysNetwork would add headers of its own; the client has no cache to read.)
     networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Qt 6.4's HTTP/2 reads every frame as it comes, whatever the reply's
+    // read buffer: only HTTP/1.1 lets the connection wait (see transfer()).
+    networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
     trustAlso(networkRequest, trusted);
