@@ -19,12 +19,14 @@ QString comparable(const QString &name)
 // stands for the whole leftmost label of a name of at least three labels.
 bool nameMatches(const QString &pattern, const QString &host)
 {
-    const QString name = comparable(pattern);
+    // The ACE form of a name with its wildcard label set aside.
+    const bool wildcard = pattern.startsWith(QLatin1String("*."));
+    const QString name = wildcard ? QStringLiteral("*.") + comparable(pattern.mid(2)) : comparable(pattern);
     if (name.isEmpty() || host.isEmpty())
         return false;
     if (name == host)
         return true;
-    if (!name.startsWith(QLatin1String("*.")))
+    if (!wildcard)
         return false;
     const QString suffix = name.mid(1); // ".example.org"
     if (suffix.count(u'.') < 2 || suffix.contains(u'*'))

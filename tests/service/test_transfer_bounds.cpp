@@ -5,6 +5,7 @@
 #include "service/http_exchange.h"
 #include "service/premium_api.h"
 #include "service/service_errors.h"
+#include "service/tls_trust.h"
 #include "task_runner.h"
 
 #include <QElapsedTimer>
@@ -294,6 +295,49 @@ private Q_SLOTS:
         QCOMPARE(errorText(outcome.error), QStringLiteral("Não foi possível confirmar a identidade do serviço "
                                                           "VELIRA. A conexão segura foi recusada."));
         QCOMPARE(server.receivedCount(), 0);
+    }
+
+    void namesMatched_data()
+    {
+        QTest::addColumn<QByteArray>("commonName");
+        QTest::addColumn<QByteArray>("alternativeNames"); // empty: none
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("address among the alternatives") << QByteArray("x") << QByteArray("DNS:localhost,IP:127.0.0.1")
+                                                        << "127.0.0.1" << true;
+        QTest::newRow("address as common name only, beside alternatives")
+            << QByteArray("127.0.0.1") << QByteArray("DNS:elsewhere.example") << "127.0.0.1" << false;
+        QTest::newRow("address as common name, no alternatives") << QByteArray("127.0.0.1") << QByteArray()
+                                                                 << "127.0.0.1" << true;
+        QTest::newRow("address never matches a DNS name") << QByteArray("x") << QByteArray("DNS:127.0.0.1")
+                                                          << "127.0.0.1" << false;
+        QTest::newRow("host as common name, beside an address") << QByteArray("velira.example")
+                                                                << QByteArray("IP:10.0.0.1") << "velira.example"
+                                                                << false;
+        QTest::newRow("host as common name, no alternatives, any case")
+            << QByteArray("velira.example") << QByteArray() << "VELIRA.example" << true;
+        QTest::newRow("alternative name, any case") << QByteArray("x") << QByteArray("DNS:Velira.Example")
+                                                    << "velira.example" << true;
+        QTest::newRow("wildcard for one label") << QByteArray("x") << QByteArray("DNS:*.velira.example")
+                                                << "www.velira.example" << true;
+        QTest::newRow("wildcard is no bare name") << QByteArray("x") << QByteArray("DNS:*.velira.example")
+                                                  << "velira.example" << false;
+        QTest::newRow("wildcard is one label only") << QByteArray("x") << QByteArray("DNS:*.velira.example")
+                                                    << "a.b.velira.example" << false;
+        QTest::newRow("wildcard over a whole domain") << QByteArray("x") << QByteArray("DNS:*.example")
+                                                      << "velira.example" << false;
+    }
+
+    void namesMatched()
+    {
+        QFETCH(QByteArray, commonName);
+        QFETCH(QByteArray, alternativeNames);
+        QFETCH(QString, host);
+        QFETCH(bool, named);
+        const QSslCertificate certificate = certificateNamed(
+            commonName.constData(), alternativeNames.isEmpty() ? nullptr : alternativeNames.constData());
+        QVERIFY(!certificate.isNull());
+        QCOMPARE(certificateNamesHost(certificate, host), named);
     }
 };
 

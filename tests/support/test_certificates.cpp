@@ -192,6 +192,13 @@ bool TestCertificates::writePemFiles(const QString &directory) const
         && writeFile(dir.filePath(QStringLiteral("untrusted-key.pem")), untrusted.privateKeyPem);
 }
 
+QSslCertificate certificateNamed(const char *commonName, const char *alternativeNames)
+{
+    static const KeyPtr key = makeKey();
+    const CertPtr cert = makeCertificate(key.get(), commonName, nullptr, nullptr, false, alternativeNames);
+    return toPem(cert.get(), key.get()).certificate();
+}
+
 const TestCertificates &testCertificates()
 {
     static const TestCertificates certificates = generate();

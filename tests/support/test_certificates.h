@@ -47,6 +47,11 @@ struct TestCertificates
     bool writePemFiles(const QString &directory) const;
 };
 
+// A self-signed server certificate with `commonName` and
+// `alternativeNames` in OpenSSL's form ("DNS:a.example,IP:10.0.0.1"; none
+// when null), for tests of how names are matched.
+QSslCertificate certificateNamed(const char *commonName, const char *alternativeNames);
+
 // Generated on first use and reused for the rest of the process, so every
 // server in a test binary chains to the one CA its clients were told about.
 const TestCertificates &testCertificates();
