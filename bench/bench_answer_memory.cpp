@@ -117,11 +117,12 @@ int main(int argc, char **argv)
         HttpRequest request;
         request.url = server.url(path);
         request.deadline = 0ms;
-        return outcomeText(runTask(transfer(http, request, options.trustedCertificates, bookRules()), 120000));
+        return outcomeText(
+            runTask(transfer(http, request, options.trustedCertificates, bookRules()), 120000));
     };
 
-    std::printf("%-44s %8s %8s %8s %7s %9s %7s  %s\n", "answer", "before", "peak", "after", "kept",
-                "sent MB", "ms", "outcome");
+    std::printf("%-44s %8s %8s %8s %7s %9s %7s  %s\n", "answer", "before", "peak", "after", "kept", "sent MB",
+                "ms", "outcome");
     std::printf("%-44s %8s %8s %8s %7s\n", "", "(MB resident)", "", "", "");
 
     // Baseline: answers of ordinary size.
@@ -161,7 +162,8 @@ int main(int argc, char **argv)
     server.script("GET", "/huge.pdf", ScriptedReply { 200, {}, book }.repeatedTo(qint64(1536) * MiB, false));
     print("1.5 GB book without a length", measure(server, [&] { return fetch("/huge.pdf"); }));
 
-    server.script("GET", "/short.pdf", ScriptedReply { 200, {}, QByteArray(64 * 1024, 'b') }.cutShortAt(500 * MiB));
+    server.script("GET", "/short.pdf",
+                  ScriptedReply { 200, {}, QByteArray(64 * 1024, 'b') }.cutShortAt(500 * MiB));
     print("500 MB announced, 64 KB sent, closed", measure(server, [&] { return fetch("/short.pdf"); }));
     print("  ... and again (Tentar novamente)", measure(server, [&] { return fetch("/short.pdf"); }));
     return 0;

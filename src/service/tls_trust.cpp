@@ -59,7 +59,8 @@ bool certificateNamesHost(const QSslCertificate &certificate, const QString &hos
 
     if (dnsNames.isEmpty() && addresses.isEmpty()) {
         for (const QString &commonName : certificate.subjectInfo(QSslCertificate::CommonName)) {
-            if (hostIsAddress ? QHostAddress(commonName).isEqual(hostAddress) : nameMatches(commonName, dnsHost))
+            if (hostIsAddress ? QHostAddress(commonName).isEqual(hostAddress)
+                              : nameMatches(commonName, dnsHost))
                 return true;
         }
         return false;

@@ -79,7 +79,9 @@ private Q_SLOTS:
                 for (const qint64 beyond : { qint64(-1), qint64(0), qint64(1) }) {
                     const QByteArray name = QByteArray(assistant ? "assistant" : "catalog")
                         + (chunked ? ", chunked" : ", with a length")
-                        + (beyond < 0 ? ", a byte under" : beyond == 0 ? ", at the bound" : ", a byte over");
+                        + (beyond < 0        ? ", a byte under"
+                               : beyond == 0 ? ", at the bound"
+                                             : ", a byte over");
                     QTest::newRow(name.constData()) << assistant << chunked << beyond;
                 }
             }
@@ -93,7 +95,8 @@ private Q_SLOTS:
         QFETCH(qint64, beyond);
         constexpr qint64 bound = 256 * 1024;
         ScriptedServer server(testCertificates().server);
-        const QByteArray body = jsonOfSize(assistant ? R"("reply":"ok")" : R"("books":[{"id":"b"}])", bound + beyond);
+        const QByteArray body
+            = jsonOfSize(assistant ? R"("reply":"ok")" : R"("books":[{"id":"b"}])", bound + beyond);
         QCOMPARE(body.size(), bound + beyond);
         ScriptedReply reply = ScriptedReply::json(200, body);
         if (chunked)
@@ -109,7 +112,8 @@ private Q_SLOTS:
             QVERIFY(outcome.done);
             if (beyond > 0) {
                 QVERIFY2(outcome.errorAs<ServiceFailure>(), qPrintable(errorText(outcome.error)));
-                QCOMPARE(errorText(outcome.error), QStringLiteral("O Assistente VELIRA está indisponível agora."));
+                QCOMPARE(errorText(outcome.error),
+                         QStringLiteral("O Assistente VELIRA está indisponível agora."));
             } else {
                 QVERIFY2(!outcome.error, qPrintable(errorText(outcome.error)));
                 QCOMPARE(outcome.value->reply, QStringLiteral("ok"));
@@ -121,8 +125,9 @@ private Q_SLOTS:
         if (beyond > 0) {
             const auto *refusal = outcome.errorAs<PremiumApiException>();
             QVERIFY2(refusal, qPrintable(errorText(outcome.error)));
-            QCOMPARE(refusal->message(), QStringLiteral("O serviço de acesso VELIRA está temporariamente "
-                                                        "indisponível. Tente novamente em alguns minutos."));
+            QCOMPARE(refusal->message(),
+                     QStringLiteral("O serviço de acesso VELIRA está temporariamente "
+                                    "indisponível. Tente novamente em alguns minutos."));
             QCOMPARE(refusal->statusCode(), 200);
         } else {
             QVERIFY2(!outcome.error, qPrintable(errorText(outcome.error)));
@@ -167,8 +172,7 @@ private Q_SLOTS:
             // bound, or long enough that it plainly cannot.
             QElapsedTimer clock;
             clock.start();
-            while (server.bodyBytesSent() < bound + 32 * MiB && clock.elapsed() < 2000) {
-            }
+            while (server.bodyBytesSent() < bound + 32 * MiB && clock.elapsed() < 2000) { }
         };
         const auto outcome = runTask(
             transfer(m_http, std::move(request), testCertificates().caCertificates(), std::move(rules)));
@@ -254,8 +258,8 @@ private Q_SLOTS:
         server.script("POST", "/api/contact.php",
                       ScriptedReply::json(status, "{\"x\":1}").repeatedTo(qint64(1024) * MiB, false));
         PremiumApi api(m_http, QStringLiteral("0.7.1"), QStringLiteral("13"), optionsFor(server));
-        const auto outcome = runTask(api.reportAssistantReply(QStringLiteral("a@b.c"), QStringLiteral("P"),
-                                                              QStringLiteral("R")));
+        const auto outcome = runTask(
+            api.reportAssistantReply(QStringLiteral("a@b.c"), QStringLiteral("P"), QStringLiteral("R")));
         QVERIFY(outcome.done);
         QCOMPARE(!outcome.error, taken);
         if (!taken)
@@ -292,8 +296,9 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(outcome.errorAs<TransportError>());
-        QCOMPARE(errorText(outcome.error), QStringLiteral("Não foi possível confirmar a identidade do serviço "
-                                                          "VELIRA. A conexão segura foi recusada."));
+        QCOMPARE(errorText(outcome.error),
+                 QStringLiteral("Não foi possível confirmar a identidade do serviço "
+                                "VELIRA. A conexão segura foi recusada."));
         QCOMPARE(server.receivedCount(), 0);
     }
 
@@ -303,29 +308,28 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("alternativeNames"); // empty: none
         QTest::addColumn<QString>("host");
         QTest::addColumn<bool>("named");
-        QTest::newRow("address among the alternatives") << QByteArray("x") << QByteArray("DNS:localhost,IP:127.0.0.1")
-                                                        << "127.0.0.1" << true;
+        QTest::newRow("address among the alternatives")
+            << QByteArray("x") << QByteArray("DNS:localhost,IP:127.0.0.1") << "127.0.0.1" << true;
         QTest::newRow("address as common name only, beside alternatives")
             << QByteArray("127.0.0.1") << QByteArray("DNS:elsewhere.example") << "127.0.0.1" << false;
-        QTest::newRow("address as common name, no alternatives") << QByteArray("127.0.0.1") << QByteArray()
-                                                                 << "127.0.0.1" << true;
-        QTest::newRow("address never matches a DNS name") << QByteArray("x") << QByteArray("DNS:127.0.0.1")
-                                                          << "127.0.0.1" << false;
-        QTest::newRow("host as common name, beside an address") << QByteArray("velira.example")
-                                                                << QByteArray("IP:10.0.0.1") << "velira.example"
-                                                                << false;
+        QTest::newRow("address as common name, no alternatives")
+            << QByteArray("127.0.0.1") << QByteArray() << "127.0.0.1" << true;
+        QTest::newRow("address never matches a DNS name")
+            << QByteArray("x") << QByteArray("DNS:127.0.0.1") << "127.0.0.1" << false;
+        QTest::newRow("host as common name, beside an address")
+            << QByteArray("velira.example") << QByteArray("IP:10.0.0.1") << "velira.example" << false;
         QTest::newRow("host as common name, no alternatives, any case")
             << QByteArray("velira.example") << QByteArray() << "VELIRA.example" << true;
-        QTest::newRow("alternative name, any case") << QByteArray("x") << QByteArray("DNS:Velira.Example")
-                                                    << "velira.example" << true;
-        QTest::newRow("wildcard for one label") << QByteArray("x") << QByteArray("DNS:*.velira.example")
-                                                << "www.velira.example" << true;
-        QTest::newRow("wildcard is no bare name") << QByteArray("x") << QByteArray("DNS:*.velira.example")
-                                                  << "velira.example" << false;
-        QTest::newRow("wildcard is one label only") << QByteArray("x") << QByteArray("DNS:*.velira.example")
-                                                    << "a.b.velira.example" << false;
-        QTest::newRow("wildcard over a whole domain") << QByteArray("x") << QByteArray("DNS:*.example")
-                                                      << "velira.example" << false;
+        QTest::newRow("alternative name, any case")
+            << QByteArray("x") << QByteArray("DNS:Velira.Example") << "velira.example" << true;
+        QTest::newRow("wildcard for one label")
+            << QByteArray("x") << QByteArray("DNS:*.velira.example") << "www.velira.example" << true;
+        QTest::newRow("wildcard is no bare name")
+            << QByteArray("x") << QByteArray("DNS:*.velira.example") << "velira.example" << false;
+        QTest::newRow("wildcard is one label only")
+            << QByteArray("x") << QByteArray("DNS:*.velira.example") << "a.b.velira.example" << false;
+        QTest::newRow("wildcard over a whole domain")
+            << QByteArray("x") << QByteArray("DNS:*.example") << "velira.example" << false;
     }
 
     void namesMatched()
