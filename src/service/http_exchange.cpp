@@ -1,8 +1,9 @@
 #include "http_exchange.h"
 
+#include "body_buffer.h"
 #include "byte_wipe.h"
-
 #include "deadline.h"
+#include "freed_memory.h"
 #include "service_errors.h"
 #include "tls_trust.h"
 
@@ -73,6 +74,9 @@ QNetworkRequest buildRequest(const HttpRequest &request, const QList<QSslCertifi
     // No answer is ever stored, even if a cache were set on the client.
     // (AlwaysNetwork would add headers of its own; the client has no cache to read.)
     networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Qt 6.4's HTTP/2 reads every frame as it comes, whatever the reply's
+    // read buffer: only HTTP/1.1 lets the connection wait (see transfer()).
+    networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
     trustAlso(networkRequest, trusted);
@@ -90,24 +94,29 @@ QNetworkReply *send(QNetworkAccessManager &http, const HttpRequest &request,
     return http.sendCustomRequest(networkRequest, request.method, request.body.value_or(QByteArray()));
 }
 
-enum class HopFailure { None, Timeout, TooLarge, Cancelled };
+enum class HopFailure { None, Timeout, TooLarge, Cancelled, OtherHost };
 
 struct HopState
 {
-    explicit HopState(const TransferRules &rules)
+    HopState(const TransferRules &rules, bool readsBody)
         : rules(rules)
+        , readsBody(readsBody)
+        , body(rules.wipeBuffers, rules.releasing)
     {
     }
     HopState(const HopState &) = delete;
     HopState &operator=(const HopState &) = delete;
-    ~HopState() { release(body); }
+    ~HopState()
+    {
+        body.clear();
+        if (body.largest() >= largeAnswerBytes)
+            returnFreedMemory();
+    }
 
     // Lets go of `bytes` the way the rules ask.
     void release(QByteArray &bytes) const
     {
-        if (rules.wipeBuffers && bytes.capacity() > 0) {
-            // The whole allocation, not only the bytes in use.
-            bytes.resize(bytes.capacity());
+        if (rules.wipeBuffers && !bytes.isEmpty()) {
             wipe(bytes);
             if (rules.releasing)
                 rules.releasing(bytes);
@@ -115,31 +124,15 @@ struct HopState
         bytes = QByteArray();
     }
 
-    // Room for `extra` more bytes; an outgrown buffer is released, not
-    // left for the allocator to copy and free as it is.
-    void makeRoom(qsizetype extra)
-    {
-        const qsizetype needed = body.size() + extra;
-        if (!rules.wipeBuffers || needed <= body.capacity())
-            return;
-        QByteArray grown;
-        grown.reserve(std::max(needed, body.capacity() * 2));
-        grown.append(body);
-        release(body);
-        body = std::move(grown);
-    }
-
     const TransferRules &rules;
-    QByteArray body;
+    const bool readsBody;
+    BodyBuffer body;
     qint64 announced = -1;
+    int status = 0;
     bool headSeen = false;
     bool redirect = false;
     HopFailure failure = HopFailure::None;
 };
-
-// Largest reservation made on the word of a Content-Length alone when the
-// transfer sets no size limit of its own.
-constexpr qint64 unlimitedReservationCap = 16 * 1024 * 1024;
 
 void onHead(HopState &state, const TransferRules &rules, QNetworkReply &reply)
 {
@@ -149,20 +142,23 @@ void onHead(HopState &state, const TransferRules &rules, QNetworkReply &reply)
     if (!status.isValid())
         return;
     state.headSeen = true;
-    state.redirect = isRedirect(status.toInt());
+    state.status = status.toInt();
+    state.redirect = isRedirect(state.status);
+    if (!state.readsBody && !state.redirect) {
+        // The status is the answer; none of the body is read.
+        reply.abort();
+        return;
+    }
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
     const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
     if (length.isValid() && (encoding.isEmpty() || encoding == "identity"))
         state.announced = length.toLongLong();
-    if (state.announced < 0)
-        return;
-    if (rules.sizeLimit >= 0 && state.announced > rules.sizeLimit) {
+    if (state.announced > rules.sizeLimit) {
         state.failure = HopFailure::TooLarge;
         reply.abort();
         return;
     }
-    const qint64 cap = rules.sizeLimit >= 0 ? rules.sizeLimit : unlimitedReservationCap;
-    state.body.reserve(qsizetype(std::min(state.announced, cap)));
+    state.body.expect(state.announced);
 }
 
 void onBytes(HopState &state, const TransferRules &rules, QNetworkReply &reply)
@@ -170,24 +166,23 @@ void onBytes(HopState &state, const TransferRules &rules, QNetworkReply &reply)
     if (state.failure != HopFailure::None)
         return;
     onHead(state, rules, reply);
+    if (!state.readsBody && !state.redirect)
+        return;
     const qint64 available = reply.bytesAvailable();
     if (available <= 0)
         return;
-    if (rules.sizeLimit >= 0 && state.body.size() + available > rules.sizeLimit) {
+    // Looked at before the bytes are taken: what passes the limit is never kept.
+    if (state.body.size() + available > rules.sizeLimit) {
         state.failure = HopFailure::TooLarge;
         reply.abort();
         return;
     }
-    const qsizetype at = state.body.size();
-    state.makeRoom(qsizetype(available));
-    state.body.resize(at + qsizetype(available));
-    const qint64 read = reply.read(state.body.data() + at, available);
-    state.body.resize(at + qsizetype(std::max<qint64>(0, read)));
+    state.body.append(reply, available);
     if (rules.progress && !state.redirect)
         rules.progress(state.body.size(), state.announced);
 }
 
-bool bodyCutShort(QNetworkReply &reply, const QByteArray &body)
+bool bodyCutShort(QNetworkReply &reply, qint64 received)
 {
     const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
     if (!announced.isValid())
@@ -196,7 +191,7 @@ bool bodyCutShort(QNetworkReply &reply, const QByteArray &body)
     const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
     if (!encoding.isEmpty() && encoding != "identity")
         return false;
-    return body.size() < announced.toLongLong();
+    return received < announced.toLongLong();
 }
 
 } // namespace
@@ -231,7 +226,11 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager &http, HttpRequest requ
             throw TransportError(connectionFailureText(QNetworkReply::OperationCanceledError));
         ReplyHandle reply(send(http, request, trustedCertificates));
         QNetworkReply *const pending = reply.get();
-        HopState state(rules);
+        HopState state(rules, request.readsBody);
+        // Without a bound Qt reads on into memory while the bytes already
+        // there wait for this thread; with one the connection waits instead.
+        pending->setReadBufferSize(std::min(replyReadBuffer, rules.sizeLimit + 1));
+        refuseOtherHosts(*pending, [&state] { state.failure = HopFailure::OtherHost; });
 
         // Both timers live with the reply; firing aborts it, which finishes it at once.
         auto *limit = new QTimer(pending);
@@ -289,9 +288,11 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager &http, HttpRequest requ
         case HopFailure::Timeout:
             throw TimeoutError();
         case HopFailure::TooLarge:
-            throw TooLargeError(rules.sizeLimit);
+            throw TooLargeError(rules.sizeLimit, state.status);
         case HopFailure::Cancelled:
             throw TransportError(connectionFailureText(QNetworkReply::OperationCanceledError));
+        case HopFailure::OtherHost:
+            throw TransportError(connectionFailureText(QNetworkReply::SslHandshakeFailedError));
         }
 
         const QNetworkReply::NetworkError error = reply->error();
@@ -303,10 +304,10 @@ QCoro::Task<HttpResponse> transfer(QNetworkAccessManager &http, HttpRequest requ
 
         onBytes(state, rules, *pending);
         if (state.failure == HopFailure::TooLarge)
-            throw TooLargeError(rules.sizeLimit);
-        if (bodyCutShort(*reply, state.body))
+            throw TooLargeError(rules.sizeLimit, state.status);
+        if (bodyCutShort(*reply, state.body.size()))
             throw TransportError(connectionFailureText(QNetworkReply::RemoteHostClosedError));
-        HttpResponse response{statusAttribute.toInt(), std::move(state.body)};
+        HttpResponse response{statusAttribute.toInt(), state.body.take()};
 
         if (!isRedirect(response.statusCode) || hop >= maximumRedirects)
             co_return response;

@@ -30,7 +30,7 @@ struct HttpRequest
     // for none (a transfer that only limits silence, see TransferRules).
     std::chrono::milliseconds deadline{12000};
     // False for a caller that only looks at the status: its answer counts
-    // once the status has come, even when the body is then cut short.
+    // once the status has come, and the body is not read at all.
     bool readsBody = true;
 };
 
@@ -43,8 +43,9 @@ struct HttpResponse
 // Sends one request through `http` and returns the status and body of the
 // answer, whatever the status. The deadline counts from the hand-over to
 // the client and covers redirects; when it passes the request is aborted
-// and TimeoutError is thrown. Transport failures (including TLS errors and
-// bodies shorter than announced) throw TransportError.
+// and TimeoutError is thrown. Transport failures (including TLS errors, a
+// certificate made out to another host, and bodies shorter than announced)
+// throw TransportError; a body over answerSizeLimit throws TooLargeError.
 //
 // Redirects are followed only within the same scheme, host and port, so
 // neither the session header nor the body ever reaches another origin; any
@@ -52,14 +53,18 @@ struct HttpResponse
 QCoro::Task<HttpResponse> exchange(QNetworkAccessManager &http, HttpRequest request,
                                    QList<QSslCertificate> trustedCertificates);
 
+// Largest body of an answer read by default: about two and a half times a
+// catalog of 50,000 books.
+inline constexpr qint64 answerSizeLimit = qint64(64) * 1024 * 1024;
+
 // What a long transfer (a book) adds to an exchange.
 struct TransferRules
 {
     // No byte for this long aborts with TimeoutError; zero for no such limit.
     std::chrono::milliseconds silenceLimit{0};
     // A body (announced or received) larger than this aborts with
-    // TooLargeError; negative for none.
-    qint64 sizeLimit = -1;
+    // TooLargeError, before the bytes over it are kept. Every answer has one.
+    qint64 sizeLimit = answerSizeLimit;
     // Bytes of the final answer's body received so far, and its announced
     // length (-1 when not announced). Not called for redirects.
     std::function<void(qint64 received, qint64 total)> progress;
@@ -73,9 +78,15 @@ struct TransferRules
     std::function<void(QByteArrayView)> releasing;
 };
 
+// Bytes Qt may hold for a reply before it stops reading the connection: a
+// transfer ends within about this much (plus the system's socket buffers)
+// of its size limit, however fast the bytes come. Smaller, Qt's network
+// thread waits on ours too often: 1 MB took a book twice as long as none.
+inline constexpr qint64 replyReadBuffer = 2 * 1024 * 1024;
+
 // exchange() with the rules above; the same trust, headers and redirect
-// rule, nothing kept in any cache. The body's buffer is reserved from the
-// announced length, never beyond sizeLimit.
+// rule, nothing kept in any cache. The body grows with the bytes that
+// came, never with an announced length (BodyBuffer).
 QCoro::Task<HttpResponse> transfer(QNetworkAccessManager &http, HttpRequest request,
                                    QList<QSslCertificate> trustedCertificates, TransferRules rules);
 

@@ -100,7 +100,9 @@ std::pair<const char *, const char *> trimmedRange(const QByteArray &body)
     return {reinterpret_cast<const char *>(begin), reinterpret_cast<const char *>(end)};
 }
 
-QString unreadableMessage(int statusCode)
+} // namespace
+
+QString unreadableAnswerText(int statusCode)
 {
     switch (statusCode) {
     case 301:
@@ -114,8 +116,6 @@ QString unreadableMessage(int statusCode)
     }
 }
 
-} // namespace
-
 Json decodePayload(int statusCode, const QByteArray &body)
 {
     if (!isValidUtf8(body))
@@ -128,13 +128,13 @@ Json decodePayload(int statusCode, const QByteArray &body)
     // The JSON reader takes a NUL byte for the end of its input; for us it
     // is just a byte that makes the text not JSON.
     if (std::memchr(begin, '\0', std::size_t(end - begin)))
-        throw PremiumApiException(unreadableMessage(statusCode), statusCode);
+        throw PremiumApiException(unreadableAnswerText(statusCode), statusCode);
     try {
         parsed = Json::parse(begin, end);
     } catch (const Json::exception &) {
         // Syntax errors and numbers too large for a double alike: the text
         // can't be read as JSON.
-        throw PremiumApiException(unreadableMessage(statusCode), statusCode);
+        throw PremiumApiException(unreadableAnswerText(statusCode), statusCode);
     }
     if (!parsed.is_object())
         return Json::object();

@@ -16,4 +16,8 @@ bool isValidUtf8(const QByteArray &bytes);
 // PremiumApiException with the status.
 Json decodePayload(int statusCode, const QByteArray &body);
 
+// What an answer that cannot be read says: the redirected address for
+// 301, 302, 307 and 308, the unavailable service for any other status.
+QString unreadableAnswerText(int statusCode);
+
 } // namespace velira

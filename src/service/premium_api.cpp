@@ -1,5 +1,6 @@
 #include "premium_api.h"
 
+#include "freed_memory.h"
 #include "payload_decoding.h"
 #include "service_errors.h"
 #include "settings.h"
@@ -32,6 +33,29 @@ std::string utf8(const QString &text)
 QString queryComponent(const QString &value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+// The decoded answer of the request frame, or its refusal.
+Json answerOf(int statusCode, QByteArray body)
+{
+    Json payload = velira::decodePayload(statusCode, body);
+    body = QByteArray();
+    if (statusCode >= 200 && statusCode <= 299)
+        return payload; // moved: copying a JSON value recurses; never copy answers
+    const Json *message = jsonValue(payload, "message");
+    throw PremiumApiException(message ? jsonText(*message)
+                                      : QStringLiteral("Não foi possível concluir a operação."),
+                              statusCode);
+}
+
+// Reads the records out of an answer; the memory of a large one (its bytes
+// and its decoded tree) goes back to the system once they are read.
+template<typename Read>
+auto readAnswer(HttpResponse response, Read read)
+{
+    const FreedMemoryReturn giveBack(response.body.size());
+    const Json answer = answerOf(response.statusCode, std::exchange(response.body, {}));
+    return read(answer);
 }
 
 } // namespace
@@ -109,7 +133,14 @@ Json PremiumApi::decodePayload(int statusCode, const QByteArray &body)
     return velira::decodePayload(statusCode, body);
 }
 
-QCoro::Task<Json> PremiumApi::request(QString action, std::optional<OrderedJson> body, QString method)
+TransferRules PremiumApi::answerRules() const
+{
+    TransferRules rules;
+    rules.sizeLimit = m_options.answerLimit;
+    return rules;
+}
+
+QCoro::Task<HttpResponse> PremiumApi::send(QString action, std::optional<OrderedJson> body, QString method)
 {
     HttpRequest http;
     http.url = endpoint(requestPath);
@@ -124,14 +155,18 @@ QCoro::Task<Json> PremiumApi::request(QString action, std::optional<OrderedJson>
     }
     http.deadline = m_options.requestTimeout;
 
-    const HttpResponse response = co_await exchange(m_http, std::move(http), m_options.trustedCertificates);
-    Json payload = velira::decodePayload(response.statusCode, response.body);
-    if (response.statusCode >= 200 && response.statusCode <= 299)
-        co_return std::move(payload); // copying a JSON value recurses; never copy answers
-    const Json *message = jsonValue(payload, "message");
-    throw PremiumApiException(message ? jsonText(*message)
-                                      : QStringLiteral("Não foi possível concluir a operação."),
-                              response.statusCode);
+    try {
+        co_return co_await transfer(m_http, std::move(http), m_options.trustedCertificates, answerRules());
+    } catch (const TooLargeError &error) {
+        // Too large to read is unreadable, as far as the reader can tell.
+        throw PremiumApiException(unreadableAnswerText(error.statusCode()), error.statusCode());
+    }
+}
+
+QCoro::Task<Json> PremiumApi::request(QString action, std::optional<OrderedJson> body, QString method)
+{
+    HttpResponse response = co_await send(std::move(action), std::move(body), std::move(method));
+    co_return answerOf(response.statusCode, std::move(response.body));
 }
 
 QCoro::Task<QString> PremiumApi::login(QString email, QString accessCode)
@@ -187,20 +222,20 @@ QUrl PremiumApi::readerUri(const QString &bookId) const
 
 QCoro::Task<PremiumCatalogPayload> PremiumApi::catalogPayload()
 {
-    const Json answer = co_await request(QStringLiteral("catalog"));
-    co_return catalogFromPayload(answer);
+    co_return readAnswer(co_await send(QStringLiteral("catalog"), std::nullopt, QStringLiteral("GET")),
+                         [](const Json &answer) { return catalogFromPayload(answer); });
 }
 
 QCoro::Task<BookList> PremiumApi::library()
 {
-    const Json answer = co_await request(QStringLiteral("library"));
-    co_return bookList(answer);
+    co_return readAnswer(co_await send(QStringLiteral("library"), std::nullopt, QStringLiteral("GET")),
+                         [](const Json &answer) { return bookList(answer); });
 }
 
 QCoro::Task<OrderList> PremiumApi::orders()
 {
-    const Json answer = co_await request(QStringLiteral("orders"));
-    co_return orderList(answer);
+    co_return readAnswer(co_await send(QStringLiteral("orders"), std::nullopt, QStringLiteral("GET")),
+                         [](const Json &answer) { return orderList(answer); });
 }
 
 QCoro::Task<HttpResponse> PremiumApi::post(const QString &path, const OrderedJson &body,
@@ -214,7 +249,7 @@ QCoro::Task<HttpResponse> PremiumApi::post(const QString &path, const OrderedJso
     http.body = encodeJson(body);
     http.deadline = deadline;
     http.readsBody = readsBody;
-    co_return co_await exchange(m_http, std::move(http), m_options.trustedCertificates);
+    co_return co_await transfer(m_http, std::move(http), m_options.trustedCertificates, answerRules());
 }
 
 QCoro::Task<AssistantReply> PremiumApi::askAssistant(QString email, QString message, QString sessionId)
@@ -225,13 +260,19 @@ QCoro::Task<AssistantReply> PremiumApi::askAssistant(QString email, QString mess
     body["name"] = utf8(readerName);
     body["session_id"] = utf8(sessionId);
 
-    const HttpResponse response = co_await post(assistantPath, body, m_options.assistantTimeout);
-    const Json payload = velira::decodePayload(response.statusCode, response.body);
+    const QString unavailable = QStringLiteral("O Assistente VELIRA está indisponível agora.");
+    HttpResponse response;
+    try {
+        response = co_await post(assistantPath, body, m_options.assistantTimeout);
+    } catch (const TooLargeError &) {
+        throw ServiceFailure(unavailable);
+    }
+    const FreedMemoryReturn giveBack(response.body.size());
+    const Json payload = velira::decodePayload(response.statusCode, std::exchange(response.body, {}));
     if (response.statusCode >= 200 && response.statusCode <= 299)
         co_return AssistantReply::fromJson(payload);
     const Json *refusal = jsonValue(payload, "message");
-    throw ServiceFailure(refusal ? jsonText(*refusal)
-                                 : QStringLiteral("O Assistente VELIRA está indisponível agora."));
+    throw ServiceFailure(refusal ? jsonText(*refusal) : unavailable);
 }
 
 QCoro::Task<> PremiumApi::reportAssistantReply(QString email, QString question, QString answer)

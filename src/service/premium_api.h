@@ -30,14 +30,18 @@ struct PremiumApiOptions
     std::chrono::milliseconds requestTimeout{12000};
     std::chrono::milliseconds assistantTimeout{18000};
     std::chrono::milliseconds flagTimeout{12000};
+    // The largest answer read from the service (the book has a bound of
+    // its own, see TransferRules).
+    qint64 answerLimit = answerSizeLimit;
 
     static PremiumApiOptions built();
 };
 
 // The application's only client of the publisher's service. Failures are
 // thrown into the awaiting coroutine: PremiumApiException for a refused or
-// unreadable answer, ServiceFailure for the client's own refusals, and
-// TimeoutError, TransportError, DecodingError (service_errors.h).
+// unreadable answer (one over `answerLimit` included), ServiceFailure for
+// the client's own refusals, and TimeoutError, TransportError,
+// DecodingError (service_errors.h).
 class PremiumApi : public QObject
 {
     Q_OBJECT
@@ -82,6 +86,9 @@ public:
 
 private:
     QUrl endpoint(const QString &path) const;
+    TransferRules answerRules() const;
+    // The request frame up to the answer's bytes.
+    QCoro::Task<HttpResponse> send(QString action, std::optional<OrderedJson> body, QString method);
     QString versionText() const;
     QCoro::Task<HttpResponse> post(const QString &path, const OrderedJson &body,
                                    std::chrono::milliseconds deadline, bool readsBody = true);

@@ -25,10 +25,11 @@ TransportError::TransportError(QString text)
 {
 }
 
-TooLargeError::TooLargeError(qint64 limit)
+TooLargeError::TooLargeError(qint64 limit, int statusCode)
     : ServiceError(QStringLiteral("A resposta do serviço VELIRA passou do tamanho permitido (%1 MB).")
                        .arg(limit / (1024 * 1024)))
     , m_limit(limit)
+    , m_statusCode(statusCode)
 {
 }
 

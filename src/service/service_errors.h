@@ -55,15 +55,18 @@ public:
     explicit TransportError(QString text);
 };
 
-// The answer is larger than the transfer allows.
+// The answer is larger than the transfer allows. `statusCode` is the
+// answer's status when it had come, else 0.
 class TooLargeError : public ServiceError
 {
 public:
-    explicit TooLargeError(qint64 limit);
+    explicit TooLargeError(qint64 limit, int statusCode = 0);
     qint64 limit() const noexcept { return m_limit; }
+    int statusCode() const noexcept { return m_statusCode; }
 
 private:
     qint64 m_limit;
+    int m_statusCode;
 };
 
 // The answer could not be read: not UTF-8, or JSON of the wrong shape.

@@ -39,6 +39,7 @@ ImageDownload::ImageDownload(QNetworkAccessManager &http, const QUrl &url, const
 
     QNetworkReply *reply = http.get(request);
     m_reply = reply;
+    refuseOtherHosts(*reply, [this] { m_refused = true; });
 
     connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &target) {
         if (target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {

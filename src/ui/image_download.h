@@ -14,7 +14,7 @@ struct ImageLoaderOptions;
 
 // One picture's bytes from a web address, within the loader's limits. The
 // request carries no headers but Accept; redirects are followed only to
-// https; a body over the size limit, an exchange (redirects included) over
+// https; a certificate made out to another host, a body over the size limit, an exchange (redirects included) over
 // the time limit or an answer other than 2xx is a failure.
 class ImageDownload : public QObject
 {
@@ -39,7 +39,7 @@ private:
     QPointer<QNetworkReply> m_reply;
     QByteArray m_bytes;
     qint64 m_maximumBytes = 0;
-    bool m_refused = false; // over the size limit, too slow or redirected off https
+    bool m_refused = false; // over the size limit, too slow, redirected off https or another host's
 };
 
 } // namespace velira

@@ -18,8 +18,7 @@ QString cacheKey(const QUrl &url, int decodeWidth)
 
 bool isWebAddress(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == u"https" || scheme == u"http");
+    return url.isValid() && !url.host().isEmpty() && url.scheme().compare(u"https", Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -70,9 +69,23 @@ ImageLoader::~ImageLoader()
     }
 }
 
-ImageReply *ImageLoader::load(const QUrl &url, int decodeWidth, QObject *requester)
+QUrl ImageLoader::secureAddress(const QUrl &url)
 {
-    auto *reply = new ImageReply(url, requester);
+    if (url.scheme().compare(u"http", Qt::CaseInsensitive) != 0)
+        return url;
+    // Pictures in clear would show anyone on the network which books a
+    // reader owns, and let them swap the pictures: the same host, over https.
+    QUrl secure = url;
+    secure.setScheme(QStringLiteral("https"));
+    if (secure.port() == 80)
+        secure.setPort(-1);
+    return secure;
+}
+
+ImageReply *ImageLoader::load(const QUrl &requested, int decodeWidth, QObject *requester)
+{
+    auto *reply = new ImageReply(requested, requester);
+    const QUrl url = secureAddress(requested);
     const QString key = cacheKey(url, decodeWidth);
     if (const QImage *cached = m_memory.object(key)) {
         reply->m_image = *cached;

@@ -82,11 +82,16 @@ public:
     ~ImageLoader() override;
 
     // Starts loading `url` at `decodeWidth` pixels wide (0: as it is; a
-    // narrower picture is not enlarged). The reply is a child of
-    // `requester`; deleting it stops the wait. A picture found in the memory
-    // cache comes back already finished, without a signal: check
-    // isFinished() first.
+    // narrower picture is not enlarged). Only https is fetched: an http
+    // address is fetched as secureAddress() gives it, anything else fails.
+    // The reply is a child of `requester`; deleting it stops the wait. A
+    // picture found in the memory cache comes back already finished,
+    // without a signal: check isFinished() first.
     ImageReply *load(const QUrl &url, int decodeWidth, QObject *requester);
+
+    // An http address as https on the same host (port 80 becoming 443, any
+    // other port kept); every other address unchanged.
+    static QUrl secureAddress(const QUrl &url);
 
     // Downloads and decodes under way.
     int activeCount() const { return int(m_jobs.size()); }

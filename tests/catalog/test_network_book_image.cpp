@@ -77,6 +77,8 @@ private Q_SLOTS:
     void sameAddressLoadsOnce();
     void loadsWhenFirstShown();
     void withoutLoaderShowsBroken();
+    void httpAddressGoesOverHttps_data();
+    void httpAddressGoesOverHttps();
     void destroyedWhileLoading();
 };
 
@@ -224,6 +226,34 @@ void TestNetworkBookImage::withoutLoaderShowsBroken()
     auto *image = new NetworkBookImage(QStringLiteral("https://127.0.0.1:9/x.png"), {}, 540, &window);
     window.show();
     QCOMPARE(image->state(), State::Broken);
+}
+
+void TestNetworkBookImage::httpAddressGoesOverHttps_data()
+{
+    QTest::addColumn<bool>("hostHasHttps");
+    QTest::addColumn<State>("state");
+
+    QTest::newRow("the host answers over https: shown") << true << State::Shown;
+    QTest::newRow("only in clear: placeholder, nothing sent") << false << State::Broken;
+}
+
+void TestNetworkBookImage::httpAddressGoesOverHttps()
+{
+    QFETCH(bool, hostHasHttps);
+    QFETCH(State, state);
+
+    Scene scene;
+    ScriptedServer plain;
+    ScriptedServer &host = hostHasHttps ? scene.server : plain;
+    host.script("GET", "/cover.png", ScriptedReply { 200, {}, red });
+    QUrl address = host.url("/cover.png");
+    address.setScheme(QStringLiteral("http"));
+    NetworkBookImage *image = scene.add(address.toString(), {});
+    QTRY_VERIFY(image->state() != State::Loading);
+    QCOMPARE(image->state(), state);
+    QCOMPARE(shownColour(image), hostHasHttps ? QColor(Qt::red) : QColor());
+    QCOMPARE(scene.server.receivedCount(), hostHasHttps ? 1 : 0);
+    QCOMPARE(plain.receivedCount(), 0);
 }
 
 void TestNetworkBookImage::destroyedWhileLoading()

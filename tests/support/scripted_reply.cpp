@@ -83,6 +83,14 @@ ScriptedReply ScriptedReply::inPieces(int count, int gapMs) const
     return copy;
 }
 
+ScriptedReply ScriptedReply::repeatedTo(qint64 length, bool announced) const
+{
+    ScriptedReply copy = *this;
+    copy.repeatedLength = length;
+    copy.announceRepeated = announced;
+    return copy;
+}
+
 QByteArray ScriptedReply::headerValue(QByteArrayView name) const
 {
     for (const auto &[key, value] : headers) {

@@ -49,6 +49,12 @@ struct ScriptedReply
     // pieces, `pieceGapMs` apart, as a body of unknown length grows.
     int pieces = 0;
     int pieceGapMs = 0;
+    // When larger than body.size(): the body is `body` repeated up to this
+    // many bytes, made as it is sent (never held whole), with a
+    // Content-Length when `announceRepeated`, chunked otherwise. The bytes
+    // written are counted (ScriptedServer::bodyBytesSent).
+    qint64 repeatedLength = -1;
+    bool announceRepeated = false;
     // When set: the answer waits until this is released (or the server
     // stops, or the client hangs up; then nothing is sent).
     std::shared_ptr<const ReplyHold> hold = nullptr;
@@ -66,6 +72,7 @@ struct ScriptedReply
     ScriptedReply cutShortAt(qint64 announced) const;
     ScriptedReply stalledAfter(qint64 sent) const;
     ScriptedReply inPieces(int count, int gapMs) const;
+    ScriptedReply repeatedTo(qint64 length, bool announced) const;
 
     QByteArray headerValue(QByteArrayView name) const; // case-insensitive
 };

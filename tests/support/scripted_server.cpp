@@ -63,7 +63,28 @@ bool sameName(QByteArrayView a, QByteArrayView b)
 // Fills `res` from `reply`. A body cut short goes through a content
 // provider: httplib then announces the provider's length, and the provider
 // stops after the real bytes.
-void respond(const ScriptedReply &reply, httplib::Response &res, const std::function<void()> &clientHungUp)
+// Writes `pattern` over and over, `length` bytes in all, counting what was
+// written into `sent`.
+bool writeRepeated(const std::string &pattern, size_t offset, size_t length, httplib::DataSink &sink,
+                   std::atomic<qint64> &sent)
+{
+    constexpr size_t block = 64 * 1024;
+    std::string piece;
+    piece.reserve(block);
+    for (size_t at = offset % pattern.size(); piece.size() < std::min(block, length - offset);) {
+        const size_t take = std::min(pattern.size() - at, std::min(block, length - offset) - piece.size());
+        piece.append(pattern, at, take);
+        at = 0;
+    }
+    if (!sink.write(piece.data(), piece.size())) {
+        return false;
+    }
+    sent += qint64(piece.size());
+    return true;
+}
+
+void respond(const ScriptedReply &reply, httplib::Response &res, const std::function<void()> &clientHungUp,
+             std::atomic<qint64> &sent)
 {
     res.status = reply.status;
     const bool stalls = reply.stallAfter >= 0 && reply.stallAfter < reply.body.size();
@@ -77,6 +98,26 @@ void respond(const ScriptedReply &reply, httplib::Response &res, const std::func
     QByteArray contentType = reply.headerValue("Content-Type");
     if (contentType.isEmpty()) {
         contentType = "application/octet-stream";
+    }
+    if (reply.repeatedLength > reply.body.size() && !reply.body.isEmpty()) {
+        const auto length = size_t(reply.repeatedLength);
+        std::string pattern = reply.body.toStdString();
+        if (reply.announceRepeated) {
+            res.set_content_provider(length, contentType.toStdString(),
+                                     [pattern, length, &sent](size_t offset, size_t, httplib::DataSink &sink) {
+                                         return writeRepeated(pattern, offset, length, sink, sent);
+                                     });
+        } else {
+            res.set_chunked_content_provider(contentType.toStdString(),
+                                             [pattern, length, &sent](size_t offset, httplib::DataSink &sink) {
+                                                 if (offset >= length) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 return writeRepeated(pattern, offset, length, sink, sent);
+                                             });
+        }
+        return;
     }
     if (reply.pieces > 1 && !cutShort) {
         res.set_chunked_content_provider(
@@ -182,11 +223,14 @@ struct ScriptedServer::Impl
                 return;
             }
         }
-        respond(reply, res, [this] {
-            if (!stopping) {
-                ++hangUps;
-            }
-        });
+        respond(
+            reply, res,
+            [this] {
+                if (!stopping) {
+                    ++hangUps;
+                }
+            },
+            bodyBytesSent);
     }
 
     void setRoute(const QByteArray &method, const QByteArray &path, const QList<ScriptedReply> &replies)
@@ -206,6 +250,7 @@ struct ScriptedServer::Impl
     std::atomic<bool> listenerEnded = false;
     std::atomic<bool> stopping = false;
     std::atomic<qsizetype> hangUps = 0;
+    std::atomic<qint64> bodyBytesSent = 0;
 
     mutable std::mutex mutex;
     QHash<RouteKey, Route> routes;
@@ -326,6 +371,11 @@ qsizetype ScriptedServer::hangUps() const
 bool ScriptedServer::waitForHangUps(qsizetype count, int timeoutMs) const
 {
     return QTest::qWaitFor([this, count] { return hangUps() >= count; }, timeoutMs);
+}
+
+qint64 ScriptedServer::bodyBytesSent() const
+{
+    return d->bodyBytesSent;
 }
 
 void ScriptedServer::reset()

@@ -66,6 +66,10 @@ public:
     qsizetype hangUps() const;
     bool waitForHangUps(qsizetype count, int timeoutMs = 5000) const;
 
+    // Bytes of repeated bodies (ScriptedReply::repeatedTo) written to
+    // clients so far: what left the server, whether read or not.
+    qint64 bodyBytesSent() const;
+
     // Forgets all scripts and all recorded requests.
     void reset();
 

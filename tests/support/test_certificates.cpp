@@ -63,10 +63,14 @@ void addExtension(X509 *cert, X509V3_CTX *ctx, int nid, const char *value)
     check(X509_add_ext(cert, ext.get(), -1) == 1, value);
 }
 
+// Clients match an IP address only against an IP entry, never the CN.
+constexpr const char *serverNames = "IP:127.0.0.1,DNS:localhost";
+
 // Builds a certificate for `key` named `commonName`, signed by `issuerKey`
-// under `issuer` (or by itself when `issuer` is null).
+// under `issuer` (or by itself when `issuer` is null). A leaf carries
+// `alternativeNames` (none when null).
 CertPtr makeCertificate(EVP_PKEY *key, const char *commonName, X509 *issuer, EVP_PKEY *issuerKey,
-                        bool isAuthority)
+                        bool isAuthority, const char *alternativeNames = serverNames)
 {
     CertPtr cert(X509_new());
     check(cert != nullptr, "certificate");
@@ -100,8 +104,9 @@ CertPtr makeCertificate(EVP_PKEY *key, const char *commonName, X509 *issuer, EVP
         addExtension(cert.get(), &ctx, NID_basic_constraints, "critical,CA:FALSE");
         addExtension(cert.get(), &ctx, NID_key_usage, "critical,digitalSignature");
         addExtension(cert.get(), &ctx, NID_ext_key_usage, "serverAuth");
-        // Clients match an IP address only against an IP entry, never the CN.
-        addExtension(cert.get(), &ctx, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+        if (alternativeNames) {
+            addExtension(cert.get(), &ctx, NID_subject_alt_name, alternativeNames);
+        }
     }
 
     check(X509_sign(cert.get(), issuerKey ? issuerKey : key, EVP_sha256()) > 0, "signature");
@@ -138,8 +143,18 @@ TestCertificates generate()
     const KeyPtr untrustedKey = makeKey();
     const CertPtr untrusted = makeCertificate(untrustedKey.get(), "127.0.0.1", nullptr, nullptr, false);
 
+    // Trusted, with the server's address as common name, but made out to
+    // another host by its alternative names; and one with no alternative
+    // names at all.
+    const KeyPtr foreignKey = makeKey();
+    const CertPtr foreign
+        = makeCertificate(foreignKey.get(), "127.0.0.1", ca.get(), caKey.get(), false, "DNS:elsewhere.example");
+    const KeyPtr commonNameKey = makeKey();
+    const CertPtr commonName = makeCertificate(commonNameKey.get(), "127.0.0.1", ca.get(), caKey.get(), false, nullptr);
+
     return { toPem(ca.get(), caKey.get()), toPem(server.get(), serverKey.get()),
-             toPem(untrusted.get(), untrustedKey.get()) };
+             toPem(untrusted.get(), untrustedKey.get()), toPem(foreign.get(), foreignKey.get()),
+             toPem(commonName.get(), commonNameKey.get()) };
 }
 
 bool writeFile(const QString &path, const QByteArray &contents)
@@ -175,6 +190,13 @@ bool TestCertificates::writePemFiles(const QString &directory) const
         && writeFile(dir.filePath(QStringLiteral("server-key.pem")), server.privateKeyPem)
         && writeFile(dir.filePath(QStringLiteral("untrusted.pem")), untrusted.certificatePem)
         && writeFile(dir.filePath(QStringLiteral("untrusted-key.pem")), untrusted.privateKeyPem);
+}
+
+QSslCertificate certificateNamed(const char *commonName, const char *alternativeNames)
+{
+    static const KeyPtr key = makeKey();
+    const CertPtr cert = makeCertificate(key.get(), commonName, nullptr, nullptr, false, alternativeNames);
+    return toPem(cert.get(), key.get()).certificate();
 }
 
 const TestCertificates &testCertificates()

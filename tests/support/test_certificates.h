@@ -25,12 +25,18 @@ struct TlsIdentity
 // `server` is signed by `authority` and names 127.0.0.1 (IP) and localhost
 // (DNS); a client trusts it once `caCertificates()` is added to its
 // QSslConfiguration. `untrusted` names the same host but is self-signed and
-// chains to nothing, so every client must refuse it.
+// chains to nothing, so every client must refuse it. `foreignName` is
+// signed by `authority` with the common name 127.0.0.1 but alternative
+// names naming only elsewhere.example; `commonNameOnly` is signed by
+// `authority`, names 127.0.0.1 as its common name and has no alternative
+// names.
 struct TestCertificates
 {
     TlsIdentity authority;
     TlsIdentity server;
     TlsIdentity untrusted;
+    TlsIdentity foreignName;
+    TlsIdentity commonNameOnly;
 
     // The one CA to add to a per-request QSslConfiguration.
     QList<QSslCertificate> caCertificates() const;
@@ -40,6 +46,11 @@ struct TestCertificates
     // tools that only take file names. Returns false if any write failed.
     bool writePemFiles(const QString &directory) const;
 };
+
+// A self-signed server certificate with `commonName` and
+// `alternativeNames` in OpenSSL's form ("DNS:a.example,IP:10.0.0.1"; none
+// when null), for tests of how names are matched.
+QSslCertificate certificateNamed(const char *commonName, const char *alternativeNames);
 
 // Generated on first use and reused for the rest of the process, so every
 // server in a test binary chains to the one CA its clients were told about.

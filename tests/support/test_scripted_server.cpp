@@ -62,6 +62,8 @@ private Q_SLOTS:
     void holdsReplyUntilReleased();
     void cutsBodyShort_data();
     void cutsBodyShort();
+    void repeatsBody_data();
+    void repeatsBody();
     void tlsTrust_data();
     void tlsTrust();
     void stopsWhileRequestIsHeld();
@@ -236,6 +238,32 @@ void TestScriptedServer::cutsBodyShort()
     const QByteArray body = reply->readAll();
     QVERIFY2(reply->error() != QNetworkReply::NoError || body.size() < 1000,
              "a short body must not pass for a complete one");
+}
+
+void TestScriptedServer::repeatsBody_data()
+{
+    QTest::addColumn<bool>("announced");
+    QTest::newRow("with a length") << true;
+    QTest::newRow("chunked") << false;
+}
+
+void TestScriptedServer::repeatsBody()
+{
+    QFETCH(bool, announced);
+    ScriptedServer server;
+    QNetworkAccessManager nam;
+    constexpr qint64 length = 200 * 1024 + 3;
+    server.script("/big", ScriptedReply::text(200, "abc").repeatedTo(length, announced));
+
+    QNetworkReply *reply = send(nam, server.url("/big"));
+    QVERIFY(finishes(reply));
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+    QCOMPARE(reply->header(QNetworkRequest::ContentLengthHeader).isValid(), announced);
+    const QByteArray body = reply->readAll();
+    QCOMPARE(body.size(), length);
+    QCOMPARE(body.count("abc"), length / 3);
+    QVERIFY(body.endsWith("abcab"));
+    QCOMPARE(server.bodyBytesSent(), length);
 }
 
 void TestScriptedServer::tlsTrust_data()

@@ -48,6 +48,9 @@ private Q_SLOTS:
     void carriesNoSessionHeaders();
     void redirects_data();
     void redirects();
+    void secureAddresses_data();
+    void secureAddresses();
+    void refusesAnotherHostsCertificate();
     void refusesPictures_data();
     void refusesPictures();
     void sharesOneDownload_data();
@@ -131,9 +134,11 @@ void TestImageLoader::redirects_data()
     QTest::addColumn<bool>("toHttps");
     QTest::addColumn<bool>("followed");
 
+    // An http address is asked for over https on its own host, where the
+    // plain server cannot answer: nothing ever travels in clear.
     QTest::newRow("https to https") << true << true << true;
     QTest::newRow("https to http") << true << false << false;
-    QTest::newRow("http to https") << false << true << true;
+    QTest::newRow("http to https") << false << true << false;
     QTest::newRow("http to http") << false << false << false;
 }
 
@@ -163,8 +168,43 @@ void TestImageLoader::redirects()
     };
     QCOMPARE(!reply->image().isNull(), followed);
     QCOMPARE(targetRequests(), followed ? 1 : 0);
+    QCOMPARE(plain.receivedCount(), 0);
     if (followed)
         QCOMPARE(centreColour(reply->image()), QColor(Qt::blue));
+}
+
+void TestImageLoader::secureAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("fetched");
+
+    QTest::newRow("http") << "http://cdn.example.org/c.jpg?v=2" << "https://cdn.example.org/c.jpg?v=2";
+    QTest::newRow("http in capitals") << "HTTP://cdn.example.org/c.jpg" << "https://cdn.example.org/c.jpg";
+    QTest::newRow("http's own port") << "http://cdn.example.org:80/c.jpg" << "https://cdn.example.org/c.jpg";
+    QTest::newRow("another port kept") << "http://127.0.0.1:8080/c.jpg" << "https://127.0.0.1:8080/c.jpg";
+    QTest::newRow("https unchanged") << "https://cdn.example.org:8443/c.jpg" << "https://cdn.example.org:8443/c.jpg";
+    QTest::newRow("ftp unchanged, and never fetched") << "ftp://cdn.example.org/c.jpg" << "ftp://cdn.example.org/c.jpg";
+}
+
+void TestImageLoader::secureAddresses()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, fetched);
+    QCOMPARE(ImageLoader::secureAddress(QUrl(address)).toString(), fetched);
+}
+
+void TestImageLoader::refusesAnotherHostsCertificate()
+{
+    // Trusted, and named 127.0.0.1 in its common name, but made out to
+    // another host by its alternative names.
+    ScriptedServer server(testCertificates().foreignName);
+    server.script("GET", "/cover.png", ScriptedReply { 200, {}, solidPng({ 40, 60 }, Qt::blue) });
+    ImageLoader loader(testOptions());
+    QObject requester;
+    ImageReply *reply = loader.load(server.url("/cover.png"), 540, &requester);
+    QVERIFY(ends(reply));
+    QVERIFY(reply->image().isNull());
+    QCOMPARE(server.receivedCount(), 0);
 }
 
 void TestImageLoader::refusesPictures_data()
