@@ -473,7 +473,7 @@ private Q_SLOTS:
         ServedReader reader(book.bytes()); // opened at once; it is shown later
         PdfReaderScreen *screen = reader.screen;
         // Holds the engine from the moment the book is shown: its measuring waits.
-        QMutex *engine = nullptr;
+        EngineLock *engine = nullptr;
         QObject holding;
         connect(&screen->body()->download(), &BookDownload::stateChanged, &holding,
                 [&](BookDownload::State state) {
