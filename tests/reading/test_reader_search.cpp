@@ -307,8 +307,8 @@ private Q_SLOTS:
             QTest::keyClicks(search.field, word);
             QCOMPARE(search.search->text(), word);
             QCoreApplication::processEvents(); // what the old search sent
-            QCOMPARE(search.search->pagesSearched(), 0);
             QCOMPARE(search.search->hitCount(), 0);
+            QCOMPARE(search.search->pagesSearched(), 0);
         }
         QTRY_VERIFY(search.search->isComplete());
         QCOMPARE(search.search->hitCount(), hits);
