@@ -253,8 +253,9 @@ private Q_SLOTS:
             QTRY_VERIFY(search.search->isComplete() && open->textWorker().isIdle());
             QVERIFY(search.search->hitCount() > 0);
         } else {
-            QAccessibleTextInterface *read = QAccessible::queryAccessibleInterface(pages)->textInterface();
-            QVERIFY(read);
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(pages);
+            QVERIFY(face && face->textInterface());
+            QAccessibleTextInterface *read = face->textInterface();
             QTRY_VERIFY(read->characterCount() > 3000 && open->textWorker().isIdle());
         }
         QVERIFY(holds.count() > 0);
