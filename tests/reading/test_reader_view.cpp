@@ -482,6 +482,12 @@ private Q_SLOTS:
                         engine->lock();
                     }
                 });
+        // Let go however the test leaves: a failed check returns at once, and
+        // the jobs waiting for the engine would hold the application's end.
+        const auto letGo = qScopeGuard([&engine] {
+            if (engine)
+                std::exchange(engine, nullptr)->unlock();
+        });
         QVERIFY(reader.ready());
         PageView *pages = screen->body()->pages();
         QVERIFY(engine);
@@ -493,7 +499,7 @@ private Q_SLOTS:
         const QRect read = pages->pageRectInView(40);
         const qreal zoom = pages->zoom();
         QSignalSpy changed(pages, &PageView::pageSizesChanged);
-        engine->unlock();
+        std::exchange(engine, nullptr)->unlock();
         QTRY_VERIFY(pages->hasPageSizes());
         QCOMPARE(changed.size(), 1);
         QCOMPARE(pages->pagePointSize(20), QSizeF(792, 612));
