@@ -104,6 +104,15 @@ private:
     std::atomic<int> m_count = 0;
 };
 
+// What a hold may last beyond the limit: the one engine call that ends it,
+// a millisecond or two, several times as long in the sanitizers' build
+// (their allocator is slower, and the engine allocates all the time).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double holdMarginMs = 24;
+#else
+constexpr double holdMarginMs = 8;
+#endif
+
 // Outlives every book it watches, whose jobs may end after a failed test.
 HoldWatch &holdWatch()
 {
@@ -223,7 +232,7 @@ private Q_SLOTS:
 
     // The engine is never held for long at once by work that reads many
     // pages: 16 ms, and a little more for the one engine call that ends a
-    // hold. Each hold is measured in the holding thread's own time, so that
+    // hold (holdMarginMs). Each hold is measured in the holding thread's own time, so that
     // a busy machine that stops the worker while it holds the engine does
     // not count against the work.
     void holdsOfTheEngineAreShort_data()
@@ -261,8 +270,10 @@ private Q_SLOTS:
         QVERIFY(holds.count() > 0);
         const double longestMs = double(holds.longestNs()) / 1e6;
         qInfo("%d holds, the longest %.1f ms", holds.count(), longestMs);
-        QVERIFY2(longestMs <= 16 + 8,
-                 qPrintable(QStringLiteral("held %1 ms at once").arg(longestMs, 0, 'f', 1)));
+        QVERIFY2(longestMs <= 16 + holdMarginMs,
+                 qPrintable(QStringLiteral("held %1 ms at once, %2 ms at most")
+                                .arg(longestMs, 0, 'f', 1)
+                                .arg(16 + holdMarginMs)));
     }
 
     // What a search that has been replaced found never reaches the one that
