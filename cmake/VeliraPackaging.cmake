@@ -12,6 +12,10 @@ set(VELIRA_ICON_PNG ${PROJECT_SOURCE_DIR}/assets/branding/velira-leitor-256.png)
 set(VELIRA_ICON_ICO ${PROJECT_SOURCE_DIR}/assets/branding/velira-leitor.ico)
 
 install(TARGETS velira-leitor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  # Debian's hardening: every symbol bound at start, the tables read-only.
+  target_link_options(velira-leitor PRIVATE -Wl,-z,relro,-z,now)
+endif()
 
 if(WIN32)
   # Qt's libraries and plugins (platform, styles, image formats, TLS) and the
@@ -45,19 +49,49 @@ if(WIN32)
       POST_EXCLUDE_REGEXES \".*[/\\\\\\\\][Ss]ystem32[/\\\\\\\\].*\")
     file(INSTALL \${found} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")")
 else()
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/velira-leitor.desktop
+  set(velira_linux ${PROJECT_SOURCE_DIR}/packaging/linux)
+  set(velira_packaging ${PROJECT_BINARY_DIR}/packaging)
+  install(FILES ${velira_linux}/velira-leitor.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${VELIRA_ICON_PNG}
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
           RENAME velira-leitor.png)
+
+  # What Debian asks of every package: the copyright (ours and the icons'
+  # Apache-2.0), the changelog and a manual page, compressed the way its
+  # tools do (gzip -9n: no name or time inside, so builds are reproducible).
+  # Made when CMake configures; configure_file makes it run again when a
+  # source changes.
+  set(VELIRA_PACKAGE_VERSION "${PROJECT_VERSION}-${VELIRA_BUILD_NUMBER}")
+  configure_file(${velira_linux}/changelog.in ${velira_packaging}/changelog.Debian @ONLY)
+  configure_file(${velira_linux}/velira-leitor.1 ${velira_packaging}/velira-leitor.1 @ONLY)
+  configure_file(${velira_linux}/br.com.velira.leitor.metainfo.xml.in
+                 ${velira_packaging}/br.com.velira.leitor.metainfo.xml @ONLY)
+  foreach(page IN ITEMS changelog.Debian velira-leitor.1)
+    execute_process(COMMAND gzip -9nc ${velira_packaging}/${page}
+                    OUTPUT_FILE ${velira_packaging}/${page}.gz
+                    RESULT_VARIABLE zipped)
+    if(NOT zipped EQUAL 0)
+      message(FATAL_ERROR "gzip failed on ${page}")
+    endif()
+  endforeach()
+  set(velira_doc ${CMAKE_INSTALL_DATADIR}/doc/${VELIRA_PACKAGE_NAME})
+  install(FILES ${velira_linux}/copyright ${velira_packaging}/changelog.Debian.gz
+          DESTINATION ${velira_doc})
+  install(FILES ${velira_packaging}/velira-leitor.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${velira_packaging}/br.com.velira.leitor.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
 set(CPACK_PACKAGE_NAME ${VELIRA_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR "VELIRA")
 set(CPACK_PACKAGE_CONTACT "VELIRA <contato@velira.com.br>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "VELIRA Leitor — o livro na palma da sua mão")
+# Debian's lines of a description stop at 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-    "O aplicativo de leitura da editora VELIRA: vitrine, clube premium, assistente de leitura e, para quem entra com a sua conta, a biblioteca pessoal com leitor de PDF protegido e o histórico de pedidos.")
+    "O aplicativo de leitura da editora VELIRA: vitrine, clube premium e
+assistente de leitura e, para quem entra com a sua conta, a biblioteca
+pessoal com leitor de PDF protegido e o histórico de pedidos.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${VELIRA_SERVICE_SITE}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "VELIRA Leitor")

@@ -17,6 +17,8 @@ PACKAGES=(
   speech-dispatcher speech-dispatcher-espeak-ng
   qcoro-qt6-dev nlohmann-json3-dev qtkeychain-qt6-dev
   libcpp-httplib-dev libssl-dev libbenchmark-dev
+  # The book's own links: Qt's PDF module has no public way to them.
+  libqpdf-dev
   libgl-dev libxkbcommon-dev
   dbus dbus-x11 gnome-keyring libsecret-1-0
   xvfb xauth x11-utils scrot xdotool
@@ -27,6 +29,10 @@ PACKAGES=(
   mold
   # Qt Test's watchdog prints a hung test's stacks with gdb.
   gdb
+  # The package's checks (scripts/package.sh --check, and the launcher and
+  # AppStream tests of the suite): Debian's and the software centres' own
+  # validators, and a fresh Debian 12 root to install the package into.
+  lintian appstream desktop-file-utils debootstrap
 )
 
 missing=()

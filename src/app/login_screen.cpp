@@ -90,6 +90,9 @@ PremiumLoginScreen::PremiumLoginScreen(PremiumApi &api, LoginHandler onLogin, QW
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(scroll);
 
+    // The stack focuses the page it opens: the caret starts in "E-mail".
+    setFocusProxy(m_email);
+
     connect(m_flow, &LoginFlow::changed, this, &PremiumLoginScreen::render);
     render();
 }

@@ -16,12 +16,17 @@ WindowPlacement placeWindow(QSize comfortable, const QRect &available)
     return { geometry, false };
 }
 
+QSize minimumWindowSizeOn(const QRect &available)
+{
+    return available.isEmpty() ? minimumWindowSize : minimumWindowSize.boundedTo(available.size());
+}
+
 void openMainWindow(QWidget &window)
 {
-    window.setMinimumSize(minimumWindowSize);
     const QScreen *screen = window.screen();
-    const WindowPlacement place
-        = placeWindow(window.sizeHint(), screen ? screen->availableGeometry() : QRect());
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    window.setMinimumSize(minimumWindowSizeOn(available));
+    const WindowPlacement place = placeWindow(window.sizeHint(), available);
     window.setGeometry(place.geometry);
     if (place.maximised)
         window.showMaximized();

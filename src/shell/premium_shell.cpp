@@ -11,6 +11,7 @@
 #include "ui/navigation_bar.h"
 #include "ui/page_stack.h"
 #include "ui/pull_to_refresh.h"
+#include "ui/tab_order.h"
 
 #include <QGuiApplication>
 #include <QShortcut>
@@ -172,6 +173,25 @@ void PremiumShell::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     updateMessageInset();
+}
+
+bool PremiumShell::focusNextPrevChild(bool next)
+{
+    // Widgets built after the frame (a page's answer arriving) join the end
+    // of the window's Tab chain, behind the navigation bar; Tab reads the
+    // bar last, after the page above it.
+    const QList<QWidget *> bar = tabStopsInReadingOrder(m_navigation);
+    QWidget *last = window();
+    do
+        last = last->previousInFocusChain();
+    while (last != window() && (last->focusPolicy() == Qt::NoFocus || m_navigation->isAncestorOf(last)));
+    if (last != window()) {
+        for (QWidget *stop : bar) {
+            QWidget::setTabOrder(last, stop);
+            last = stop;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void PremiumShell::openAssistant()

@@ -10,6 +10,7 @@
 #include "ui/page_stack.h"
 #include "ui/theme.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QJsonDocument>
@@ -141,6 +142,7 @@ private Q_SLOTS:
     void eyeButtonFlipsTheCode();
     void helpLinkOpensTheContactPage();
     void escapeLeadsBackToTheShell();
+    void caretStartsInEmailAndTabFollowsTheForm();
 };
 
 void TestLoginScreen::initTestCase()
@@ -443,6 +445,35 @@ void TestLoginScreen::escapeLeadsBackToTheShell()
     alone.email()->setFocus();
     QTest::keyClick(alone.email(), Qt::Key_Escape);
     QCOMPARE(alone.pages->base(), static_cast<QWidget *>(alone.screen));
+}
+
+void TestLoginScreen::caretStartsInEmailAndTabFollowsTheForm()
+{
+    // Pushed before the window is up, and onto a window already up (as the
+    // shell opens it): the caret is in "E-mail" both times.
+    LoginHarness h;
+    h.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.window));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(h.email()));
+    h.screen = new PremiumLoginScreen(h.api, [](QString, QString) { return done(); });
+    h.pages->push(h.screen);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(h.email()));
+    QVERIFY(h.email()->hasFocus());
+
+    QStringList names;
+    for (int stop = 0; stop < 6; ++stop) {
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        names << QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name);
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    const QStringList expected = { QStringLiteral("E-mail"),
+                                   QStringLiteral("Senha ou código de acesso"),
+                                   QStringLiteral("Mostrar senha"),
+                                   QStringLiteral("Entrar e ler"),
+                                   QStringLiteral("Preciso de ajuda com meu acesso"),
+                                   QStringLiteral("E-mail") };
+    QCOMPARE(names, expected);
 }
 
 QTEST_MAIN(TestLoginScreen)

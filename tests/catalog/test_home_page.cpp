@@ -1,5 +1,6 @@
 #include "home_fixture.h"
 #include "screens/catalog/book_cover.h"
+#include "screens/catalog/cover_dialog.h"
 #include "screens/catalog/home_hero.h"
 #include "screens/catalog/library_login_card.h"
 #include "screens/catalog/list_row_card.h"
@@ -8,6 +9,7 @@
 #include "screens/common/open_external.h"
 #include "screens/common/section_title.h"
 #include "service/settings.h"
+#include "shell/shell_top_bar.h"
 #include "ui/horizontal_shelf.h"
 #include "ui/icon_badge.h"
 #include "ui/message_bar.h"
@@ -17,6 +19,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -93,6 +96,9 @@ private Q_SLOTS:
     void heroButtonsWrap_data();
     void heroButtonsWrap();
     void everyControlIsNamed();
+    void tabFollowsTheReadingOrder_data();
+    void tabFollowsTheReadingOrder();
+    void tileMenuEnlargesTheCover();
 };
 
 void TestHomePage::initTestCase()
@@ -455,6 +461,94 @@ void TestHomePage::everyControlIsNamed()
         if (button->text().isEmpty())
             QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
     }
+}
+
+void TestHomePage::tabFollowsTheReadingOrder_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QStringList>("stops");
+
+    const QStringList top = { QStringLiteral("Assistente VELIRA"), QStringLiteral("Atualizar") };
+    const QStringList showcase = { QStringLiteral("Ver todas"), QStringLiteral("Obra v1"),
+                                   QStringLiteral("Obra v2"), QStringLiteral("Obra v3") };
+    const QStringList below = { QStringLiteral("Leia no app"),
+                                QStringLiteral("Ofertas"),
+                                QStringLiteral("Acesse também ") + QUrl(serviceSite()).host(),
+                                QStringLiteral("Início"),
+                                QStringLiteral("Ler"),
+                                QStringLiteral("Loja"),
+                                QStringLiteral("Clube"),
+                                QStringLiteral("Perfil") };
+    const QStringList visitorHero
+        = { QStringLiteral("Entrar na minha biblioteca"), QStringLiteral("Ver vitrine") };
+    const QStringList readerHero = { QStringLiteral("Começar a ler"), QStringLiteral("Ver vitrine"),
+                                     QStringLiteral("Atualizar biblioteca") };
+    // The section's "Entrar", then the login card's arrow.
+    const QStringList loginCard = { QStringLiteral("Entrar"), QStringLiteral("Entrar") };
+    const QStringList library
+        = { QStringLiteral("Abrir"), QStringLiteral("Obra b1"), QStringLiteral("Obra b2") };
+    QTest::newRow("visitor") << QString() << top + visitorHero + showcase + loginCard + below;
+    QTest::newRow("reader with two books") << reader << top + readerHero + showcase + library + below;
+}
+
+// Tab from the window's first stop round to it again: top to bottom, left
+// to right, one stop a book, though the shelves were built after the rest.
+void TestHomePage::tabFollowsTheReadingOrder()
+{
+    QFETCH(QString, email);
+    QFETCH(QStringList, stops);
+    // Covers with pictures: a cover could take a stop of its own.
+    const QString picture = QStringLiteral("http://127.0.0.1:1/capa.png");
+    auto window = homeWindow(email, { .prefix = QStringLiteral("v"), .count = 3, .cover = picture },
+                             { .prefix = QStringLiteral("b"), .count = 2, .cover = picture });
+    QVERIFY(homeSettled(*window));
+    window->stack.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window->stack));
+
+    QWidget *first = window->shell->topBar()->assistantButton();
+    first->setFocus(Qt::TabFocusReason);
+    QStringList walked;
+    QWidget *focused = first;
+    do {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(focused);
+        QVERIFY(accessible);
+        walked << accessible->text(QAccessible::Name);
+        QTest::keyClick(focused, Qt::Key_Tab);
+        focused = QApplication::focusWidget();
+        QVERIFY(focused);
+    } while (focused != first && walked.size() < 60);
+    // As one line, so a failure shows the whole walk.
+    QCOMPARE(walked.join(QStringLiteral(" | ")), stops.join(QStringLiteral(" | ")));
+}
+
+// The tile is the book's one stop; the enlarged cover is in its menu.
+void TestHomePage::tileMenuEnlargesTheCover()
+{
+    const QString picture = QStringLiteral("http://127.0.0.1:1/capa.png");
+    auto window = homeWindow(reader, { .prefix = QStringLiteral("v"), .count = 1 },
+                             { .prefix = QStringLiteral("b"), .count = 1, .cover = picture });
+    HomePage *home = homeOf(*window);
+    QVERIFY(homeSettled(*window));
+    window->stack.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window->stack));
+    auto *tile = qobject_cast<ShelfBook *>(home->libraryShelf()->items().at(0));
+    QVERIFY(tile->cover()->hasPicture());
+    tile->cover()->setFocus(Qt::MouseFocusReason);
+    QVERIFY(tile->hasFocus());
+
+    QTest::keyClick(tile, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(tile->menu() && tile->menu()->isVisible());
+    const QList<QAction *> actions = tile->menu()->actions();
+    QCOMPARE(actions.size(), 1);
+    QCOMPARE(actions.at(0)->text(), QStringLiteral("Ampliar capa"));
+    // Asked again while it is open: still one menu.
+    QMenu *menu = tile->menu();
+    tile->showMenu(QPoint(4, 4));
+    QCOMPARE(tile->menu(), menu);
+    actions.at(0)->trigger();
+    menu->close();
+    QTRY_VERIFY(window->stack.findChild<CoverDialog *>());
+    QCOMPARE(messageShown(*window), QString());
 }
 
 } // namespace velira

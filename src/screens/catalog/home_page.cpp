@@ -12,6 +12,7 @@
 #include "shortcut.h"
 #include "ui/horizontal_shelf.h"
 #include "ui/spinner.h"
+#include "ui/tab_order.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -135,6 +136,8 @@ void HomePage::setContent(HomeContent content)
         replaceBand(m_librarySlot, m_libraryBand);
     }
     m_drawn = true;
+    // New bands would otherwise be reached last, after the cards below them.
+    orderTabStops(this);
 }
 
 void HomePage::showLibrarySection(LibrarySectionAction action)

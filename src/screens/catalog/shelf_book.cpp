@@ -5,6 +5,9 @@
 #include "ui/plain_text.h"
 #include "ui/theme.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -34,6 +37,8 @@ ShelfBook::ShelfBook(PremiumBook book, std::function<void()> onTap, QWidget *par
 
     m_cover = new BookCover(m_book, coverRadius, this);
     m_cover->setObjectName(QStringLiteral("shelfBookCover"));
+    // One Tab stop a book: the cover's focus is the tile's.
+    m_cover->setFocusProxy(this);
 
     connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
         if (onTap)
@@ -78,6 +83,37 @@ bool ShelfBook::hitButton(const QPoint &pos) const
     if (m_cover->hasPicture() && m_cover->geometry().contains(pos))
         return false;
     return rect().contains(pos);
+}
+
+void ShelfBook::showMenu(QPoint pos)
+{
+    if (!m_cover->hasPicture() || m_menu)
+        return;
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("shelfBookMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *enlarge = menu->addAction(QStringLiteral("Ampliar capa"));
+    connect(enlarge, &QAction::triggered, m_cover, &BookCover::enlarge);
+    m_menu = menu;
+    // Not exec(): nothing waits on the menu.
+    menu->popup(mapToGlobal(pos));
+}
+
+void ShelfBook::keyPressEvent(QKeyEvent *event)
+{
+    // Windows sends Shift+F10 as a menu request too; the menu opens once.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        showMenu(m_cover->geometry().center());
+        event->accept();
+        return;
+    }
+    HoverButton::keyPressEvent(event);
+}
+
+void ShelfBook::contextMenuEvent(QContextMenuEvent *event)
+{
+    showMenu(event->reason() == QContextMenuEvent::Mouse ? event->pos() : m_cover->geometry().center());
+    event->accept();
 }
 
 void ShelfBook::paintEvent(QPaintEvent *)

@@ -4,6 +4,9 @@
 
 #include "ui/hover_button.h"
 
+#include <QMenu>
+#include <QPointer>
+
 #include <functional>
 
 namespace velira {
@@ -13,7 +16,9 @@ class BookCover;
 // A narrow tile of a home shelf: the book's cover over its title (small,
 // bold, gold, at most two lines). A tap on the tile calls `onTap`, except on
 // a cover that has a picture: that press belongs to the cover, which opens
-// the enlarged picture.
+// the enlarged picture. From the keyboard the tile is one stop: Enter or
+// Space taps it, and its menu (the menu key, Shift+F10 or a right click)
+// offers "Ampliar capa".
 class ShelfBook : public HoverButton
 {
     Q_OBJECT
@@ -34,16 +39,24 @@ public:
 
     QSize sizeHint() const override;
 
+    // Pops up the tile's menu at `pos` (the tile's coordinates); nothing
+    // when the cover has no picture to enlarge.
+    void showMenu(QPoint pos);
+    QMenu *menu() const { return m_menu; }
+
 protected:
     bool hitButton(const QPoint &pos) const override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     QFont titleFont() const;
 
     PremiumBook m_book;
     BookCover *m_cover = nullptr;
+    QPointer<QMenu> m_menu;
 };
 
 } // namespace velira
