@@ -314,7 +314,7 @@ void printSearchLateness(PdfReaderScreen *screen)
 class EngineProbe
 {
 public:
-    explicit EngineProbe(QMutex &engine)
+    explicit EngineProbe(EngineLock &engine)
         : m_thread([this, &engine] {
             QElapsedTimer clock;
             while (!m_stop) {

@@ -7,6 +7,7 @@
 #include "screens/reading/pages/page_tiles.h"
 #include "service/worker_thread.h"
 
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -156,6 +157,8 @@ private Q_SLOTS:
         const PageLayout layout = bookLayout(300, 1.0, 1280);
         FakeDrawing drawing;
         drawing.gate = std::make_shared<QSemaphore>();
+        const auto opened
+            = qScopeGuard([gate = drawing.gate] { gate->release(100); }); // however the test leaves
         WorkerThread worker(QStringLiteral("pages"));
         PageImageCache cache;
         cache.setRenderer(drawing.function(), &worker);
@@ -219,6 +222,8 @@ private Q_SLOTS:
     {
         FakeDrawing drawing;
         drawing.gate = std::make_shared<QSemaphore>();
+        const auto opened
+            = qScopeGuard([gate = drawing.gate] { gate->release(100); }); // however the test leaves
         WorkerThread worker(QStringLiteral("pages"));
         PageImageCache cache;
         cache.setRenderer(drawing.function(), &worker);
@@ -240,6 +245,7 @@ private Q_SLOTS:
     void closingWhileDrawing()
     {
         auto gate = std::make_shared<QSemaphore>();
+        const auto opened = qScopeGuard([gate] { gate->release(); }); // however the test leaves
         auto started = std::make_shared<QSemaphore>();
         QThread *mainThread = QThread::currentThread();
         auto releasedOn = std::make_shared<QThread *>(nullptr);

@@ -189,6 +189,70 @@ private Q_SLOTS:
         }
     }
 
+    // A screen reader moving by word, line or sentence asks for the unit
+    // before an offset, the one at it and the one after it: each is the
+    // neighbouring unit of the page, with its offsets.
+    void unitsAroundAnOffset_data()
+    {
+        QTest::addColumn<int>("boundary"); // a QAccessible::TextBoundaryType
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("beforeStart");
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<int>("atStart");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("afterStart");
+        // "Era uma vez um leitor. Ele lia\nmuito, dia e noite. Depois\ndormia cedo."
+        QTest::newRow("word") << int(QAccessible::WordBoundary) << 35 << u"lia\n"_qs << 27 << u"muito, "_qs
+                              << 31 << u"dia "_qs << 38;
+        QTest::newRow("word, its first letter") << int(QAccessible::WordBoundary) << 38 << u"muito, "_qs << 31
+                                                << u"dia "_qs << 38 << u"e "_qs << 42;
+        QTest::newRow("line") << int(QAccessible::LineBoundary) << 35
+                              << u"Era uma vez um leitor. Ele lia\n"_qs << 0
+                              << u"muito, dia e noite. Depois\n"_qs << 31 << u"dormia cedo."_qs << 58;
+        QTest::newRow("sentence") << int(QAccessible::SentenceBoundary) << 35 << u"Era uma vez um leitor. "_qs
+                                  << 0 << u"Ele lia\nmuito, dia e noite. "_qs << 23
+                                  << u"Depois\ndormia cedo."_qs << 51;
+    }
+
+    void unitsAroundAnOffset()
+    {
+        QFETCH(int, boundary);
+        QFETCH(int, offset);
+        QFETCH(QString, before);
+        QFETCH(int, beforeStart);
+        QFETCH(QString, at);
+        QFETCH(int, atStart);
+        QFETCH(QString, after);
+        QFETCH(int, afterStart);
+        TestPdf book;
+        book.pages = { { u"Era uma vez um leitor. Ele lia"_qs, u"muito, dia e noite. Depois"_qs,
+                         u"dormia cedo."_qs },
+                       { u"Fim"_qs } };
+        ServedReader reader(book.bytes());
+        QVERIFY(reader.ready());
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(reader.pages());
+        QAccessibleTextInterface *read = face->textInterface();
+        QVERIFY(read);
+        QTRY_COMPARE(read->text(0, read->characterCount()),
+                     u"Era uma vez um leitor. Ele lia\nmuito, dia e noite. Depois\ndormia cedo."_qs);
+        // Text and offsets in one value, so that a failure shows both.
+        const auto unit = [](const QString &text, int start, int end) {
+            return QStringLiteral("\"%1\" [%2, %3)").arg(text).arg(start).arg(end);
+        };
+        int start = -1;
+        int end = -1;
+        const QString shownBefore
+            = read->textBeforeOffset(offset, QAccessible::TextBoundaryType(boundary), &start, &end);
+        QCOMPARE(unit(shownBefore, start, end), unit(before, beforeStart, beforeStart + int(before.size())));
+        const QString shownAt
+            = read->textAtOffset(offset, QAccessible::TextBoundaryType(boundary), &start, &end);
+        QCOMPARE(unit(shownAt, start, end), unit(at, atStart, atStart + int(at.size())));
+        const QString shownAfter
+            = read->textAfterOffset(offset, QAccessible::TextBoundaryType(boundary), &start, &end);
+        QCOMPARE(unit(shownAfter, start, end), unit(after, afterStart, afterStart + int(after.size())));
+    }
+
     // However the page changes, the bridge is told its new name and text,
     // and the text is the new page's.
     void pageChangeIsTold_data()

@@ -3,6 +3,7 @@
 #include "screens/reading/aloud/qt_speaker.h"
 #include "screens/reading/aloud/speech_engine.h"
 
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -84,6 +85,7 @@ private Q_SLOTS:
     {
         const auto gate = speakerLetGoWhileListing();
         QVERIFY(gate);
+        const auto opened = qScopeGuard([gate] { gate->release(); }); // however the test leaves
         QVERIFY(QCoreApplication::instance()->findChild<QObject *>(QStringLiteral("speech")));
         gate->release();
         QTRY_VERIFY(!QCoreApplication::instance()->findChild<QObject *>(QStringLiteral("speech")));
@@ -96,6 +98,7 @@ private Q_SLOTS:
         QCOMPARE(QtSpeaker::endWait, std::chrono::milliseconds(2000));
         const auto gate = speakerLetGoWhileListing();
         QVERIFY(gate);
+        const auto opened = qScopeGuard([gate] { gate->release(); }); // however the test leaves
         QObject *held = QCoreApplication::instance()->findChild<QObject *>(QStringLiteral("speech"));
         QVERIFY(held);
         delete held; // as the application's end does with what it owns

@@ -451,6 +451,50 @@ private Q_SLOTS:
         QVERIFY(!(window->windowState() & Qt::WindowFullScreen));
     }
 
+    // Leaving full screen gives the window back the state it had before,
+    // whichever way it is left: a maximised window is maximised again.
+    void fullScreenGivesBackTheWindowsState_data()
+    {
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<QString>("leave");
+        for (const bool maximised : { true, false }) {
+            for (const QString &leave :
+                 { u"Esc"_qs, u"F11"_qs, u"the toolbar's button"_qs, u"the back control"_qs, u"Alt+Left"_qs })
+                QTest::addRow("%s, %s", maximised ? "maximised" : "normal", qPrintable(leave))
+                    << maximised << leave;
+        }
+    }
+
+    void fullScreenGivesBackTheWindowsState()
+    {
+        QFETCH(bool, maximised);
+        QFETCH(QString, leave);
+        ServedReader reader(TestPdf::numbered(3).bytes());
+        QVERIFY(reader.ready());
+        PdfReaderScreen *screen = reader.screen;
+        PageView *pages = reader.pages();
+        QWidget *window = screen->window();
+        if (maximised)
+            window->showMaximized();
+        QTRY_COMPARE(window->isMaximized(), maximised);
+        QTest::keyClick(pages, Qt::Key_F11);
+        QTRY_VERIFY(window->isFullScreen());
+        if (leave == u"Esc")
+            QTest::keyClick(pages, Qt::Key_Escape);
+        else if (leave == u"F11")
+            QTest::keyClick(pages, Qt::Key_F11);
+        else if (leave == u"the toolbar's button")
+            screen->fullScreenButton()->click();
+        else if (leave == u"Alt+Left")
+            QTest::keyClick(pages, Qt::Key_Left, Qt::AltModifier);
+        else
+            screen->titleBar()->backButton()->click();
+        QTRY_VERIFY(!window->isFullScreen());
+        QCOMPARE(window->isMaximized(), maximised);
+        const bool closes = leave == u"the back control" || leave == u"Alt+Left";
+        QCOMPARE(reader.shown.stack->depth(), closes ? 0 : 1);
+    }
+
     void noOutlineNoPanel()
     {
         ServedReader reader(TestPdf::numbered(3).bytes());

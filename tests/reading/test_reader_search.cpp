@@ -11,8 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutexLocker>
+#include <QSemaphore>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <ctime>
+#include <functional>
 
 using namespace velira;
 
@@ -39,6 +44,85 @@ struct SearchParts
     {
     }
 };
+
+// Runs `job` on `worker` after the jobs queued before it and waits for it
+// here, without taking in what those jobs send to this thread meanwhile.
+void runAfterJobs(WorkerThread &worker, const std::function<void()> &job)
+{
+    QSemaphore done;
+    worker.start([&] {
+        job();
+        done.release();
+    });
+    done.acquire();
+}
+
+QThread *threadOf(WorkerThread &worker)
+{
+    QThread *thread = nullptr;
+    runAfterJobs(worker, [&] { thread = QThread::currentThread(); });
+    return thread;
+}
+
+qint64 threadTimeNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// How long one thread holds the engine at a time, in its own time.
+class HoldWatch : public EngineLock::Watcher
+{
+public:
+    void watch(QThread *thread)
+    {
+        m_thread = thread;
+        m_longest = 0;
+        m_count = 0;
+    }
+    void taken() override
+    {
+        if (QThread::currentThread() == m_thread.load())
+            m_since = threadTimeNs();
+    }
+    void released() override
+    {
+        if (QThread::currentThread() != m_thread.load() || m_since < 0)
+            return;
+        m_longest = std::max(m_longest.load(), threadTimeNs() - m_since);
+        ++m_count;
+        m_since = -1;
+    }
+    qint64 longestNs() const { return m_longest; }
+    int count() const { return m_count; }
+
+private:
+    std::atomic<QThread *> m_thread = nullptr;
+    qint64 m_since = -1; // the watched thread's own
+    std::atomic<qint64> m_longest = 0;
+    std::atomic<int> m_count = 0;
+};
+
+// What a hold may last beyond the limit: the one engine call that ends it,
+// a millisecond or two.
+constexpr double holdMarginMs = 8;
+// In the sanitizers' build an engine call takes several times as long and
+// varies widely (their allocator is slower, and the engine allocates all
+// the time): the holds are measured and shown there, not held to the limit,
+// as that build has no benchmarks either.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool holdsTimed = false;
+#else
+constexpr bool holdsTimed = true;
+#endif
+
+// Outlives every book it watches, whose jobs may end after a failed test.
+HoldWatch &holdWatch()
+{
+    static HoldWatch watch;
+    return watch;
+}
 
 } // namespace
 
@@ -73,6 +157,13 @@ private Q_SLOTS:
         QTest::newRow("on, round the end") << 500 << 800 << 1 << QList<int> { 300, 600 } << 300 << roundEnd;
         QTest::newRow("on from the last page, round the end")
             << 0 << 999 << 1 << QList<int> { 1, 998 } << 1 << roundEnd;
+        QTest::newRow("on, round the end to the first page")
+            << 500 << 800 << 1 << QList<int> { 0, 600 } << 0 << roundEnd;
+        QTest::newRow("on from the last page, round the end to the first page")
+            << 0 << 999 << 1 << QList<int> { 0, 998 } << 0 << roundEnd;
+        QTest::newRow("back from the first page, round the start to the last page")
+            << 500 << 0 << -1 << QList<int> { 300, 999 } << 999
+            << QStringLiteral("Início do livro: de volta ao fim");
     }
 
     void stepWaitsForPagesBetween()
@@ -141,6 +232,103 @@ private Q_SLOTS:
             return std::count_if(marks.cbegin(), marks.cend(), [](const PageMark &mark) { return mark.page == 0; });
         };
         QTRY_COMPARE(placedOnFirstPage(), occurrences(book, 0, QStringLiteral("a")));
+    }
+
+    // The engine is never held for long at once by work that reads many
+    // pages: 16 ms, and a little more for the one engine call that ends a
+    // hold (holdMarginMs). Each hold is measured in the holding thread's own time, so that
+    // a busy machine that stops the worker while it holds the engine does
+    // not count against the work.
+    void holdsOfTheEngineAreShort_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::newRow("a common word searched") << u"search"_qs;
+        QTest::newRow("a page's text for a screen reader") << u"page text"_qs;
+    }
+
+    void holdsOfTheEngineAreShort()
+    {
+        QFETCH(QString, work);
+        ServedReader reader(densePdf(4).bytes());
+        QVERIFY(reader.ready());
+        PageView *pages = reader.pages();
+        const std::shared_ptr<OpenBook> open = reader.screen->body()->download().book();
+        QTRY_VERIFY(pages->isSharp());
+        QTRY_VERIFY(pages->isIdle());
+        HoldWatch &holds = holdWatch();
+        holds.watch(threadOf(open->textWorker()));
+        open->engine().setWatcher(&holds);
+        if (work == u"search") {
+            const SearchParts search(reader.screen);
+            QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
+            QTest::keyClicks(search.field, QStringLiteral("a"));
+            QTest::keyClick(search.field, Qt::Key_Return);
+            QTRY_VERIFY(search.search->isComplete() && open->textWorker().isIdle());
+            QVERIFY(search.search->hitCount() > 0);
+        } else {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(pages);
+            QVERIFY(face && face->textInterface());
+            QAccessibleTextInterface *read = face->textInterface();
+            QTRY_VERIFY(read->characterCount() > 3000 && open->textWorker().isIdle());
+        }
+        QVERIFY(holds.count() > 0);
+        const double longestMs = double(holds.longestNs()) / 1e6;
+        qInfo("%d holds, the longest %.1f ms", holds.count(), longestMs);
+        QVERIFY2(!holdsTimed || longestMs <= 16 + holdMarginMs,
+                 qPrintable(QStringLiteral("held %1 ms at once, %2 ms at most")
+                                .arg(longestMs, 0, 'f', 1)
+                                .arg(16 + holdMarginMs)));
+    }
+
+    // What a search that has been replaced found never reaches the one that
+    // replaced it. The first word's search ends on the worker before any of
+    // its results reach the window; the new word is then searched with the
+    // engine held, so the old results arrive first.
+    void replacedSearchKeepsOwnResults_data()
+    {
+        QTest::addColumn<bool>("closedBetween");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("hits");
+        QTest::addColumn<QString>("count");
+        const QString none = QStringLiteral("Nenhum resultado");
+        QTest::newRow("a word the book lacks, typed over") << false << u"zebra"_qs << 0 << none;
+        QTest::newRow("a word the book lacks, after closing the search") << true << u"zebra"_qs << 0 << none;
+        QTest::newRow("a word on another page, typed over") << false << u"Pagina 5"_qs << 1 << u"1 resultado"_qs;
+    }
+
+    void replacedSearchKeepsOwnResults()
+    {
+        QFETCH(bool, closedBetween);
+        QFETCH(QString, word);
+        QFETCH(int, hits);
+        QFETCH(QString, count);
+        ServedReader reader(needles(6, { 1, 3 }).bytes());
+        QVERIFY(reader.ready());
+        PageView *pages = reader.pages();
+        const SearchParts search(reader.screen);
+        const std::shared_ptr<OpenBook> open = reader.screen->body()->download().book();
+        QTRY_VERIFY(pages->isIdle() && open->textWorker().isIdle());
+        QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(search.field, QStringLiteral("agulha"));
+        runAfterJobs(open->textWorker(), [] {}); // the search has ended there
+        QCOMPARE(search.search->pagesSearched(), 0);
+        {
+            const QMutexLocker busy(&open->engine());
+            if (closedBetween) {
+                QTest::keyClick(search.field, Qt::Key_Escape);
+                QVERIFY(!search.field->isVisible());
+                QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
+            }
+            search.field->selectAll();
+            QTest::keyClicks(search.field, word);
+            QCOMPARE(search.search->text(), word);
+            QCoreApplication::processEvents(); // what the old search sent
+            QCOMPARE(search.search->hitCount(), 0);
+            QCOMPARE(search.search->pagesSearched(), 0);
+        }
+        QTRY_VERIFY(search.search->isComplete());
+        QCOMPARE(search.search->hitCount(), hits);
+        QCOMPARE(search.count->text(), count);
     }
 
     // One or two letters are found nearly everywhere: they are searched on

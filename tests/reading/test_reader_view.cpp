@@ -473,7 +473,7 @@ private Q_SLOTS:
         ServedReader reader(book.bytes()); // opened at once; it is shown later
         PdfReaderScreen *screen = reader.screen;
         // Holds the engine from the moment the book is shown: its measuring waits.
-        QMutex *engine = nullptr;
+        EngineLock *engine = nullptr;
         QObject holding;
         connect(&screen->body()->download(), &BookDownload::stateChanged, &holding,
                 [&](BookDownload::State state) {
@@ -482,6 +482,12 @@ private Q_SLOTS:
                         engine->lock();
                     }
                 });
+        // Let go however the test leaves: a failed check returns at once, and
+        // the jobs waiting for the engine would hold the application's end.
+        const auto letGo = qScopeGuard([&engine] {
+            if (engine)
+                std::exchange(engine, nullptr)->unlock();
+        });
         QVERIFY(reader.ready());
         PageView *pages = screen->body()->pages();
         QVERIFY(engine);
@@ -493,7 +499,7 @@ private Q_SLOTS:
         const QRect read = pages->pageRectInView(40);
         const qreal zoom = pages->zoom();
         QSignalSpy changed(pages, &PageView::pageSizesChanged);
-        engine->unlock();
+        std::exchange(engine, nullptr)->unlock();
         QTRY_VERIFY(pages->hasPageSizes());
         QCOMPARE(changed.size(), 1);
         QCOMPARE(pages->pagePointSize(20), QSizeF(792, 612));

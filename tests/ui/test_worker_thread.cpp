@@ -3,6 +3,7 @@
 // waits for), and a worker that goes never makes its owner wait.
 #include "service/worker_thread.h"
 
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -13,6 +14,11 @@
 
 using namespace velira;
 
+// Every gate a job waits at is opened when the test leaves, however it
+// leaves (a scope guard): a failed check returns at once, and a job left
+// waiting would hold the application's end, which waits for it, until the
+// suite's time-out. A permit left over once the job has gone changes
+// nothing.
 class TestWorkerThread : public QObject
 {
     Q_OBJECT
@@ -23,6 +29,7 @@ private Q_SLOTS:
         WorkerThread worker(QStringLiteral("test"));
         QVERIFY(worker.isIdle());
         auto gate = std::make_shared<QSemaphore>();
+        const auto opened = qScopeGuard([gate] { gate->release(); });
         struct Seen
         {
             QList<int> order;
@@ -53,6 +60,7 @@ private Q_SLOTS:
     void goingNeverWaits()
     {
         auto gate = std::make_shared<QSemaphore>();
+        const auto opened = qScopeGuard([gate] { gate->release(); });
         auto started = std::make_shared<QSemaphore>();
         auto finished = std::make_shared<QSemaphore>();
         auto ran = std::make_shared<std::atomic_bool>(false);

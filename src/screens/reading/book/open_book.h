@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine_lock.h"
 #include "screens/reading/pages/page_image_cache.h"
 #include "screens/reading/pages/page_pictures.h"
 #include "service/worker_thread.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QMutex>
 #include <QPdfDocument>
 
 #include <memory>
@@ -35,7 +35,7 @@ public:
     // around each of their runs of calls, so drawing a page, measuring and
     // searching take turns instead of interleaving. The user-interface
     // thread never holds it: painting may need a thread that waits for it.
-    QMutex &engine() { return m_engine; }
+    EngineLock &engine() { return m_engine; }
 
     // Draws the pages.
     WorkerThread &pageWorker() { return m_pageWorker; }
@@ -50,7 +50,7 @@ private:
     QByteArray m_bytes;
     QBuffer m_buffer;
     QPdfDocument m_document;
-    QMutex m_engine;
+    EngineLock m_engine;
     PagePictures m_pictures;
     WorkerThread m_pageWorker;
     WorkerThread m_textWorker;
