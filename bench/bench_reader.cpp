@@ -171,10 +171,11 @@ void closeReader(PageStack *stack)
     const QPointer<PdfReaderScreen> open(screen);
     const std::weak_ptr<OpenBook> book = screen ? screen->body()->download().book() : nullptr;
     stack->pop();
-    if (!waitPrecisely([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return stack->depth() == 0 && !open && book.expired();
-        }, 20000))
+    const auto gone = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return stack->depth() == 0 && !open && book.expired();
+    };
+    if (!waitPrecisely(gone, 20000))
         std::fprintf(stderr, "the closed reader is still there\n");
     QCoreApplication::processEvents();
 }
