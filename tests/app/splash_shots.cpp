@@ -28,9 +28,8 @@ int main(int argc, char **argv)
             splash.resize(size);
             splash.grab().save(out.filePath(name + QStringLiteral("-first.png")));
             splash.show();
-            const auto allIn = [&] {
-                return splash.textsShown() && !splash.findChild<Brand *>()->picture().isNull();
-            };
+            const auto allIn
+                = [&] { return splash.textsShown() && !splash.findChild<Brand *>()->picture().isNull(); };
             (void)QTest::qWaitFor(allIn, 5000);
             splash.grab().save(out.filePath(name + QStringLiteral("-later.png")));
         }
