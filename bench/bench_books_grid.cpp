@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QListView>
 #include <QMap>
 #include <QNetworkAccessManager>
@@ -219,6 +220,17 @@ Figures runList(int count)
     for (const PremiumBook &book : makeBooks(count))
         titles << book.title;
     QStringListModel model(titles);
+    // The grid's page has drawn its texts before its books arrive, so the
+    // font database and the view's font are loaded there: load them here
+    // too, by drawing one title off screen.
+    {
+        QImage scratch(405, 260, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&scratch);
+        painter.setFont(view->font());
+        QStyleOptionViewItem option;
+        option.rect = scratch.rect();
+        delegate.paint(&painter, option, model.index(0));
+    }
     Figures figures;
     PaintWatch watch(view->viewport());
     QElapsedTimer timer;

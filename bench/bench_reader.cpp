@@ -43,6 +43,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPdfDocument>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSslConfiguration>
 #include <QTest>
@@ -75,7 +76,7 @@ double plainDownloadMs(QNetworkAccessManager &http, PremiumApi &api, const QStri
     clock.start();
     QNetworkReply *reply = http.get(request);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] { reply->readAll(); });
-    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 60000))
+    if (!waitPrecisely([reply] { return reply->isFinished(); }, 60000))
         return -1;
     reply->readAll();
     const double ms = clock.nsecsElapsed() / 1e6;
@@ -108,7 +109,7 @@ QByteArray bookBytes(QNetworkAccessManager &http, PremiumApi &api, const QString
     ssl.addCaCertificates(api.options().trustedCertificates);
     request.setSslConfiguration(ssl);
     QNetworkReply *reply = http.get(request);
-    (void)QTest::qWaitFor([reply] { return reply->isFinished(); }, 120000);
+    (void)waitPrecisely([reply] { return reply->isFinished(); }, 120000);
     const QByteArray bytes = reply->readAll();
     reply->deleteLater();
     return bytes;
@@ -149,7 +150,7 @@ double openToFirstPage(PageStack *stack, PremiumApi &api, const PremiumBook &boo
               if (page == 0 && firstPaint < 0 && pages->isSharp())
                   firstPaint = clock.nsecsElapsed() / 1e6;
           });
-    (void)QTest::qWaitFor([&] { return firstPaint >= 0; }, 120000);
+    (void)waitPrecisely([&] { return firstPaint >= 0; }, 120000);
     QObject::disconnect(painted);
     if (verbose)
         std::printf("run %d: bytes in %.1f ms, document shown %.1f ms, page 1 painted %.1f ms\n", run + 1,
@@ -162,10 +163,20 @@ PageView *pagesOf(PageStack *stack)
     return qobject_cast<PdfReaderScreen *>(stack->top())->body()->pages();
 }
 
+// Returns once the closed reader is gone: its screen deleted and its book
+// let go by every job, so nothing of it runs while a baseline is timed.
 void closeReader(PageStack *stack)
 {
+    auto *screen = qobject_cast<PdfReaderScreen *>(stack->top());
+    const QPointer<PdfReaderScreen> open(screen);
+    const std::weak_ptr<OpenBook> book = screen ? screen->body()->download().book() : nullptr;
     stack->pop();
-    (void)QTest::qWaitFor([&] { return stack->depth() == 0; });
+    const auto gone = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return stack->depth() == 0 && !open && book.expired();
+    };
+    if (!waitPrecisely(gone, 20000))
+        std::fprintf(stderr, "the closed reader is still there\n");
     QCoreApplication::processEvents();
 }
 
@@ -229,7 +240,7 @@ void printDragToPainted(PageView *pages)
                   if (painted < 0 && pages->isSharp())
                       painted = clock.nsecsElapsed() / 1e6;
               });
-        (void)QTest::qWaitFor([&] { return painted >= 0; }, 20000);
+        (void)waitPrecisely([&] { return painted >= 0; }, 20000);
         QObject::disconnect(connection);
         times.append(painted);
     }
@@ -246,10 +257,10 @@ void printZoomPeak(PageStack *stack, PremiumApi &api, const PremiumBook &book, d
     pages->setZoom(8.0);
     for (int page = 0; page < 12; ++page) {
         pages->goToPage(page);
-        (void)QTest::qWaitFor([&] { return pages->isSharp(); }, 20000);
+        (void)waitPrecisely([&] { return pages->isSharp(); }, 20000);
         // Across the page too: its right half is other tiles.
         pages->horizontalScrollBar()->setValue(pages->horizontalScrollBar()->maximum());
-        (void)QTest::qWaitFor([&] { return pages->isSharp(); }, 20000);
+        (void)waitPrecisely([&] { return pages->isSharp(); }, 20000);
         pages->horizontalScrollBar()->setValue(0);
     }
     const double peak = peakResidentMb();
@@ -293,7 +304,7 @@ void printSearchLateness(PdfReaderScreen *screen)
     pages->goToPage(500);
     QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
     // The bar's own layout and paint are not the search's.
-    (void)QTest::qWaitFor([pages] { return pages->isSharp(); }, 10000);
+    (void)waitPrecisely([pages] { return pages->isSharp(); }, 10000);
     QCoreApplication::processEvents();
     auto *field = screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
     QElapsedTimer clock;
@@ -347,7 +358,7 @@ void printCommonWordSearch(PdfReaderScreen *screen)
     PageView *pages = screen->body()->pages();
     BookSearch *search = screen->body()->search();
     const std::shared_ptr<OpenBook> book = screen->body()->download().book();
-    (void)QTest::qWaitFor([pages] { return pages->isSharp() && pages->isIdle(); }, 20000);
+    (void)waitPrecisely([pages] { return pages->isSharp() && pages->isIdle(); }, 20000);
     QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
     auto *field = screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
     QTest::keyClicks(field, QStringLiteral("a"));

@@ -53,7 +53,7 @@ void printPaperTurns(PageView *pages)
     for (const auto &[paper, name] : { std::pair(Paper::Original, "Original"), std::pair(Paper::Night, "Noite") }) {
         preferences.setPaper(paper);
         pages->goToPage(0);
-        (void)QTest::qWaitFor([&] { return pages->isSharp() && pages->currentPage() == 0; }, 10000);
+        (void)waitPrecisely([&] { return pages->isSharp() && pages->currentPage() == 0; }, 10000);
         const QList<double> turns = turnThroughBook(pages);
         std::printf("page turn %s: median %.1f ms, p99 %.1f ms\n", name, median(turns), percentile(turns, 0.99));
     }
@@ -70,7 +70,7 @@ void printTwoPageTurns(PageView *pages, const QList<double> &onePage)
         return;
     }
     pages->goToPage(0);
-    (void)QTest::qWaitFor([&] { return pages->isSharp() && pages->currentPage() == 0; }, 10000);
+    (void)waitPrecisely([&] { return pages->isSharp() && pages->currentPage() == 0; }, 10000);
     QList<double> turns;
     for (int first = 1; first < pages->pageCount(); first = pages->pagesBeingRead().second + 1) {
         QElapsedTimer turn;
@@ -126,7 +126,7 @@ void printTurnsAfterReading(PageView *pages)
     for (const auto &[paper, name] : { std::pair(Paper::Original, "Original"), std::pair(Paper::Night, "Noite") }) {
         preferences.setPaper(paper);
         pages->goToPage(0);
-        (void)QTest::qWaitFor([&] { return pages->isSharp() && pages->currentPage() == 0; }, 10000);
+        (void)waitPrecisely([&] { return pages->isSharp() && pages->currentPage() == 0; }, 10000);
         QList<double> turns;
         SharpPaint paints(pages);
         for (int page = 1; page <= turnsMade && page < pages->pageCount(); ++page) {
@@ -198,13 +198,13 @@ void printThumbnailFootprint()
         resetPeak();
         pages->setBook(book);
         panel->showPagesOf(pages);
-        (void)QTest::qWaitFor([&] { return pages->isSharp(); }, 10000);
+        (void)waitPrecisely([&] { return pages->isSharp(); }, 10000);
         if (thumbnails) {
             // Down the whole list a screenful at a time, each drawn before the next.
             QScrollBar *bar = panel->verticalScrollBar();
             for (int at = 0;; at += bar->pageStep()) {
                 bar->setValue(at);
-                (void)QTest::qWaitFor([&] {
+                (void)waitPrecisely([&] {
                     const auto [first, last] = panel->rowsInView();
                     for (int page = first; page <= last; ++page) {
                         const QModelIndex row = panel->model()->index(page, 0);
@@ -219,7 +219,7 @@ void printThumbnailFootprint()
         } else {
             for (int page = 0; page < pages->pageCount(); page += 25) {
                 pages->goToPage(page);
-                (void)QTest::qWaitFor([&] { return pages->isSharp(); }, 10000);
+                (void)waitPrecisely([&] { return pages->isSharp(); }, 10000);
             }
         }
         (thumbnails ? withThumbnails : alone) = peakResidentMb() - file;

@@ -43,10 +43,13 @@ VeliraPremiumApp::VeliraPremiumApp(PremiumApi &api, std::chrono::milliseconds re
                                    std::shared_ptr<PremiumSessionStore> sessionStore, QWidget *parent)
     : QWidget(parent)
     , m_background(QStringLiteral("appBackground"))
+    , m_fonts(QStringLiteral("appFonts"))
     , m_shellFactory(std::move(shellFactory))
 {
-    // The start-up screen's mark decodes beside the rest of the building.
+    // The start-up screen's mark decodes and its fonts load beside the rest
+    // of the building; its first frame waits for neither.
     Brand::prepare(Splash::brandDiameter, m_background);
+    Splash::prepare(m_fonts);
     // The theme (its style sheet above all) waits until the start-up screen
     // has painted: that screen needs none of it, and the first frame comes
     // sooner without it.
@@ -65,7 +68,7 @@ VeliraPremiumApp::VeliraPremiumApp(PremiumApi &api, std::chrono::milliseconds re
     layout->addWidget(m_pages);
     m_messages = new MessageBar(this);
 
-    m_splash = new Splash;
+    m_splash = new Splash(m_background);
     m_pages->setBase(m_splash);
     // The restore waits for the start-up screen's first paint, so nothing
     // delays it.

@@ -84,8 +84,10 @@ private:
     void startRestore();
     void showShell();
 
-    // Background work of the start-up (the brand mark's decoding).
+    // Background work of the start-up: the brand mark's decoding, and the
+    // start-up screen's fonts beside it.
     WorkerThread m_background;
+    WorkerThread m_fonts;
     SessionController *m_session = nullptr;
     PageStack *m_pages = nullptr;
     MessageBar *m_messages = nullptr;

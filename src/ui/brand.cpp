@@ -3,11 +3,13 @@
 #include "service/worker_thread.h"
 #include "theme.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QImageReader>
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QRadialGradient>
 
 #include <cmath>
@@ -18,9 +20,14 @@ Brand::Brand(qreal size, QWidget *parent)
     : QWidget(parent)
     , m_size(size)
 {
+    setUp();
+    decode();
+}
+
+void Brand::setUp()
+{
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(QStringLiteral("VELIRA"));
-    decode();
     setFixedSize(sizeHint());
 }
 
@@ -96,7 +103,44 @@ QImage decodedMark(int width)
     return image;
 }
 
+// The mark at `width` if it is decoded already; never waits for a decode
+// under way.
+QImage readyMark(int width)
+{
+    MarkCache &cache = markCache();
+    if (!cache.mutex.tryLock())
+        return {};
+    QImage found = cache.scaled.value(width);
+    cache.mutex.unlock();
+    return found;
+}
+
 } // namespace
+
+Brand::Brand(qreal size, WorkerThread &worker, QWidget *parent)
+    : QWidget(parent)
+    , m_size(size)
+{
+    setUp();
+    const int width = decodeWidth();
+    if (QImage ready = readyMark(width); !ready.isNull()) {
+        showPicture(std::move(ready));
+        return;
+    }
+    // Only copied on the worker; looked at on this thread.
+    QPointer<Brand> self(this);
+    worker.start([self, width] {
+        QImage mark = decodedMark(width);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, width, mark = std::move(mark)]() mutable {
+                // A new size asked for meanwhile has its own picture.
+                if (self && self->decodeWidth() == width && !mark.isNull())
+                    self->showPicture(std::move(mark));
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 void Brand::prepare(qreal size, WorkerThread &worker)
 {
@@ -107,10 +151,15 @@ void Brand::prepare(qreal size, WorkerThread &worker)
 void Brand::decode()
 {
     QImage decoded = decodedMark(decodeWidth());
-    if (decoded.isNull())
-        return;
-    m_picture = std::move(decoded);
+    if (!decoded.isNull())
+        showPicture(std::move(decoded));
+}
+
+void Brand::showPicture(QImage picture)
+{
+    m_picture = std::move(picture);
     m_pixmap = QPixmap::fromImage(m_picture);
+    update();
 }
 
 void Brand::paintEvent(QPaintEvent *)

@@ -18,6 +18,10 @@ public:
     static constexpr char markPath[] = ":/branding/velira-reader-mark-safe-512.png";
 
     explicit Brand(qreal size, QWidget *parent = nullptr);
+    // Draws the disc at once and the mark as soon as `worker` has decoded
+    // it (at once when it is decoded already), so a first frame never waits
+    // for the picture.
+    Brand(qreal size, WorkerThread &worker, QWidget *parent = nullptr);
 
     qreal diameter() const { return m_size; }
     // Rebuilds the mark at another size; the old picture is shown until the
@@ -48,7 +52,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void setUp();
     void decode();
+    void showPicture(QImage picture);
 
     qreal m_size;
     QImage m_picture;

@@ -94,20 +94,44 @@ FitButton::Fit FitButton::fitAt(int buttonWidth, bool iconMayGo) const
     if (largest <= 0)
         largest = QFontInfo(font).pixelSize();
     const int area = buttonWidth - 2 * labelInset;
+    // The label's width at the largest size, for the first guess below.
+    font.setPixelSize(largest);
+    const qreal naturalWidth = QFontMetricsF(font).horizontalAdvance(text());
     // Icon and label shrink together, as one picture.
     const auto shrink = [&](bool withIcon, int smallest) -> Fit {
-        for (int size = largest;; --size) {
+        const auto widthAt = [&](int size) {
             const qreal scale = withIcon ? qreal(size) / largest : 0;
             const int iconWidth = withIcon ? qRound((iconSize().width() + iconGap) * scale) : 0;
-            const int width = qMax(1, area - iconWidth);
+            return qMax(1, area - iconWidth);
+        };
+        const auto linesAt = [&](int size) {
             font.setPixelSize(size);
-            QStringList lines = breakLines(text(), font, width, m_maxLines);
-            if (!lines.isEmpty() || size <= smallest) {
-                if (lines.isEmpty())
-                    lines << QFontMetrics(font).elidedText(text(), Qt::ElideRight, width);
-                return {font, lines, scale};
+            return breakLines(text(), font, widthAt(size), m_maxLines);
+        };
+        // Both widths grow with the type, so the size the width calls for
+        // is close to this; each size tried is a font engine more.
+        const qreal iconWidth = withIcon ? iconSize().width() + iconGap : 0;
+        const qreal needed = naturalWidth / m_maxLines + iconWidth;
+        int size = needed > 0 ? int(largest * qMax(0, area) / needed) : largest;
+        size = qBound(qMin(smallest, largest), size, largest);
+        QStringList lines = linesAt(size);
+        if (!lines.isEmpty()) {
+            // The largest size that fits: up from a guess that fits.
+            while (size < largest) {
+                QStringList larger = linesAt(size + 1);
+                if (larger.isEmpty())
+                    break;
+                lines = std::move(larger);
+                ++size;
             }
+        } else {
+            while (lines.isEmpty() && size > smallest)
+                lines = linesAt(--size);
         }
+        font.setPixelSize(size);
+        if (lines.isEmpty())
+            lines << QFontMetrics(font).elidedText(text(), Qt::ElideRight, widthAt(size));
+        return {font, lines, withIcon ? qreal(size) / largest : 0};
     };
     const bool hasIcon = !icon().isNull();
     const Fit withIcon = shrink(hasIcon, smallestPixelSize);

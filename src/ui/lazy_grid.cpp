@@ -65,6 +65,10 @@ void LazyGrid::setCount(int count)
             dropCell(widget);
         letKeptGo();
     }
+    // A new set starts with the rows in view; the row around them waits
+    // until they have been drawn.
+    if (m_cells.isEmpty())
+        m_rowsAround = false;
     updateGeometry();
     updateCells();
     parkSpares();
@@ -129,6 +133,10 @@ bool LazyGrid::event(QEvent *event)
 {
     if (event->type() == QEvent::ParentChange)
         findScrollArea();
+    if (event->type() == QEvent::Paint && !m_rowsAround) {
+        m_rowsAround = true;
+        QMetaObject::invokeMethod(this, &LazyGrid::updateCells, Qt::QueuedConnection);
+    }
     return QWidget::event(event);
 }
 
@@ -180,7 +188,11 @@ void LazyGrid::findScrollArea()
     found->viewport()->installEventFilter(this);
     // The scroll area moves its content in its own handler, connected
     // before this one, so the cells are placed against the new position.
-    connect(found->verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyGrid::updateCells);
+    // Once the view moves, the row around it is wanted at once.
+    connect(found->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        m_rowsAround = true;
+        updateCells();
+    });
 }
 
 QRect LazyGrid::visibleArea() const
@@ -221,7 +233,7 @@ void LazyGrid::placeCells()
     }
     const QRect area = visibleArea();
     RowSpan span = area.isEmpty() ? RowSpan{} : gridRowsIn(m_metrics, rows, area.top(), area.bottom() + 1);
-    if (span.size() > 0) {
+    if (span.size() > 0 && m_rowsAround) {
         span.first = std::max(0, span.first - 1);
         span.last = std::min(rows - 1, span.last + 1);
     }

@@ -13,7 +13,8 @@ class QAbstractScrollArea;
 namespace velira {
 
 // A grid of `count` equal cells that keeps widgets only for the rows in
-// view, one row more above and below. Cells that leave are deleted or,
+// view, one row more above and below (built once the rows in view have
+// been drawn, so a new set of cells reaches the screen sooner). Cells that leave are deleted or,
 // once recycling is set, kept hidden and bound to the next cells that come
 // into view, so scrolling builds no widgets once the pool is full. Its
 // height covers every row, so it sits in a scrolling page like any other
@@ -105,6 +106,7 @@ private:
     QPointer<QAbstractScrollArea> m_scrollArea;
     bool m_updating = false;
     bool m_updateAgain = false; // the view moved during an update
+    bool m_rowsAround = false;  // the row above and below the view is built too
 };
 
 } // namespace velira

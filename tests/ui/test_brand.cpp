@@ -1,9 +1,12 @@
 #include "app/splash.h"
+#include "service/worker_thread.h"
 #include "ui/brand.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
 
 using namespace velira;
@@ -15,6 +18,7 @@ private Q_SLOTS:
     void geometry_data();
     void geometry();
     void rebuildKeepsAPicture();
+    void discFirstThenTheMark();
     void splashHasNoControls();
 };
 
@@ -64,6 +68,28 @@ void TestBrand::rebuildKeepsAPicture()
     // The drawn disc shows the mark: its centre is not the bare black disc.
     const QImage drawn = brand.grab().toImage();
     QVERIFY(drawn.pixelColor(drawn.rect().center()) != QColor(Qt::black));
+}
+
+void TestBrand::discFirstThenTheMark()
+{
+    // The worker is busy elsewhere: the brand does not wait for its mark.
+    WorkerThread worker(QStringLiteral("testBrandMark"));
+    QSemaphore busy;
+    const auto release = qScopeGuard([&busy] { busy.release(); });
+    worker.start([&busy] { busy.acquire(); });
+    constexpr qreal size = 77; // decoded nowhere else in this run
+    Brand brand(size, worker);
+    QVERIFY(brand.picture().isNull());
+    const QImage bare = brand.grab().toImage();
+    QCOMPARE(bare.pixelColor(bare.rect().center()), QColor(Qt::black));
+
+    busy.release();
+    QTRY_COMPARE(brand.picture().width(), Brand::decodeWidthFor(size));
+    // Once in, the same as a brand that waited for its mark.
+    Brand whole(size);
+    const QImage drawn = brand.grab().toImage();
+    QVERIFY(drawn.pixelColor(drawn.rect().center()) != QColor(Qt::black));
+    QVERIFY(drawn == whole.grab().toImage());
 }
 
 void TestBrand::splashHasNoControls()

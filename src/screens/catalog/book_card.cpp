@@ -304,6 +304,15 @@ void BookCard::drawHeart()
 
 void BookCard::updateLook()
 {
+    // Fitting the purchase labels lays them out at several sizes: done once
+    // the card is shown (so has its size and its style's fonts), and again
+    // only when what it depends on has changed.
+    if (!isVisible())
+        return;
+    const LookKey key { width(), m_window ? m_window->width() : -1, m_action, m_buyHere->font() };
+    if (key == m_lookKey)
+        return;
+    m_lookKey = key;
     if (m_window)
         setNarrow(isNarrowCard(width(), m_window->width()));
     else

@@ -3,6 +3,7 @@
 #include "card_action.h"
 #include "service/premium_book.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QPointer>
 
@@ -92,6 +93,16 @@ private:
     ClampedLabel *m_pausedNote = nullptr;
     QBoxLayout *m_purchaseButtons = nullptr;
     QPointer<QWidget> m_window;
+    // What the look was last worked out for.
+    struct LookKey
+    {
+        int width = -1;
+        int windowWidth = -1;
+        BookAction action = BookAction::Nothing;
+        QFont font;
+        bool operator==(const LookKey &) const = default;
+    };
+    LookKey m_lookKey;
 };
 
 } // namespace velira
