@@ -27,6 +27,9 @@ PACKAGES=(
   mold
   # Qt Test's watchdog prints a hung test's stacks with gdb.
   gdb
+  # The tests' screen-reader ear switches accessibility on the way a screen
+  # reader's arrival does, through Qt's platform interface.
+  qt6-base-private-dev
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "assistant_conversation.h"
 #include "assistant_input.h"
 #include "assistant_message_list.h"
+#include "ui/announcer.h"
 #include "ui/buttons.h"
 #include "ui/chip.h"
 #include "ui/make_label.h"
@@ -247,6 +248,9 @@ void ReaderAssistantScreen::showMessage(int index)
     const AssistantMessage &message = m_conversation->messages().at(index);
     m_list->append(message);
     scrollToEnd();
+    // An answer is spoken when it arrives; the focus stays where it is.
+    if (!message.fromUser)
+        announce(this, message.text);
 }
 
 void ReaderAssistantScreen::showSuggestions()
