@@ -7,6 +7,7 @@
 #include "service/next_emission.h"
 #include "theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -44,6 +45,17 @@ Q_SIGNALS:
 private:
     bool m_fired = false;
 };
+
+// Where the reader now is, said after what the focus says, unless the
+// focus says just that.
+void announcePlace(QWidget *context, const QString &title)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QAccessibleInterface *face = focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+    if (face && face->text(QAccessible::Name) == title)
+        return;
+    announce(context, title);
+}
 
 } // namespace
 
@@ -193,8 +205,7 @@ TitleBar *PageStack::push(QWidget *page, const QString &title)
     m_layout->addWidget(container);
     showTop();
     page->setFocus();
-    // Where the reader now is, after what the focus says.
-    announce(this, PageStack::title(page));
+    announcePlace(this, PageStack::title(page));
     return bar;
 }
 
@@ -256,7 +267,7 @@ void PageStack::closeEntry(qsizetype index)
     else if (QWidget *now = top(); now && !now->isAncestorOf(QApplication::focusWidget()))
         now->setFocus(Qt::OtherFocusReason);
     if (isVisible())
-        announce(this, title(top()));
+        announcePlace(this, title(top()));
     Q_EMIT pageClosed(entry.page);
     entry.container->deleteLater();
 }

@@ -4,6 +4,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -14,6 +16,7 @@ namespace velira {
 namespace {
 
 const char secretProperty[] = "veliraSecret";
+const char caretProperty[] = "veliraSecretCaret";
 
 // Its role follows what the widget is when asked: many are made without a
 // parent and put into a window later, after a first question.
@@ -38,7 +41,10 @@ QAccessibleInterface *containerRoles(const QString &className, QObject *object)
     auto *widget = static_cast<QWidget *>(object);
     if (className == QLatin1String("QWidget"))
         return new ContainerAccessible(widget, QAccessible::Client);
-    if (className == QLatin1String("QFrame"))
+    // A stack of pages is a "layered pane" a screen reader names on the way
+    // in; a grouping without a name is passed over, as the pages' own
+    // titles are said when they come.
+    if (className == QLatin1String("QFrame") || className == QLatin1String("QStackedWidget"))
         return new ContainerAccessible(widget, QAccessible::Grouping);
     if (className == QLatin1String("QLineEdit") && widget->property(secretProperty).toBool())
         return new SecretFieldAccessible(static_cast<QLineEdit *>(widget));
@@ -76,6 +82,16 @@ void forward(QAccessibleEvent *event)
 void maskSecretText(QAccessibleEvent *event)
 {
     const QAccessible::Event type = event->type();
+    // A caret "moved" to where it stood, as a field announces when the
+    // focus comes, makes a screen reader take the field for its place
+    // silently, and then say nothing of the focus.
+    if (type == QAccessible::TextCaretMoved && event->object()
+        && event->object()->property(secretProperty).toBool()) {
+        const int position = static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition();
+        if (event->object()->property(caretProperty).toInt() == position)
+            return;
+        event->object()->setProperty(caretProperty, position);
+    }
     if ((type != QAccessible::TextInserted && type != QAccessible::TextRemoved
          && type != QAccessible::TextUpdated)
         || !isSecretText(event)) {
@@ -102,6 +118,25 @@ void maskSecretText(QAccessibleEvent *event)
     }
 }
 
+// Keys typed on a control inside the field (its eye) would go on to the
+// field while the screen reader says each key as typed on a button.
+class TypingOnlyInTheField : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *field = static_cast<QWidget *>(watched);
+        QWidget *focus = QApplication::focusWidget();
+        if (event->type() != QEvent::KeyPress || focus == field || !field->isAncestorOf(focus))
+            return false;
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        return !typed.isEmpty() && typed.at(0).isPrint() && typed != QStringLiteral(" ");
+    }
+};
+
 } // namespace
 
 void useScreenReaderRoles()
@@ -117,6 +152,8 @@ void markSecret(QLineEdit *field)
 {
     useScreenReaderRoles();
     field->setProperty(secretProperty, true);
+    field->setProperty(caretProperty, field->cursorPosition());
+    field->installEventFilter(new TypingOnlyInTheField(field));
     // Naming the field has already made its interface: make it anew.
     QAccessibleInterface *made = QAccessible::queryAccessibleInterface(field);
     if (made && !dynamic_cast<SecretFieldAccessible *>(made))

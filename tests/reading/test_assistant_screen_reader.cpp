@@ -41,26 +41,46 @@ class TestAssistantScreenReader : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void answerIsSpokenWhenItArrives_data();
     void answerIsSpokenWhenItArrives();
     void answerIsReadWithTheCaret_data();
     void answerIsReadWithTheCaret();
 };
 
+void TestAssistantScreenReader::answerIsSpokenWhenItArrives_data()
+{
+    QTest::addColumn<bool>("bySuggestion");
+    QTest::newRow("Enter in the question field") << false;
+    QTest::newRow("Space on a suggestion") << true;
+}
+
+// Spoken without taking the focus, which stays in the question field.
 void TestAssistantScreenReader::answerIsSpokenWhenItArrives()
 {
+    QFETCH(bool, bySuggestion);
     AssistantFixture f;
-    QVERIFY(QTest::qWaitForWindowExposed(&f.stack));
+    QApplication::setActiveWindow(&f.stack);
+    QVERIFY(QTest::qWaitForWindowActive(&f.stack));
     f.server.script("POST", askPath, AssistantFixture::answer(reply(answer)));
     ScreenReaderEar ear;
-    f.screen->input()->setFocus();
-    QWidget *before = QApplication::focusWidget();
-
-    f.screen->input()->setPlainText(question);
-    QTest::keyClick(f.screen->input(), Qt::Key_Return);
-    QTRY_VERIFY(answerText(f));
+    const int before = f.screen->messageList()->count();
+    if (bySuggestion) {
+        auto *chip = f.screen->findChild<QWidget *>(QStringLiteral("suggestionChip"));
+        QVERIFY(chip);
+        chip->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), chip);
+        QTest::keyClick(chip, Qt::Key_Space);
+    } else {
+        f.screen->input()->setFocus(Qt::TabFocusReason);
+        f.screen->input()->setPlainText(question);
+        QTest::keyClick(f.screen->input(), Qt::Key_Return);
+    }
+    // The question, then the answer.
+    QTRY_COMPARE(f.screen->messageList()->count(), before + 2);
+    QVERIFY(answerText(f));
 
     QCOMPARE(ear.notifications, QStringList { answer });
-    QCOMPARE(QApplication::focusWidget(), before);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.screen->input()));
 }
 
 void TestAssistantScreenReader::answerIsReadWithTheCaret_data()

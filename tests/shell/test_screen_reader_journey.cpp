@@ -173,12 +173,18 @@ void TestScreenReaderJourney::placesAndMessagesAreNotifications_data()
 {
     QTest::addColumn<bool>("reader");
     QTest::addColumn<QList<Step>>("steps");
-    QTest::addColumn<QStringList>("notifications");
-    QTest::newRow("Ctrl+2 and Ctrl+4 as a reader")
-        << true << QList<Step> { Step::SwitchDestination }
+    // What each step is heard to say, once.
+    QTest::addColumn<QStringList>("heard");
+    // Of those, the messages: notifications, whatever the focus says.
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("Ctrl+2, Ctrl+4 and Ctrl+1 as a reader")
+        << true << QList<Step> { Step::SwitchDestination, Step::SwitchDestination, Step::SwitchDestination }
+        << QStringList { QStringLiteral("Minha biblioteca"), QStringLiteral("Clube"), QStringLiteral("Início") }
         << QStringList { QStringLiteral("Minha biblioteca"), QStringLiteral("Clube"), QStringLiteral("Início") };
     QTest::newRow("F5 twice as a reader")
         << true << QList<Step> { Step::Refresh, Step::RefreshAgain }
+        << QStringList { QStringLiteral("Sua Biblioteca VELIRA já está atualizada."),
+                         QStringLiteral("Sua Biblioteca VELIRA já está atualizada.") }
         << QStringList { QStringLiteral("Sua Biblioteca VELIRA já está atualizada."),
                          QStringLiteral("Sua Biblioteca VELIRA já está atualizada.") };
     QTest::newRow("the login's field messages, twice, then its success")
@@ -186,14 +192,17 @@ void TestScreenReaderJourney::placesAndMessagesAreNotifications_data()
         << QStringList { QStringLiteral("Acesse sua biblioteca"),
                          QStringLiteral("Informe um e-mail válido. Informe seu código de acesso."),
                          QStringLiteral("Informe um e-mail válido. Informe seu código de acesso."),
-                         QStringLiteral("Início") };
+                         QStringLiteral("Início") }
+        << QStringList { QStringLiteral("Informe um e-mail válido. Informe seu código de acesso."),
+                         QStringLiteral("Informe um e-mail válido. Informe seu código de acesso.") };
 }
 
 void TestScreenReaderJourney::placesAndMessagesAreNotifications()
 {
     QFETCH(bool, reader);
     QFETCH(QList<Step>, steps);
-    QFETCH(QStringList, notifications);
+    QFETCH(QStringList, heard);
+    QFETCH(QStringList, messages);
     RootWindow started(reader);
     PremiumShell *shell = started.activeShell();
     QVERIFY(shell);
@@ -201,12 +210,13 @@ void TestScreenReaderJourney::placesAndMessagesAreNotifications()
     PageStack &pages = started.root->pages();
 
     ScreenReaderEar ear;
-    for (Step step : std::as_const(steps)) {
-        const qsizetype before = ear.notifications.size();
+    QList<int> destinations { 1, 3, 0 };
+    for (qsizetype at = 0; at < steps.size(); ++at) {
+        const Step step = steps.at(at);
+        const qsizetype before = ear.said.size();
         switch (step) {
         case Step::SwitchDestination:
-            for (int index : { 1, 3, 0 })
-                QTest::keyClick(started.root.get(), Qt::Key(Qt::Key_1 + index), Qt::ControlModifier);
+            QTest::keyClick(started.root.get(), Qt::Key(Qt::Key_1 + destinations.takeFirst()), Qt::ControlModifier);
             break;
         case Step::Refresh:
         case Step::RefreshAgain:
@@ -236,9 +246,13 @@ void TestScreenReaderJourney::placesAndMessagesAreNotifications()
             break;
         }
         }
-        QTRY_VERIFY2(ear.notifications.size() > before, qPrintable(ear.notifications.join(u'|')));
+        const QString expected = heard.at(at);
+        QTRY_VERIFY2(ear.said.mid(before).contains(expected), qPrintable(ear.said.join(u'|')));
+        QVERIFY2(ear.said.mid(before).count(expected) == 1, qPrintable(ear.said.join(u'|')));
     }
-    QCOMPARE(ear.notifications, notifications);
+    // Every message is a notification, each time it is given.
+    for (const QString &message : std::as_const(messages))
+        QCOMPARE(ear.notifications.count(message), messages.count(message));
 }
 
 void TestScreenReaderJourney::secretNeverReachesTheScreenReader()
@@ -262,6 +276,11 @@ void TestScreenReaderJourney::secretNeverReachesTheScreenReader()
     code->setFocus();
     QTest::keyClicks(code, QStringLiteral("igo"));
     QTest::keyClick(code, Qt::Key_Backspace);
+    QCOMPARE(code->text(), QStringLiteral("codig"));
+    // Keys typed on the eye, each said as typed on a button, stay out of it.
+    eye->setFocus(Qt::TabFocusReason);
+    QCOMPARE(focused(), eye);
+    QTest::keyClicks(focused(), QStringLiteral("xy"));
     QCOMPARE(code->text(), QStringLiteral("codig"));
 
     const QString bullet(SecretFieldAccessible::bullet);

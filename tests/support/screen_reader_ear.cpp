@@ -95,6 +95,7 @@ void ScreenReaderEar::clear()
 {
     focuses.clear();
     notifications.clear();
+    said.clear();
     passwordText.clear();
     caretMoves.clear();
 }
@@ -115,10 +116,14 @@ void ScreenReaderEar::hear(QAccessibleEvent *event)
     switch (event->type()) {
     case QAccessible::Focus:
         focuses << focusOn(face);
+        if (focuses.last().spoken())
+            said << focuses.last().name;
         break;
     case QAccessible::ObjectShow:
-        if (face->role() == QAccessible::Notification)
+        if (face->role() == QAccessible::Notification) {
             notifications << face->text(QAccessible::Name);
+            said << notifications.last();
+        }
         break;
     case QAccessible::TextInserted:
         if (face->state().passwordEdit)

@@ -38,6 +38,9 @@ public:
     QList<HeardFocus> focuses;
     // The names of the notifications shown, in order.
     QStringList notifications;
+    // What a screen reader would speak, in order: the names of the focus
+    // changes it speaks and the notifications.
+    QStringList said;
     // Text inserted into password fields, as the events carried it.
     QStringList passwordText;
     // Caret positions moved to, with the name of the object.

@@ -12,6 +12,7 @@
 #include "ui/page_stack.h"
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -256,6 +257,11 @@ void ReaderAssistantScreen::showMessage(int index)
 void ReaderAssistantScreen::showSuggestions()
 {
     const QStringList &suggestions = m_conversation->suggestions();
+    // A chip pressed is disabled, then replaced: the reader waits for the
+    // answer in the question field, not wherever the focus would fall.
+    if ((suggestions != m_shownSuggestions || m_conversation->busy())
+        && m_suggestionRow->isAncestorOf(QApplication::focusWidget()))
+        m_input->setFocus(Qt::OtherFocusReason);
     if (suggestions != m_shownSuggestions) {
         for (QWidget *chip : suggestionChips())
             delete chip;
