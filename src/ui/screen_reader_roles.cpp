@@ -7,9 +7,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
 #include <QWidget>
 
 #include <mutex>
+#include <utility>
 
 namespace velira {
 
@@ -77,10 +81,62 @@ void forward(QAccessibleEvent *event)
     QAccessible::installUpdateHandler(maskSecretText);
 }
 
+// Showing and hiding. A switch of pages shows or hides every widget of
+// both, an event each; a screen reader drowning in them (Orca takes more
+// than a hundred waiting for a deluge) drops what it should say, a
+// notification among them. The top of each part shown or hidden is enough.
+QList<QPointer<QObject>> &pendingShows()
+{
+    static QList<QPointer<QObject>> pending;
+    return pending;
+}
+
+void forwardShows()
+{
+    const QList<QPointer<QObject>> shown = std::exchange(pendingShows(), {});
+    QSet<const QObject *> all;
+    for (const QPointer<QObject> &object : shown)
+        all.insert(object.data());
+    QSet<const QObject *> told;
+    for (const QPointer<QObject> &object : shown) {
+        if (!object || told.contains(object.data()))
+            continue;
+        if (auto *widget = qobject_cast<QWidget *>(object.data())) {
+            bool withAnother = false;
+            for (const QWidget *above = widget->parentWidget(); above && !withAnother; above = above->parentWidget())
+                withAnother = all.contains(above);
+            if (withAnother || !widget->isVisible())
+                continue;
+        }
+        told.insert(object.data());
+        QAccessibleEvent event(object.data(), QAccessible::ObjectShow);
+        forward(&event);
+    }
+}
+
+// True when `event` is left out or kept for later.
+bool heldBack(QAccessibleEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(event->object());
+    if (!widget || event->child() >= 0)
+        return false;
+    if (event->type() == QAccessible::ObjectHide)
+        return !widget->isWindow() && widget->parentWidget() && !widget->parentWidget()->isVisible();
+    if (event->type() != QAccessible::ObjectShow)
+        return false;
+    // Children are shown before their parent: the part is known a turn later.
+    if (pendingShows().isEmpty())
+        QTimer::singleShot(0, QCoreApplication::instance(), forwardShows);
+    pendingShows() << widget;
+    return true;
+}
+
 // A line edit announces each change with the characters typed; for a
 // secret, the bridge gets as many bullets instead.
 void maskSecretText(QAccessibleEvent *event)
 {
+    if (heldBack(event))
+        return;
     const QAccessible::Event type = event->type();
     // A caret "moved" to where it stood, as a field announces when the
     // focus comes, makes a screen reader take the field for its place

@@ -79,7 +79,7 @@ void TestAssistantScreenReader::answerIsSpokenWhenItArrives()
     QTRY_COMPARE(f.screen->messageList()->count(), before + 2);
     QVERIFY(answerText(f));
 
-    QCOMPARE(ear.notifications, QStringList { answer });
+    QTRY_COMPARE(ear.notifications, QStringList { answer });
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.screen->input()));
 }
 

@@ -36,8 +36,14 @@ struct RootWindow
 
     explicit RootWindow(bool reader)
     {
+        // A library of a dozen books: pages as full as a reader's.
+        QStringList books { QStringLiteral(R"({"id":"1","title":"Obra","available":true})") };
+        for (int i = 2; i <= 12; ++i)
+            books << QStringLiteral(R"({"id":"%1","title":"Obra %1","available":true})").arg(i);
         service.server.script("GET", "/api/premium-mobile.php",
-                              ScriptedReply::json(200, R"({"books":[{"id":"1","title":"Obra","available":true}],"orders":[]})"));
+                              ScriptedReply::json(200, QStringLiteral(R"({"books":[%1],"orders":[]})")
+                                                           .arg(books.join(u','))
+                                                           .toUtf8()));
         service.server.scriptSequence(
             "POST", "/api/premium-mobile.php",
             { ScriptedReply::json(200, R"({"token":"tok-ouvido"})"), ScriptedReply::json(200, "{}") });
@@ -214,6 +220,7 @@ void TestScreenReaderJourney::placesAndMessagesAreNotifications()
     for (qsizetype at = 0; at < steps.size(); ++at) {
         const Step step = steps.at(at);
         const qsizetype before = ear.said.size();
+        const int showingBefore = ear.showingChanges;
         switch (step) {
         case Step::SwitchDestination:
             QTest::keyClick(started.root.get(), Qt::Key(Qt::Key_1 + destinations.takeFirst()), Qt::ControlModifier);
@@ -248,6 +255,12 @@ void TestScreenReaderJourney::placesAndMessagesAreNotifications()
         }
         const QString expected = heard.at(at);
         QTRY_VERIFY2(ear.said.mid(before).contains(expected), qPrintable(ear.said.join(u'|')));
+        // A screen reader with more than a hundred events waiting drops
+        // notifications (Orca calls it a deluge): what a step shows and
+        // hides is told by the top of each part (a few), not widget by
+        // widget (here 37 to 138 of them).
+        QVERIFY2(ear.showingChanges - showingBefore < 20,
+                 qPrintable(QString::number(ear.showingChanges - showingBefore)));
         QVERIFY2(ear.said.mid(before).count(expected) == 1, qPrintable(ear.said.join(u'|')));
     }
     // Every message is a notification, each time it is given.

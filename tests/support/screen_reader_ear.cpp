@@ -96,6 +96,7 @@ void ScreenReaderEar::clear()
     focuses.clear();
     notifications.clear();
     said.clear();
+    showingChanges = 0;
     passwordText.clear();
     caretMoves.clear();
 }
@@ -119,7 +120,11 @@ void ScreenReaderEar::hear(QAccessibleEvent *event)
         if (focuses.last().spoken())
             said << focuses.last().name;
         break;
+    case QAccessible::ObjectHide:
+        ++showingChanges;
+        break;
     case QAccessible::ObjectShow:
+        ++showingChanges;
         if (face->role() == QAccessible::Notification) {
             notifications << face->text(QAccessible::Name);
             said << notifications.last();

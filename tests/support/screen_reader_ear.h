@@ -43,6 +43,8 @@ public:
     QStringList said;
     // Text inserted into password fields, as the events carried it.
     QStringList passwordText;
+    // How many showing and hiding changes came.
+    int showingChanges = 0;
     // Caret positions moved to, with the name of the object.
     QList<QPair<QString, int>> caretMoves;
 
