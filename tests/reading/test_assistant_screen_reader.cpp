@@ -18,7 +18,7 @@ namespace {
 
 const QString question = QStringLiteral("Qual livro devo ler primeiro?");
 const QString answer = QStringLiteral(
-    "Comece por Mar de Cartas, que apresenta a cidade e as personagens. Depois leia O Farol do Norte, "
+    "Comece por Mar de Cartas, que apresenta a cidade e as personagens.\nDepois leia O Farol do Norte, "
     "que continua a história do ponto em que a primeira termina, e guarde Ventos de Março para o fim.");
 
 QJsonObject reply(const QString &text)
@@ -143,8 +143,11 @@ void TestAssistantScreenReader::answerIsReadWithTheCaret()
     }
     QCOMPARE(reading->cursorPosition(), int(answer.size()));
     if (unit == QAccessible::LineBoundary) {
-        QVERIFY2(read.size() > 1 || size.width() > 1000, qPrintable(read.join(u'|')));
+        QVERIFY2(read.size() > 2 || size.width() > 1000, qPrintable(read.join(u'|')));
         QCOMPARE(read.join(QString()), answer);
+        // A line break ends a line: none is read within one.
+        for (const QString &line : std::as_const(read))
+            QVERIFY2(!line.chopped(1).contains(u'\n'), qPrintable(line));
     } else {
         QStringList words;
         for (const QString &word : std::as_const(read))

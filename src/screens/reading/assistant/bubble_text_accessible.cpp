@@ -30,31 +30,38 @@ ShownLines shownLines(const QLabel *label)
     ShownLines lines;
     const QString text = label->text();
     const QRect area = label->contentsRect();
-    QTextLayout layout(text, label->font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    // Each paragraph wraps on its own; its line break ends its last line.
     qreal y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(1, area.width()));
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout.endLayout();
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        lines.starts << line.textStart();
-        lines.boxes << line.rect().toAlignedRect().translated(area.topLeft());
-        QList<qreal> edges;
-        for (int at = line.textStart(); at <= line.textStart() + line.textLength(); ++at)
-            edges << line.cursorToX(at) + area.left();
-        lines.edges << edges;
-    }
-    if (lines.starts.isEmpty()) {
-        lines.starts << 0;
-        lines.boxes << QRect(area.topLeft(), QSize(0, label->fontMetrics().height()));
-        lines.edges << QList<qreal> { qreal(area.left()) };
+    int paragraphStart = 0;
+    for (const QString &paragraph : text.split(u'\n')) {
+        QTextLayout layout(paragraph, label->font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1, area.width()));
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            lines.starts << paragraphStart + line.textStart();
+            lines.boxes << line.rect().toAlignedRect().translated(area.topLeft());
+            QList<qreal> edges;
+            for (int at = line.textStart(); at <= line.textStart() + line.textLength(); ++at)
+                edges << line.cursorToX(at) + area.left();
+            lines.edges << edges;
+        }
+        if (layout.lineCount() == 0) {
+            const qreal height = label->fontMetrics().height();
+            lines.starts << paragraphStart;
+            lines.boxes << QRect(QPoint(area.left(), area.top() + int(y)), QSize(0, int(height)));
+            lines.edges << QList<qreal> { qreal(area.left()) };
+            y += height;
+        }
+        paragraphStart += int(paragraph.size()) + 1;
     }
     return lines;
 }
