@@ -219,7 +219,8 @@ QCoro::Task<> PremiumLoginScreen::submit()
     if (outcome == LoginFlow::Outcome::Invalid || outcome == LoginFlow::Outcome::Failed) {
         // The messages beside the fields, spoken each time they are given.
         QStringList said;
-        for (const auto &message : { m_flow->emailMessage(), m_flow->accessCodeMessage(), m_flow->errorText() }) {
+        const LoginFlow &flow = *m_flow;
+        for (const auto &message : { flow.emailMessage(), flow.accessCodeMessage(), flow.errorText() }) {
             if (message)
                 said << *message;
         }

@@ -14,7 +14,8 @@ class AnnouncerAccessible : public QAccessibleWidget
 public:
     explicit AnnouncerAccessible(Announcer *announcer)
         : QAccessibleWidget(announcer, QAccessible::Notification)
-    {}
+    {
+    }
 
     QString text(QAccessible::Text kind) const override
     {

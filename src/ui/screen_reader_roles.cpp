@@ -30,7 +30,8 @@ public:
     ContainerAccessible(QWidget *widget, QAccessible::Role inside)
         : QAccessibleWidget(widget, inside)
         , m_inside(inside)
-    {}
+    {
+    }
 
     QAccessible::Role role() const override { return widget()->isWindow() ? QAccessible::Window : m_inside; }
 
@@ -103,7 +104,8 @@ void forwardShows()
             continue;
         if (auto *widget = qobject_cast<QWidget *>(object.data())) {
             bool withAnother = false;
-            for (const QWidget *above = widget->parentWidget(); above && !withAnother; above = above->parentWidget())
+            for (const QWidget *above = widget->parentWidget(); above && !withAnother;
+                 above = above->parentWidget())
                 withAnother = all.contains(above);
             if (withAnother || !widget->isVisible())
                 continue;

@@ -101,9 +101,7 @@ int SecretFieldAccessible::offsetAtPoint(const QPoint &) const
     return -1;
 }
 
-void SecretFieldAccessible::scrollToSubstring(int, int)
-{
-}
+void SecretFieldAccessible::scrollToSubstring(int, int) { }
 
 QString SecretFieldAccessible::attributes(int offset, int *startOffset, int *endOffset) const
 {

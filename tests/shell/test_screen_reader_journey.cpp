@@ -40,10 +40,10 @@ struct RootWindow
         QStringList books { QStringLiteral(R"({"id":"1","title":"Obra","available":true})") };
         for (int i = 2; i <= 12; ++i)
             books << QStringLiteral(R"({"id":"%1","title":"Obra %1","available":true})").arg(i);
-        service.server.script("GET", "/api/premium-mobile.php",
-                              ScriptedReply::json(200, QStringLiteral(R"({"books":[%1],"orders":[]})")
-                                                           .arg(books.join(u','))
-                                                           .toUtf8()));
+        service.server.script(
+            "GET", "/api/premium-mobile.php",
+            ScriptedReply::json(
+                200, QStringLiteral(R"({"books":[%1],"orders":[]})").arg(books.join(u',')).toUtf8()));
         service.server.scriptSequence(
             "POST", "/api/premium-mobile.php",
             { ScriptedReply::json(200, R"({"token":"tok-ouvido"})"), ScriptedReply::json(200, "{}") });
@@ -122,14 +122,17 @@ void TestScreenReaderJourney::everyFocusIsSpoken_data()
     QTest::addColumn<Screen>("screen");
     // Names that must be spoken on the way, in this order.
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("the top bar and the navigation bar")
-        << false << Screen::Home
-        << QStringList { QStringLiteral("Assistente VELIRA"), QStringLiteral("Atualizar"),
-                         QStringLiteral("Início"), QStringLiteral("Ler"), QStringLiteral("Loja"),
-                         QStringLiteral("Clube"), QStringLiteral("Perfil") };
-    QTest::newRow("a library card")
-        << true << Screen::Library
-        << QStringList { QStringLiteral("Adicionar aos favoritos"), QStringLiteral("Ler agora") };
+    QTest::newRow("the top bar and the navigation bar") << false << Screen::Home
+                                                        << QStringList { QStringLiteral("Assistente VELIRA"),
+                                                                         QStringLiteral("Atualizar"),
+                                                                         QStringLiteral("Início"),
+                                                                         QStringLiteral("Ler"),
+                                                                         QStringLiteral("Loja"),
+                                                                         QStringLiteral("Clube"),
+                                                                         QStringLiteral("Perfil") };
+    QTest::newRow("a library card") << true << Screen::Library
+                                    << QStringList { QStringLiteral("Adicionar aos favoritos"),
+                                                     QStringLiteral("Ler agora") };
     QTest::newRow("the login screen")
         << false << Screen::Login
         << QStringList { QStringLiteral("E-mail"), QStringLiteral("Senha ou código de acesso"),
@@ -185,8 +188,10 @@ void TestScreenReaderJourney::placesAndMessagesAreNotifications_data()
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("Ctrl+2, Ctrl+4 and Ctrl+1 as a reader")
         << true << QList<Step> { Step::SwitchDestination, Step::SwitchDestination, Step::SwitchDestination }
-        << QStringList { QStringLiteral("Minha biblioteca"), QStringLiteral("Clube"), QStringLiteral("Início") }
-        << QStringList { QStringLiteral("Minha biblioteca"), QStringLiteral("Clube"), QStringLiteral("Início") };
+        << QStringList { QStringLiteral("Minha biblioteca"), QStringLiteral("Clube"),
+                         QStringLiteral("Início") }
+        << QStringList { QStringLiteral("Minha biblioteca"), QStringLiteral("Clube"),
+                         QStringLiteral("Início") };
     QTest::newRow("F5 twice as a reader")
         << true << QList<Step> { Step::Refresh, Step::RefreshAgain }
         << QStringList { QStringLiteral("Sua Biblioteca VELIRA já está atualizada."),
@@ -223,7 +228,8 @@ void TestScreenReaderJourney::placesAndMessagesAreNotifications()
         const int showingBefore = ear.showingChanges;
         switch (step) {
         case Step::SwitchDestination:
-            QTest::keyClick(started.root.get(), Qt::Key(Qt::Key_1 + destinations.takeFirst()), Qt::ControlModifier);
+            QTest::keyClick(started.root.get(), Qt::Key(Qt::Key_1 + destinations.takeFirst()),
+                            Qt::ControlModifier);
             break;
         case Step::Refresh:
         case Step::RefreshAgain:

@@ -21,8 +21,9 @@ bool isWindowLike(QAccessible::Role role)
 QString pathStep(QAccessibleInterface *face)
 {
     const QObject *object = face->object();
-    return QStringLiteral("%1:%2").arg(int(face->role())).arg(
-        object ? QString::fromLatin1(object->metaObject()->className()) : QString());
+    return QStringLiteral("%1:%2")
+        .arg(int(face->role()))
+        .arg(object ? QString::fromLatin1(object->metaObject()->className()) : QString());
 }
 
 HeardFocus focusOn(QAccessibleInterface *face)

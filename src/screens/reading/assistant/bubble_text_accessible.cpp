@@ -166,7 +166,8 @@ void BubbleTextAccessible::lineAround(int offset, int *startOffset, int *endOffs
     const ShownLines lines = shownLines(label());
     const int size = characterCount();
     offset = std::clamp(offset, 0, size);
-    qsizetype line = std::upper_bound(lines.starts.cbegin(), lines.starts.cend(), offset) - lines.starts.cbegin() - 1;
+    qsizetype line
+        = std::upper_bound(lines.starts.cbegin(), lines.starts.cend(), offset) - lines.starts.cbegin() - 1;
     line = std::max<qsizetype>(0, line);
     *startOffset = lines.starts[line];
     *endOffset = line + 1 < lines.starts.size() ? lines.starts[line + 1] : size;
@@ -252,9 +253,7 @@ int BubbleTextAccessible::offsetAtPoint(const QPoint &point) const
     return -1;
 }
 
-void BubbleTextAccessible::scrollToSubstring(int, int)
-{
-}
+void BubbleTextAccessible::scrollToSubstring(int, int) { }
 
 QString BubbleTextAccessible::attributes(int offset, int *startOffset, int *endOffset) const
 {
