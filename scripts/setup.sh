@@ -33,6 +33,9 @@ PACKAGES=(
   # AppStream tests of the suite): Debian's and the software centres' own
   # validators, and a fresh Debian 12 root to install the package into.
   lintian appstream desktop-file-utils debootstrap
+  # The tests' screen-reader ear switches accessibility on the way a screen
+  # reader's arrival does, through Qt's platform interface.
+  qt6-base-private-dev
 )
 
 missing=()

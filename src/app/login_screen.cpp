@@ -1,12 +1,14 @@
 #include "login_screen.h"
 
 #include "screens/common/open_external.h"
+#include "ui/announcer.h"
 #include "ui/brand.h"
 #include "ui/buttons.h"
 #include "ui/card.h"
 #include "ui/icons.h"
 #include "ui/make_label.h"
 #include "ui/page_stack.h"
+#include "ui/screen_reader_roles.h"
 #include "ui/theme.h"
 
 #include <QAction>
@@ -68,6 +70,8 @@ PremiumLoginScreen::PremiumLoginScreen(PremiumApi &api, LoginHandler onLogin, QW
     , m_flow(new LoginFlow(api, std::move(onLogin), this))
 {
     setObjectName(QStringLiteral("loginScreen"));
+    // Its title, as a screen reader is told when it opens.
+    setAccessibleName(QStringLiteral("Acesse sua biblioteca"));
     // No back control is drawn, but a visitor must never be trapped here:
     // Escape (the stack's) and the mouse's back button lead out.
     PageStack::closeOnBackButton(this);
@@ -141,6 +145,7 @@ QWidget *PremiumLoginScreen::buildForm()
     m_accessCode->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoAutoUppercase
                                       | Qt::ImhNoPredictiveText);
     codeLabel->setBuddy(m_accessCode);
+    markSecret(m_accessCode);
     // No text, hence no tooltip; the button gets an accessible name instead.
     m_eye = m_accessCode->addAction(QIcon(), QLineEdit::TrailingPosition);
     m_eye->setObjectName(QStringLiteral("toggleCodeVisibility"));
@@ -212,7 +217,19 @@ QCoro::Task<> PremiumLoginScreen::submit()
 {
     const QPointer<PremiumLoginScreen> self(this);
     const LoginFlow::Outcome outcome = co_await m_flow->submit(m_email->text(), m_accessCode->text());
-    if (outcome != LoginFlow::Outcome::LoggedIn || !self)
+    if (!self)
+        co_return;
+    if (outcome == LoginFlow::Outcome::Invalid || outcome == LoginFlow::Outcome::Failed) {
+        // The messages beside the fields, spoken each time they are given.
+        QStringList said;
+        const LoginFlow &flow = *m_flow;
+        for (const auto &message : { flow.emailMessage(), flow.accessCodeMessage(), flow.errorText() }) {
+            if (message)
+                said << *message;
+        }
+        announce(self, said.join(u' '));
+    }
+    if (outcome != LoginFlow::Outcome::LoggedIn)
         co_return;
     // Back to the page beneath, now in the reader's view.
     PageStack::close(self);

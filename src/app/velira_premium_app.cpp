@@ -5,6 +5,7 @@
 #include "ui/brand.h"
 #include "ui/message_bar.h"
 #include "ui/page_stack.h"
+#include "ui/screen_reader_roles.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ VeliraPremiumApp::VeliraPremiumApp(PremiumApi &api, std::chrono::milliseconds re
     // The theme (its style sheet above all) waits until the start-up screen
     // has painted: that screen needs none of it, and the first frame comes
     // sooner without it.
+    useScreenReaderRoles();
     setWindowTitle(title());
     setObjectName(QStringLiteral("veliraPremiumApp"));
     setProperty("surface", QStringLiteral("page"));

@@ -7,6 +7,7 @@
 #include "service/settings.h"
 #include "shell_destinations.h"
 #include "shell_top_bar.h"
+#include "ui/announcer.h"
 #include "ui/message_bar.h"
 #include "ui/navigation_bar.h"
 #include "ui/page_stack.h"
@@ -69,13 +70,29 @@ PremiumShell::PremiumShell(PremiumApi &api, QString email, LoginHandler onLogin,
 
     // The destinations follow the state themselves; the bar follows it here.
     connect(m_state, &ShellState::destinationChanged, m_navigation, &NavigationBar::setCurrentIndex);
+    // A screen reader hears where the reader now is.
+    connect(m_state, &ShellState::destinationChanged, this, [this] {
+        nameAfterPage();
+        announce(this, accessibleName());
+    });
+    connect(m_state, &ShellState::emailChanged, this, &PremiumShell::nameAfterPage);
     connect(m_state, &ShellState::configChanged, this, &PremiumShell::applyConfig);
     connect(m_state, &ShellState::message, this, &PremiumShell::showMessage);
     connect(&m_pages, &PageStack::topChanged, this, &PremiumShell::updateMessageInset);
     applyConfig();
+    nameAfterPage();
 }
 
 PremiumShell::~PremiumShell() = default;
+
+void PremiumShell::nameAfterPage()
+{
+    // The page's own title where it has one ("Minha biblioteca"), else its
+    // destination's; the page stack says it when the shell comes on top.
+    const QWidget *page = currentPage();
+    const QString title = page ? page->accessibleName() : QString();
+    setAccessibleName(title.isEmpty() ? destinations().value(m_state->destinationIndex()).label : title);
+}
 
 void PremiumShell::setEmail(const QString &email)
 {

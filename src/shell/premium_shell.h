@@ -75,6 +75,8 @@ private:
     void showMessage(const QString &text);
     void updateMessageInset();
     void openAssistant();
+    // The shell's accessible name is the title of the page it shows.
+    void nameAfterPage();
 
     PremiumApi &m_api;
     LoginHandler m_onLogin;

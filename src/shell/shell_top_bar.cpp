@@ -3,6 +3,7 @@
 #include "ui/brand.h"
 #include "ui/buttons.h"
 #include "ui/make_label.h"
+#include "ui/screen_reader_roles.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@ namespace velira {
 ShellTopBar::ShellTopBar(QWidget *parent)
     : QFrame(parent)
 {
+    useScreenReaderRoles();
     setObjectName(QStringLiteral("topBar"));
     setProperty("titleBar", true);
 

@@ -1,5 +1,6 @@
 #include "message_bar.h"
 #include "make_label.h"
+#include "screen_reader_roles.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -14,13 +15,14 @@ constexpr int sideMargin = 16;
 constexpr int bottomMargin = 16;
 constexpr int widest = 560;
 
-// Screen readers meet the bar as an alert named by its message, so the
-// message itself is what they read, not a label about it.
+// Screen readers meet the bar as a notification named by its message, so
+// the message itself is what they read, not a label about it (an alert is
+// not spoken when it shows).
 class MessageBarAccessible : public QAccessibleWidget
 {
 public:
     explicit MessageBarAccessible(MessageBar *bar)
-        : QAccessibleWidget(bar, QAccessible::AlertMessage)
+        : QAccessibleWidget(bar, QAccessible::Notification)
     {}
 
     QString text(QAccessible::Text kind) const override
@@ -49,6 +51,7 @@ MessageBar::MessageBar(QWidget *window, std::chrono::milliseconds duration)
     static const bool accessibleFactoryInstalled
         = (QAccessible::installFactory(messageBarAccessible), true);
     Q_UNUSED(accessibleFactoryInstalled);
+    useScreenReaderRoles();
     setObjectName(QStringLiteral("messageBar"));
     setProperty("messageBar", true);
     setAttribute(Qt::WA_StyledBackground);
@@ -67,12 +70,18 @@ MessageBar::MessageBar(QWidget *window, std::chrono::milliseconds duration)
 
 void MessageBar::showMessage(const QString &text)
 {
+    const bool shownBefore = isVisible();
     m_label->setText(text);
     place();
     show();
     raise();
     m_timer.start(m_duration);
-    // Announced every time, also when the same words come again.
+    // Announced every time, also when the same words come again: a screen
+    // reader speaks a notification when it shows.
+    if (shownBefore) {
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
     Q_EMIT announced(text);

@@ -38,7 +38,7 @@ public:
 
 Q_SIGNALS:
     void dismissed();
-    // A message was shown and announced to assistive technology as an alert.
+    // A message was shown and announced to assistive technology as a notification.
     void announced(const QString &text);
 
 protected:

@@ -1,6 +1,7 @@
 #include "navigation_bar.h"
 
 #include "icons.h"
+#include "screen_reader_roles.h"
 #include "theme.h"
 
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@ NavigationBar::NavigationBar(QList<NavigationDestination> destinations, QWidget 
     : QFrame(parent)
     , m_destinations(std::move(destinations))
 {
+    useScreenReaderRoles();
     setProperty("navigationBar", true);
     setAccessibleName(QStringLiteral("Navegação"));
     auto *row = new QHBoxLayout(this);

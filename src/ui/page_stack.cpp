@@ -1,10 +1,13 @@
 #include "page_stack.h"
 
+#include "announcer.h"
 #include "icons.h"
 #include "make_label.h"
+#include "screen_reader_roles.h"
 #include "service/next_emission.h"
 #include "theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -43,11 +46,24 @@ private:
     bool m_fired = false;
 };
 
+// Where the reader now is, said after what the focus says, unless the
+// focus says just that.
+void announcePlace(QWidget *context, const QString &title)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QAccessibleInterface *face = focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+    if (face && face->text(QAccessible::Name) == title)
+        return;
+    announce(context, title);
+}
+
 } // namespace
 
 TitleBar::TitleBar(const QString &title, QWidget *parent)
     : QFrame(parent)
+    , m_titleText(title)
 {
+    useScreenReaderRoles();
     setProperty("titleBar", true);
     setFixedHeight(60);
 
@@ -97,6 +113,7 @@ void TitleBar::addTrailingWidget(QWidget *widget)
 PageStack::PageStack(QWidget *parent)
     : QWidget(parent)
 {
+    useScreenReaderRoles();
     m_layout = new QStackedLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_baseHolder = new QWidget(this);
@@ -188,6 +205,7 @@ TitleBar *PageStack::push(QWidget *page, const QString &title)
     m_layout->addWidget(container);
     showTop();
     page->setFocus();
+    announcePlace(this, PageStack::title(page));
     return bar;
 }
 
@@ -221,6 +239,13 @@ QWidget *PageStack::top() const
     return m_entries.isEmpty() ? m_base.data() : m_entries.last().page;
 }
 
+QString PageStack::title(const QWidget *page) const
+{
+    if (const TitleBar *bar = titleBar(page))
+        return bar->title();
+    return page ? page->accessibleName() : QString();
+}
+
 TitleBar *PageStack::titleBar(const QWidget *page) const
 {
     for (const Entry &entry : m_entries) {
@@ -241,6 +266,8 @@ void PageStack::closeEntry(qsizetype index)
         entry.returnFocus->setFocus(Qt::OtherFocusReason);
     else if (QWidget *now = top(); now && !now->isAncestorOf(QApplication::focusWidget()))
         now->setFocus(Qt::OtherFocusReason);
+    if (isVisible())
+        announcePlace(this, title(top()));
     Q_EMIT pageClosed(entry.page);
     entry.container->deleteLater();
 }

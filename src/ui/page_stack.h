@@ -25,6 +25,8 @@ public:
     explicit TitleBar(const QString &title, QWidget *parent = nullptr);
 
     QLabel *titleLabel() const { return m_title; }
+    // The page's title, as given, whatever widget shows it.
+    QString title() const { return m_titleText; }
     QAbstractButton *backButton() const { return m_back; }
 
     // Replaces the one-line title, e.g. by a two-line one. The bar takes
@@ -37,6 +39,7 @@ Q_SIGNALS:
     void backRequested();
 
 private:
+    QString m_titleText;
     QAbstractButton *m_back = nullptr;
     QLabel *m_title = nullptr;
     QWidget *m_titleWidget = nullptr;
@@ -46,7 +49,8 @@ private:
 // Full-window pages over a base page. The base (for the application, the
 // start-up screen and then the shell) can be swapped at any time; pages
 // pushed above it stay where they are. Escape and Alt+Left close the
-// topmost pushed page, as its back control does.
+// topmost pushed page, as its back control does. Each page that comes on
+// top is announced to a screen reader by its title.
 class PageStack : public QWidget
 {
     Q_OBJECT
@@ -78,6 +82,9 @@ public:
     int depth() const { return int(m_entries.size()); }
     QWidget *top() const;              // topmost pushed page, or the base
     TitleBar *titleBar(const QWidget *page) const;
+    // What a screen reader is told when `page` comes on top: its bar's
+    // title, or else its accessible name (the shell's names where it is).
+    QString title(const QWidget *page) const;
 
     // Completes after `page` has left the stack (closed, deleted, or the
     // stack itself destroyed), on a later turn of the event loop; at once

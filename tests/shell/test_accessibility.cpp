@@ -80,16 +80,16 @@ bool tabTo(QWidget *window, QWidget *target, int presses = 120)
     return focused() == target;
 }
 
-// The names of every alert shown in the accessibility tree under `root`.
-QStringList alertsUnder(QAccessibleInterface *root)
+// The names of every notification shown in the accessibility tree under `root`.
+QStringList notificationsUnder(QAccessibleInterface *root)
 {
     QStringList found;
     if (!root || root->state().invisible)
         return found;
-    if (root->role() == QAccessible::AlertMessage)
+    if (root->role() == QAccessible::Notification)
         found << root->text(QAccessible::Name);
     for (int i = 0; i < root->childCount(); ++i)
-        found << alertsUnder(root->child(i));
+        found << notificationsUnder(root->child(i));
     return found;
 }
 
@@ -147,8 +147,8 @@ private Q_SLOTS:
     void everyControlHasAName();
     void keyboardOnlyJourney();
     void shortcuts();
-    void messagesAreAnnouncedAlerts_data();
-    void messagesAreAnnouncedAlerts();
+    void messagesAreAnnouncedNotifications_data();
+    void messagesAreAnnouncedNotifications();
 };
 
 void TestAccessibility::everyControlHasAName_data()
@@ -323,7 +323,7 @@ void TestAccessibility::shortcuts()
 
 enum class MessageCause { Refresh, LockedBook };
 
-void TestAccessibility::messagesAreAnnouncedAlerts_data()
+void TestAccessibility::messagesAreAnnouncedNotifications_data()
 {
     QTest::addColumn<MessageCause>("cause");
     QTest::addColumn<bool>("reader");
@@ -336,7 +336,7 @@ void TestAccessibility::messagesAreAnnouncedAlerts_data()
         << MessageCause::LockedBook << true << QStringLiteral("Adquira a obra para liberar a leitura.");
 }
 
-void TestAccessibility::messagesAreAnnouncedAlerts()
+void TestAccessibility::messagesAreAnnouncedNotifications()
 {
     QFETCH(MessageCause, cause);
     QFETCH(bool, reader);
@@ -348,7 +348,7 @@ void TestAccessibility::messagesAreAnnouncedAlerts()
     QTRY_VERIFY(!shell->state().isRefreshing());
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&root);
     QVERIFY(window);
-    QVERIFY(alertsUnder(window).isEmpty());
+    QVERIFY(notificationsUnder(window).isEmpty());
 
     // The window's bar, made now so its announcements can be heard from the first.
     MessageBar *bar = MessageBar::of(shell);
@@ -366,7 +366,7 @@ void TestAccessibility::messagesAreAnnouncedAlerts()
         tile->setFocus();
         QTest::keyClick(tile, Qt::Key_Space);
     }
-    QTRY_COMPARE(alertsUnder(window), QStringList { message });
+    QTRY_COMPARE(notificationsUnder(window), QStringList { message });
     QCOMPARE(announced.size(), 1);
     QCOMPARE(announced.first().first().toString(), message);
 
@@ -374,7 +374,7 @@ void TestAccessibility::messagesAreAnnouncedAlerts()
     bar->showMessage(message);
     QCOMPARE(announced.size(), 2);
     bar->dismiss();
-    QVERIFY(alertsUnder(window).isEmpty());
+    QVERIFY(notificationsUnder(window).isEmpty());
 }
 
 } // namespace velira

@@ -62,7 +62,7 @@ private Q_SLOTS:
     void newMessageReplacesAndHidesAfterDuration();
     void helperFindsWindowBar();
     void helperCreatesBarWhenMissing();
-    void announcedAsAlert();
+    void announcedAsNotification();
 };
 
 void TestMessageBar::standardDurationIsFourSeconds()
@@ -125,9 +125,10 @@ void TestMessageBar::helperCreatesBarWhenMissing()
     QCOMPARE(bar->text(), QStringLiteral("Não foi possível abrir este endereço."));
 }
 
-// A screen reader reads each message out as an alert named by its words,
-// the same words again included.
-void TestMessageBar::announcedAsAlert()
+// A screen reader reads each message out as a notification named by its
+// words when it shows, the same words again included; the alert event
+// still comes for each.
+void TestMessageBar::announcedAsNotification()
 {
     QWidget window;
     window.resize(420, 600);
@@ -151,6 +152,7 @@ void TestMessageBar::announcedAsAlert()
         bar->showMessage(message);
 
     QStringList alerts;
+    QStringList shown;
     QStringList told;
     const QMetaEnum kinds = QMetaEnum::fromType<QAccessible::Event>();
     for (const Heard &event : std::as_const(events)) {
@@ -158,11 +160,17 @@ void TestMessageBar::announcedAsAlert()
             continue;
         told.append(QStringLiteral("%1 \"%2\"").arg(QLatin1String(kinds.valueToKey(event.type)), event.name));
         if (event.type == QAccessible::Alert) {
-            QCOMPARE(event.role, QAccessible::AlertMessage);
+            QCOMPARE(event.role, QAccessible::Notification);
             alerts.append(event.name);
+        }
+        if (event.type == QAccessible::ObjectShow) {
+            QCOMPARE(event.role, QAccessible::Notification);
+            shown.append(event.name);
         }
     }
     QVERIFY2(alerts == messages,
+             qPrintable(QStringLiteral("the bar told: ") + told.join(QStringLiteral("; "))));
+    QVERIFY2(shown == messages,
              qPrintable(QStringLiteral("the bar told: ") + told.join(QStringLiteral("; "))));
 }
 

@@ -10,6 +10,7 @@
 #include "ui/fit_button.h"
 #include "ui/icons.h"
 #include "ui/make_label.h"
+#include "ui/screen_reader_roles.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -122,6 +123,7 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
     , m_favorite(isFavorite)
     , m_onToggleFavorite(std::move(onToggleFavorite))
 {
+    useScreenReaderRoles();
     setObjectName(QStringLiteral("bookCard"));
     // The card look of the theme, drawn by paintEvent from a shared picture:
     // the style sheet's rounded border, drawn again on every paint, was the

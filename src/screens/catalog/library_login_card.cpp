@@ -3,6 +3,7 @@
 #include "ui/buttons.h"
 #include "ui/icon_badge.h"
 #include "ui/make_label.h"
+#include "ui/screen_reader_roles.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@ namespace velira {
 LibraryLoginCard::LibraryLoginCard(std::function<void()> onOpenLogin, QWidget *parent)
     : QFrame(parent)
 {
+    useScreenReaderRoles();
     setObjectName(QStringLiteral("libraryLoginCard"));
     setProperty("card", true);
     auto *badge = new IconBadge(QStringLiteral("lock_open_outline"),

@@ -1,18 +1,25 @@
 #include "assistant_bubble.h"
 
+#include "bubble_text_accessible.h"
+#include "text_caret.h"
 #include "ui/buttons.h"
 #include "ui/icons.h"
 #include "ui/make_label.h"
 #include "ui/theme.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+
+#include <algorithm>
+#include <optional>
 
 
 namespace velira {
@@ -33,6 +40,7 @@ AssistantBubble::AssistantBubble(const AssistantMessage &message, QWidget *paren
 {
     setObjectName(message.fromUser ? QStringLiteral("readerBubble") : QStringLiteral("assistantBubble"));
 
+    BubbleTextAccessible::install();
     m_text = makeLabel(message.text, TextRole::Body, LabelOption::Wrap, this);
     m_text->setObjectName(QStringLiteral("bubbleText"));
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -133,10 +141,59 @@ bool AssistantBubble::eventFilter(QObject *watched, QEvent *event)
     // arrows selects from there (the label leaves it after the last one).
     if (watched == m_text && event->type() == QEvent::FocusIn && !m_text->hasSelectedText()) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
             m_text->setSelection(0, 0);
+            m_caret = 0;
+        }
     }
+    if (watched == m_text && event->type() == QEvent::KeyPress && moveCaret(*static_cast<QKeyEvent *>(event)))
+        return true;
     return QWidget::eventFilter(watched, event);
+}
+
+bool AssistantBubble::moveCaret(const QKeyEvent &key)
+{
+    // Shift with the keys selects, as the label does it.
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool control = modifiers == Qt::ControlModifier;
+    if (modifiers != Qt::NoModifier && !control)
+        return false;
+    std::optional<CaretStep> step;
+    switch (key.key()) {
+    case Qt::Key_Left:
+        step = control ? CaretStep::WordBack : CaretStep::CharacterBack;
+        break;
+    case Qt::Key_Right:
+        step = control ? CaretStep::WordForward : CaretStep::CharacterForward;
+        break;
+    case Qt::Key_Up:
+        step = control ? std::nullopt : std::optional(CaretStep::LineUp);
+        break;
+    case Qt::Key_Down:
+        step = control ? std::nullopt : std::optional(CaretStep::LineDown);
+        break;
+    case Qt::Key_Home:
+        step = control ? CaretStep::TextStart : CaretStep::LineStart;
+        break;
+    case Qt::Key_End:
+        step = control ? CaretStep::TextEnd : CaretStep::LineEnd;
+        break;
+    default:
+        break;
+    }
+    if (!step)
+        return false;
+    setCaret(stepCaret(m_message.text, shownLines(m_text).starts, m_caret, *step));
+    return true;
+}
+
+void AssistantBubble::setCaret(int position)
+{
+    position = std::clamp(position, 0, int(m_text->text().size()));
+    m_caret = position;
+    m_text->setSelection(position, 0);
+    QAccessibleTextCursorEvent moved(m_text, position);
+    QAccessible::updateAccessibility(&moved);
 }
 
 void AssistantBubble::paintEvent(QPaintEvent *)

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -33,6 +34,12 @@ public:
     // The widest the bubble may grow.
     void setMaximumBubbleWidth(int width);
 
+    // Where the caret stands in the text: the arrows move it by character,
+    // Ctrl with them by word, Up and Down by line, and a screen reader is
+    // told each move so it reads as the caret goes.
+    int caret() const { return m_caret; }
+    void setCaret(int position);
+
 Q_SIGNALS:
     void flagRequested();
 
@@ -42,6 +49,7 @@ protected:
 
 private:
     void showTextMenu(const QPoint &at);
+    bool moveCaret(const QKeyEvent &key);
 
     AssistantMessage m_message;
     QLabel *m_text = nullptr;
@@ -49,6 +57,7 @@ private:
     QSize m_flagSize;
     int m_naturalWidth = -1; // widest line unwrapped, measured once
     int m_maximumWidth = -1;
+    int m_caret = 0;
 };
 
 } // namespace velira

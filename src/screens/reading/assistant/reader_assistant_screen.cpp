@@ -4,6 +4,7 @@
 #include "assistant_conversation.h"
 #include "assistant_input.h"
 #include "assistant_message_list.h"
+#include "ui/announcer.h"
 #include "ui/buttons.h"
 #include "ui/chip.h"
 #include "ui/make_label.h"
@@ -11,6 +12,7 @@
 #include "ui/page_stack.h"
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -247,11 +249,19 @@ void ReaderAssistantScreen::showMessage(int index)
     const AssistantMessage &message = m_conversation->messages().at(index);
     m_list->append(message);
     scrollToEnd();
+    // An answer is spoken when it arrives; the focus stays where it is.
+    if (!message.fromUser)
+        announce(this, message.text);
 }
 
 void ReaderAssistantScreen::showSuggestions()
 {
     const QStringList &suggestions = m_conversation->suggestions();
+    // A chip pressed is disabled, then replaced: the reader waits for the
+    // answer in the question field, not wherever the focus would fall.
+    if ((suggestions != m_shownSuggestions || m_conversation->busy())
+        && m_suggestionRow->isAncestorOf(QApplication::focusWidget()))
+        m_input->setFocus(Qt::OtherFocusReason);
     if (suggestions != m_shownSuggestions) {
         for (QWidget *chip : suggestionChips())
             delete chip;
