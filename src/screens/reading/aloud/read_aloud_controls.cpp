@@ -7,6 +7,7 @@
 #include "screens/reading/view/reader_tool_button.h"
 #include "ui/buttons.h"
 #include "ui/icons.h"
+#include "ui/key_names.h"
 
 #include <QActionGroup>
 #include <QBoxLayout>
@@ -30,7 +31,7 @@ QKeySequence stopKeys()
 
 QString withKeys(const QString &text, const QKeySequence &keys)
 {
-    return QStringLiteral("%1 (%2)").arg(text, keys.toString(QKeySequence::NativeText));
+    return QStringLiteral("%1 (%2)").arg(text, keyName(keys));
 }
 
 } // namespace

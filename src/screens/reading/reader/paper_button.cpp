@@ -4,6 +4,7 @@
 
 #include "screens/reading/view/reader_keys.h"
 #include "ui/icons.h"
+#include "ui/key_names.h"
 #include "ui/theme.h"
 
 #include <QActionGroup>
@@ -100,7 +101,7 @@ void PaperButton::setPaper(Paper paper)
     const QString name = QStringLiteral("Papel da página: %1").arg(label(paper));
     setAccessibleName(name);
     setToolTip(QStringLiteral("%1 (%2 troca entre Original, Sépia e Noite)")
-                   .arg(name, shortcut().toString(QKeySequence::NativeText)));
+                   .arg(name, keyName(shortcut())));
 }
 
 } // namespace velira
