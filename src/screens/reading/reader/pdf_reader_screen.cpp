@@ -73,13 +73,13 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
 
     m_fullScreenButton = readerToolButton(u"fullscreen", QString(), QStringLiteral("readerFullScreen"), this);
     connect(m_fullScreenButton, &QToolButton::clicked, this, [this] { setFullScreen(!m_fullScreen); });
-    // Left out of a phone-narrow bar, where F11 still works.
-    m_view->toolbar()->addTrailingWidget(m_fullScreenButton, 460);
+    // Left out of a narrow bar, where F11 still works.
+    m_view->toolbar()->addTrailingWidget(m_fullScreenButton, ReaderToolbar::FullScreenButton);
     m_keysButton = readerToolButton(u"keyboard", withKeysOf(QStringLiteral("Atalhos do teclado"), ReaderAction::KeysSheet),
                                     QStringLiteral("readerKeysButton"), this);
     m_keysButton->setAccessibleName(QStringLiteral("Atalhos do teclado"));
     connect(m_keysButton, &QToolButton::clicked, this, &PdfReaderScreen::showKeys);
-    m_view->toolbar()->addTrailingWidget(m_keysButton, 640);
+    m_view->toolbar()->addTrailingWidget(m_keysButton, ReaderToolbar::KeysSheetButton);
 
     // Escape first leaves the page field or a side panel, then full screen,
     // then closes the search, and only then the reader (whose book goes

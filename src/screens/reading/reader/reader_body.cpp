@@ -125,7 +125,7 @@ QWidget *ReaderBody::buildReading()
 
     connect(m_pages, &PageView::currentPageChanged, m_toolbar, &ReaderToolbar::showPage);
     connect(m_pages, &PageView::currentPageChanged, this, &ReaderBody::showProgress);
-    connect(m_pages, &PageView::zoomChanged, m_toolbar, &ReaderToolbar::showZoom);
+    connect(m_pages, &PageView::zoomChanged, this, &ReaderBody::showZoom);
     connect(m_toolbar, &ReaderToolbar::pageRequested, this, [this](int page) {
         if (m_pages->currentPage() != page)
             m_pages->goToPage(page);
@@ -133,8 +133,14 @@ QWidget *ReaderBody::buildReading()
     });
     connect(m_toolbar, &ReaderToolbar::zoomInRequested, m_pages, &PageView::zoomIn);
     connect(m_toolbar, &ReaderToolbar::zoomOutRequested, m_pages, &PageView::zoomOut);
-    connect(m_toolbar, &ReaderToolbar::fitWidthRequested, m_pages, &PageView::fitWidth);
-    connect(m_toolbar, &ReaderToolbar::fitPageRequested, m_pages, &PageView::fitPage);
+    connect(m_toolbar, &ReaderToolbar::fitWidthRequested, this, [this] {
+        m_pages->fitWidth();
+        showZoom();
+    });
+    connect(m_toolbar, &ReaderToolbar::fitPageRequested, this, [this] {
+        m_pages->fitPage();
+        showZoom();
+    });
     connect(m_toolbar, &ReaderToolbar::searchRequested, this, &ReaderBody::openSearch);
     connect(m_toolbar, &ReaderToolbar::outlineToggled, this, &ReaderBody::setOutlineShown);
     connect(m_toolbar, &ReaderToolbar::thumbnailsToggled, this, &ReaderBody::setThumbnailsShown);
@@ -156,7 +162,11 @@ QWidget *ReaderBody::buildReading()
     bindReaderKeys(panel, this,
                    { { ReaderAction::ZoomIn, [this] { m_pages->zoomIn(); } },
                      { ReaderAction::ZoomOut, [this] { m_pages->zoomOut(); } },
-                     { ReaderAction::FitWidth, [this] { m_pages->fitWidth(); } },
+                     { ReaderAction::FitWidth,
+                       [this] {
+                           m_pages->fitWidth();
+                           showZoom();
+                       } },
                      { ReaderAction::Find, [this] { openSearch(); } },
                      { ReaderAction::FindNext, [this] { m_searchFlow->step(1); } },
                      { ReaderAction::FindPrevious, [this] { m_searchFlow->step(-1); } },
@@ -227,7 +237,7 @@ void ReaderBody::documentReady()
     m_search->setBook(m_download->book(), document->pageCount());
     m_toolbar->showPage(m_pages->currentPage());
     showProgress();
-    m_toolbar->showZoom(m_pages->zoom());
+    showZoom();
     prepareReadAloud();
 }
 
@@ -241,6 +251,13 @@ void ReaderBody::showProgress()
     const QString text = progressText(readingProgress(m_pages->currentPage(), count, m_chapterStarts));
     m_progress->setText(text);
     m_progress->setAccessibleName(QStringLiteral("Progresso da leitura: ") + text);
+}
+
+void ReaderBody::showZoom()
+{
+    m_toolbar->showZoom(m_pages->zoom());
+    m_toolbar->showFit(m_pages->zoomMode() == PageView::ZoomMode::FitWidth,
+                       m_pages->zoomMode() == PageView::ZoomMode::FitPage);
 }
 
 void ReaderBody::prepareReadAloud()

@@ -79,6 +79,8 @@ private:
     void showTwoPages(bool wanted);
     void prepareReadAloud();
     void showProgress();
+    // The zoom's figure, and which fit it follows.
+    void showZoom();
 
     BookDownload *m_download = nullptr;
     QStackedWidget *m_states = nullptr;
