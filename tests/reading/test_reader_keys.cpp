@@ -3,6 +3,7 @@
 #include "reader_fixture.h"
 #include "reader_window.h"
 #include "screens/reading/aloud/read_aloud.h"
+#include "screens/reading/reader/paper_button.h"
 #include "screens/reading/reader/reader_keys_sheet.h"
 #include "screens/reading/reader/reader_search_bar.h"
 #include "screens/reading/view/reader_keys.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTreeView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -153,6 +156,100 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(light >= 10, "the icon of \"Fechar\" stands out from the dark sheet");
+    }
+
+    // After the mouse chose a thumbnail, an outline entry or a paper, the
+    // sheet's "Navegar" keys still move the pages; in the search's field,
+    // Page Down and Page Up do (its other keys edit what is typed).
+    void navigationKeysAfterTheMouse_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("thumbnail clicked") << QStringLiteral("thumbnail");
+        QTest::newRow("outline entry clicked") << QStringLiteral("outline");
+        QTest::newRow("paper chosen with the mouse") << QStringLiteral("paper");
+        QTest::newRow("search field") << QStringLiteral("search");
+    }
+
+    void navigationKeysAfterTheMouse()
+    {
+        QFETCH(QString, place);
+        ServedReader reader(bookWithOutline().bytes());
+        QVERIFY(reader.ready());
+        PdfReaderScreen *screen = reader.screen;
+        PageView *pages = reader.pages();
+        if (place == QLatin1String("thumbnail")) {
+            screen->findChild<QToolButton *>(QStringLiteral("readerThumbnailsToggle"))->click();
+            auto *thumbnails = screen->findChild<ThumbnailPanel *>(QStringLiteral("readerThumbnails"));
+            QVERIFY(thumbnails->isVisible());
+            const QModelIndex fifth = thumbnails->model()->index(4, 0);
+            thumbnails->scrollTo(fifth);
+            QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {}, thumbnails->visualRect(fifth).center());
+            QCOMPARE(pages->currentPage(), 4);
+        } else if (place == QLatin1String("outline")) {
+            auto *tree = screen->findChild<QTreeView *>(QStringLiteral("readerOutline"));
+            QVERIFY(tree->isVisible());
+            const QModelIndex second = tree->model()->index(1, 0);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(second).center());
+            QVERIFY(pages->currentPage() > 0);
+        } else if (place == QLatin1String("paper")) {
+            auto *paper = screen->findChild<PaperButton *>();
+            QTest::mouseClick(paper, Qt::LeftButton);
+            QMenu *menu = paper->choices();
+            QTRY_VERIFY(menu->isVisible());
+            QAction *night = menu->findChild<QAction *>(QStringLiteral("readerPaper%1").arg(int(Paper::Night)));
+            QVERIFY(night);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(night).center());
+            QTRY_VERIFY(!menu->isVisible());
+            QCOMPARE(ReaderPreferences::of(screen).paper(), Paper::Night);
+        } else {
+            QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
+            QVERIFY(screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"))->hasFocus());
+        }
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        const bool field = place == QLatin1String("search");
+        const auto top = [pages] { return pages->verticalScrollBar()->value(); };
+        for (const ReaderKey &key : readerKeys()) {
+            if (key.task != ReaderTask::Navigate)
+                continue;
+            for (const QKeySequence &keys : key.keys) {
+                if (field && key.action != ReaderAction::ScreenDown && key.action != ReaderAction::ScreenUp)
+                    continue;
+                if (field && keys[0].key() == Qt::Key_Space)
+                    continue; // typed into the field
+                const QString what = keyName(keys) + QStringLiteral(": ") + key.what;
+                pages->goToPage(5);
+                const int page = pages->currentPage();
+                const int before = top();
+                QTest::keySequence(QApplication::focusWidget(), keys);
+                switch (key.action) {
+                case ReaderAction::NextPage:
+                    QVERIFY2(pages->currentPage() == page + 1, qPrintable(what));
+                    break;
+                case ReaderAction::PreviousPage:
+                    QVERIFY2(pages->currentPage() == page - 1, qPrintable(what));
+                    break;
+                case ReaderAction::ScreenDown:
+                case ReaderAction::LineDown:
+                    QVERIFY2(top() > before, qPrintable(what));
+                    break;
+                case ReaderAction::ScreenUp:
+                case ReaderAction::LineUp:
+                    QVERIFY2(top() < before, qPrintable(what));
+                    break;
+                case ReaderAction::FirstPage:
+                    QVERIFY2(pages->currentPage() == 0, qPrintable(what));
+                    break;
+                case ReaderAction::LastPage:
+                    QVERIFY2(pages->currentPage() == pages->pageCount() - 1, qPrintable(what));
+                    break;
+                default:
+                    break;
+                }
+                QVERIFY2(!QApplication::activePopupWidget(), qPrintable(what)); // no menu opened again
+                QCOMPARE(QApplication::focusWidget(), focus);
+            }
+        }
     }
 
     void sheetListsEveryKeyAndEachDoesWhatItSays()

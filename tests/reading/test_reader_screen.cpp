@@ -384,22 +384,40 @@ private Q_SLOTS:
 
     // Escape in the page field or a side panel gives the keyboard back to
     // the pages; only an Escape on the pages closes the reader.
+    // One Escape does one thing, the innermost: in the search's field it
+    // closes the search (full screen or not), in the page field or a side
+    // panel it gives the keyboard back to the pages; then full screen goes,
+    // and only an Escape on the pages closes the reader.
     void escapeLeavesFieldsAndPanelsFirst_data()
     {
         QTest::addColumn<QString>("place");
-        QTest::newRow("page field") << QStringLiteral("readerPageField");
-        QTest::newRow("outline") << QStringLiteral("readerOutline");
-        QTest::newRow("thumbnails") << QStringLiteral("readerThumbnails");
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("page field") << QStringLiteral("readerPageField") << false;
+        QTest::newRow("outline") << QStringLiteral("readerOutline") << false;
+        QTest::newRow("thumbnails") << QStringLiteral("readerThumbnails") << false;
+        QTest::newRow("search field") << QStringLiteral("readerSearchField") << false;
+        QTest::newRow("search field, full screen") << QStringLiteral("readerSearchField") << true;
+        QTest::newRow("page field, full screen") << QStringLiteral("readerPageField") << true;
     }
 
     void escapeLeavesFieldsAndPanelsFirst()
     {
         QFETCH(QString, place);
+        QFETCH(bool, fullScreen);
         ServedReader reader(bookWithOutline().bytes());
         QVERIFY(reader.ready());
         PdfReaderScreen *screen = reader.screen;
+        if (fullScreen) {
+            QTest::keyClick(reader.pages(), Qt::Key_F11);
+            QVERIFY(screen->fullScreen());
+        }
         if (place == QStringLiteral("readerThumbnails")) {
             child<QToolButton>(screen, "readerThumbnailsToggle")->click();
+        }
+        auto *searchBar = screen->findChild<QWidget *>(QStringLiteral("readerSearchBar"));
+        if (place == QStringLiteral("readerSearchField")) {
+            QTest::keyClick(reader.pages(), Qt::Key_F, Qt::ControlModifier);
+            QVERIFY(searchBar->isVisible());
         }
         auto *widget = screen->findChild<QWidget *>(place);
         QVERIFY(widget && widget->isVisible());
@@ -408,6 +426,13 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(reader.shown.stack->depth(), 1);
         QCOMPARE(QApplication::focusWidget(), reader.pages());
+        QCOMPARE(screen->fullScreen(), fullScreen);
+        QVERIFY(searchBar->isHidden());
+        if (fullScreen) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!screen->fullScreen());
+            QCOMPARE(reader.shown.stack->depth(), 1);
+        }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(reader.shown.stack->depth(), 0);
     }

@@ -43,7 +43,9 @@ PaperButton::PaperButton(QWidget *parent)
     setIconSize(QSize(22, 22));
     setCursor(Qt::PointingHandCursor);
     setAutoRaise(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached with Tab; a click leaves the keyboard where it was (on the
+    // pages, whose Space would otherwise open the menu again).
+    setFocusPolicy(Qt::TabFocus);
     auto *menu = new QMenu(this);
     m_menu = menu;
     menu->setObjectName(QStringLiteral("readerPaperMenu"));

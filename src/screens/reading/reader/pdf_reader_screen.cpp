@@ -81,7 +81,8 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
     connect(m_keysButton, &QToolButton::clicked, this, &PdfReaderScreen::showKeys);
     m_view->toolbar()->addTrailingWidget(m_keysButton, ReaderToolbar::KeysSheetButton);
 
-    // Escape first leaves the page field or a side panel, then full screen,
+    // Escape first leaves the search's field (closing the search, as the
+    // field says), the page field or a side panel, then full screen,
     // then closes the search, and only then the reader (whose book goes
     // with it); Alt+Left belongs to the page stack (a second binding of the
     // same key would leave both silent).

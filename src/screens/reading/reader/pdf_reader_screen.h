@@ -20,8 +20,9 @@ class TitleBar;
 // The protected reader: a full-window page with the book's title, the
 // focus-mode switch, the hint strip and the document view. Its back control,
 // Escape and Alt+Left close it. F11 (or its toolbar button) shows it full
-// screen, without the window's frame and the title bar; Escape leaves full
-// screen before it closes anything.
+// screen, without the window's frame and the title bar. One Escape does
+// the innermost thing: it leaves a field or a side panel (the search's
+// field closes the search), else full screen, before it closes anything.
 class PdfReaderScreen : public QWidget
 {
     Q_OBJECT

@@ -17,6 +17,7 @@
 #include "screens/reading/view/reader_preferences.h"
 #include "screens/reading/view/thumbnail_panel.h"
 #include "search_flow.h"
+#include "ui/key_forwarding.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -91,7 +92,12 @@ QWidget *ReaderBody::buildReading()
     m_bookmarks = new QPdfBookmarkModel(this);
     m_outline->setModel(m_bookmarks);
     connect(m_outline, &QTreeView::activated, this, &ReaderBody::goToOutlineEntry);
-    connect(m_outline, &QTreeView::clicked, this, &ReaderBody::goToOutlineEntry);
+    // A click leaves the keyboard with the pages, where the reading goes
+    // on; Enter keeps it in the outline.
+    connect(m_outline, &QTreeView::clicked, this, [this](const QModelIndex &index) {
+        goToOutlineEntry(index);
+        m_pages->setFocus(Qt::OtherFocusReason);
+    });
 
     m_pages = new PageView(panel);
     m_thumbnails = new ThumbnailPanel(panel);
@@ -146,6 +152,7 @@ QWidget *ReaderBody::buildReading()
     connect(m_toolbar, &ReaderToolbar::thumbnailsToggled, this, &ReaderBody::setThumbnailsShown);
     connect(m_pages, &PageView::currentPageChanged, m_thumbnails, &ThumbnailPanel::setCurrentPage);
     connect(m_thumbnails, &ThumbnailPanel::pageChosen, m_pages, &PageView::goToPage);
+    connect(m_thumbnails, &QListView::clicked, m_pages, [this] { m_pages->setFocus(Qt::OtherFocusReason); });
     connect(m_toolbar, &ReaderToolbar::paperChosen, this, [this](Paper paper) {
         if (m_preferences)
             m_preferences->setPaper(paper);
@@ -158,6 +165,8 @@ QWidget *ReaderBody::buildReading()
             [this](bool shown) { m_toolbar->showTwoPages(m_pages->twoPagesWanted(), shown); });
 
     m_searchFlow = new SearchFlow(*m_search, *m_searchBar, *m_pages, this);
+    // A search field has no use for these: they scroll the pages searched.
+    forwardKeys(m_searchBar->field(), m_pages, { Qt::Key_PageDown, Qt::Key_PageUp });
 
     bindReaderKeys(panel, this,
                    { { ReaderAction::ZoomIn, [this] { m_pages->zoomIn(); } },
@@ -300,6 +309,9 @@ bool ReaderBody::returnToPages()
     const QWidget *focus = QApplication::focusWidget();
     if (!focus || !m_pages || !m_pages->isVisible())
         return false;
+    // The search field's Escape closes the search, as the field says.
+    if (m_searchBar->isAncestorOf(focus))
+        return closeSearch();
     for (const QWidget *place : { m_toolbar->pageField(), static_cast<QWidget *>(m_outline),
                                   static_cast<QWidget *>(m_thumbnails) }) {
         if (focus == place || place->isAncestorOf(focus)) {

@@ -56,7 +56,8 @@ public:
     // Closes the search bar and clears its marks; false when it was not open.
     bool closeSearch();
     // Gives the keyboard back to the pages from the page field, the outline
-    // or the thumbnails; false when it was not in one of them.
+    // or the thumbnails, or from the search's field, closing the search;
+    // false when it was not in one of them.
     bool returnToPages();
 
     ThumbnailPanel *thumbnails() const { return m_thumbnails; }
