@@ -1,7 +1,9 @@
 // The reader page driven like a reader would: opening, modes, failures,
 // closing, pages, zoom, outline and search, against the scripted service.
 #include "reader_window.h"
+#include "screens/reading/reader/full_screen_bars.h"
 #include "screens/reading/reader/hint_strip.h"
+#include "screens/reading/reader/reader_toolbar.h"
 #include "screens/reading/reader/open_reader.h"
 #include "screens/reading/view/reader_look.h"
 #include "task_runner.h"
@@ -15,6 +17,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWheelEvent>
@@ -474,6 +478,73 @@ private Q_SLOTS:
         screen->titleBar()->backButton()->click();
         QCOMPARE(reader.shown.stack->depth(), 0);
         QVERIFY(!(window->windowState() & Qt::WindowFullScreen));
+    }
+
+    // In full screen the page has the screen: the bars show on entering it,
+    // hide after a moment without input, and show again over the page (which
+    // stays where it is) when the pointer reaches the top of the screen or a
+    // key is pressed; while the keyboard is in them they stay.
+    void fullScreenBars_data()
+    {
+        QTest::addColumn<QString>("reveal");
+        QTest::newRow("pointer at the top") << QStringLiteral("pointer");
+        QTest::newRow("a key") << QStringLiteral("key");
+    }
+
+    void fullScreenBars()
+    {
+        QFETCH(QString, reveal);
+        ServedReader reader(TestPdf::numbered(6).bytes());
+        QVERIFY(reader.ready());
+        PdfReaderScreen *screen = reader.screen;
+        PageView *pages = reader.pages();
+        FullScreenBars *bars = screen->fullScreenBars();
+        QCOMPARE(bars->hideAfter(), 2500ms);
+        bars->setHideAfter(30ms);
+        QWidget *toolbar = screen->body()->toolbar();
+        QWidget *strip = screen->hintStrip();
+        auto *progress = child<QLabel>(screen, "readerProgress");
+
+        QTest::keyClick(pages, Qt::Key_F11);
+        QVERIFY(screen->fullScreen());
+        QVERIFY(toolbar->isVisible() && strip->isVisible()); // a moment, to say how to leave
+        QCOMPARE(strip->mapTo(screen, QPoint(0, 0)), QPoint(0, 0));
+        QVERIFY(toolbar->mapTo(screen, QPoint(0, 0)).y() >= strip->height());
+        QTRY_VERIFY(!toolbar->isVisible());
+        QVERIFY(!strip->isVisible() && !progress->isVisible());
+        QCOMPARE(pages->mapTo(screen, QPoint(0, 0)), QPoint(0, 0));
+        QCOMPARE(pages->height(), screen->height());
+        const QRect page = pages->pageRectInView(pages->currentPage());
+
+        // The pointer elsewhere shows nothing.
+        QTest::mouseMove(pages->viewport(), QPoint(100, 300));
+        QVERIFY(!toolbar->isVisible());
+        if (reveal == QLatin1String("pointer"))
+            QTest::mouseMove(pages->viewport(), pages->viewport()->mapFrom(screen, QPoint(300, 0)));
+        else
+            QTest::keyClick(pages, Qt::Key_Shift);
+        QVERIFY(toolbar->isVisible() && strip->isVisible() && progress->isVisible());
+        QCOMPARE(pages->pageRectInView(pages->currentPage()), page); // over the page, which stays
+        QCOMPARE(pages->height(), screen->height());
+        QTRY_VERIFY(!toolbar->isVisible());
+
+        // The keyboard in the search's field keeps them.
+        QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
+        auto *field = child<QLineEdit>(screen, "readerSearchField");
+        QVERIFY(field->isVisible() && field->hasFocus());
+        QSignalSpy checks(bars->findChild<QTimer *>(QStringLiteral("fullScreenBarsHide")), &QTimer::timeout);
+        QVERIFY(checks.wait());
+        QVERIFY(toolbar->isVisible() && field->isVisible());
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(screen->fullScreen());
+        QTRY_VERIFY(!toolbar->isVisible());
+
+        // Out of full screen every bar is back in its place.
+        QTest::keyClick(pages, Qt::Key_F11);
+        QVERIFY(!screen->fullScreen());
+        QVERIFY(toolbar->isVisible() && strip->isVisible() && progress->isVisible());
+        QVERIFY(pages->mapTo(screen, QPoint(0, 0)).y() >= toolbar->mapTo(screen, QPoint(0, toolbar->height())).y());
+        QVERIFY(screen->titleBar()->isVisible());
     }
 
     void noOutlineNoPanel()

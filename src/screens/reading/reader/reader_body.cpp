@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,13 +122,20 @@ QWidget *ReaderBody::buildReading()
     dimmed.setColor(QPalette::WindowText, QColor::fromRgba(Theme::dimmedWhite));
     m_progress->setPalette(dimmed);
 
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_toolbar);
-    column->addWidget(m_searchBar);
-    column->addWidget(m_split, 1);
-    column->addWidget(m_progress);
+    m_topBars = new QWidget(panel);
+    m_topBars->setObjectName(QStringLiteral("readerTopBars"));
+    auto *bars = new QVBoxLayout(m_topBars);
+    bars->setContentsMargins(0, 0, 0, 0);
+    bars->setSpacing(0);
+    bars->addWidget(m_toolbar);
+    bars->addWidget(m_searchBar);
+    // A grid, so that in full screen the bars can lie over the pages' cell.
+    m_column = new QGridLayout(panel);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->setRowStretch(1, 1);
+    m_column->addWidget(m_split, 1, 0);
+    setBarsOverPages(false);
 
     connect(m_pages, &PageView::currentPageChanged, m_toolbar, &ReaderToolbar::showPage);
     connect(m_pages, &PageView::currentPageChanged, this, &ReaderBody::showProgress);
@@ -260,6 +268,47 @@ void ReaderBody::showProgress()
     const QString text = progressText(readingProgress(m_pages->currentPage(), count, m_chapterStarts));
     m_progress->setText(text);
     m_progress->setAccessibleName(QStringLiteral("Progresso da leitura: ") + text);
+}
+
+void ReaderBody::setBarsOverPages(bool over, int top)
+{
+    m_column->removeWidget(m_topBars);
+    m_column->removeWidget(m_progress);
+    if (over) {
+        m_column->addWidget(m_topBars, 1, 0, Qt::AlignTop);
+        m_column->addWidget(m_progress, 1, 0, Qt::AlignBottom);
+        m_topBars->raise();
+        m_progress->raise();
+    } else {
+        m_column->addWidget(m_topBars, 0, 0);
+        m_column->addWidget(m_progress, 2, 0);
+    }
+    // Over the pages they are opaque; the room above is the strip's.
+    m_topBars->setContentsMargins(0, over ? top : 0, 0, 0);
+    m_topBars->setAutoFillBackground(over);
+    m_progress->setAutoFillBackground(over);
+    showBars(true);
+}
+
+void ReaderBody::showBars(bool shown)
+{
+    m_topBars->setVisible(shown);
+    m_progress->setVisible(shown);
+}
+
+bool ReaderBody::barsInUse() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return !m_searchBar->isHidden() || (focus && m_topBars->isAncestorOf(focus));
+}
+
+bool ReaderBody::barsUnder(QPoint global) const
+{
+    for (const QWidget *bar : { m_topBars, static_cast<QWidget *>(m_progress) }) {
+        if (bar->isVisible() && bar->rect().contains(bar->mapFromGlobal(global)))
+            return true;
+    }
+    return false;
 }
 
 void ReaderBody::showZoom()

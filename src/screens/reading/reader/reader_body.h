@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class QGridLayout;
 class QLabel;
 class QModelIndex;
 class QPdfBookmarkModel;
@@ -60,6 +61,16 @@ public:
     // false when it was not in one of them.
     bool returnToPages();
 
+    // In full screen the bars (toolbar, search, the line under the pages)
+    // lie over the pages, which keep the whole screen, and show only when
+    // asked; `top` is room left above them for the screen's strip.
+    void setBarsOverPages(bool over, int top = 0);
+    void showBars(bool shown);
+    // The bars are being used: the keyboard in them, or the search open.
+    bool barsInUse() const;
+    // `global` lies on one of the bars shown.
+    bool barsUnder(QPoint global) const;
+
     ThumbnailPanel *thumbnails() const { return m_thumbnails; }
     ReaderToolbar *toolbar() const { return m_toolbar; }
     // Nothing is read aloud from this book any more.
@@ -88,6 +99,8 @@ private:
     ReaderLoadingPanel *m_loading = nullptr;
     ReaderFailurePanel *m_failure = nullptr;
     ReaderToolbar *m_toolbar = nullptr;
+    QWidget *m_topBars = nullptr;
+    QGridLayout *m_column = nullptr;
     QLabel *m_progress = nullptr;
     QList<int> m_chapterStarts;
     ReaderSearchBar *m_searchBar = nullptr;
