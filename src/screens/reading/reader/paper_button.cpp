@@ -8,6 +8,8 @@
 #include "ui/theme.h"
 
 #include <QActionGroup>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QKeySequence>
 #include <QMenu>
 
@@ -43,9 +45,15 @@ PaperButton::PaperButton(QWidget *parent)
     setIconSize(QSize(22, 22));
     setCursor(Qt::PointingHandCursor);
     setAutoRaise(true);
-    // Reached with Tab; a click leaves the keyboard where it was (on the
-    // pages, whose Space would otherwise open the menu again).
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    // A click takes the keyboard only while the menu is open: it goes back
+    // where it was (on the pages, whose Space would otherwise open the
+    // menu again); Tab keeps it here.
+    connect(qobject_cast<QApplication *>(QCoreApplication::instance()), &QApplication::focusChanged, this,
+            [this](QWidget *old, QWidget *now) {
+                if (now == this && old && old->window()->windowType() != Qt::Popup)
+                    m_keyboardBefore = old;
+            });
     auto *menu = new QMenu(this);
     m_menu = menu;
     menu->setObjectName(QStringLiteral("readerPaperMenu"));
@@ -69,6 +77,21 @@ PaperButton::PaperButton(QWidget *parent)
         m_menu->setActiveAction(m_choices->checkedAction());
     });
     setPaper(Paper::Original);
+}
+
+void PaperButton::focusInEvent(QFocusEvent *event)
+{
+    if (event->reason() == Qt::PopupFocusReason) {
+        // The menu a click opened has closed.
+        if (m_focusByMouse && m_keyboardBefore) {
+            m_focusByMouse = false;
+            m_keyboardBefore->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    } else {
+        m_focusByMouse = event->reason() == Qt::MouseFocusReason;
+    }
+    QToolButton::focusInEvent(event);
 }
 
 QString PaperButton::label(Paper paper)
