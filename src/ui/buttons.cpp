@@ -169,6 +169,12 @@ QToolButton *makeIconButton(QStringView iconName, const QString &tooltip, const 
     return button;
 }
 
+void makeToggle(QToolButton *button, QStringView iconName, const QColor &colour)
+{
+    button->setCheckable(true);
+    button->setIcon(toggleIcon(iconName, colour, QColor(Theme::black)));
+}
+
 QToolButton *makeFilledRoundButton(QStringView iconName, const QString &tooltip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);

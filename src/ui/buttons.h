@@ -36,6 +36,10 @@ bool isButtonBusy(const QAbstractButton *button);
 QToolButton *makeIconButton(QStringView iconName, const QString &tooltip,
                             const QColor &colour, QWidget *parent = nullptr, int iconSize = 24);
 
+// Makes a flat round icon button a switch that stays pressed while on:
+// filled gold then, with its icon black.
+void makeToggle(QToolButton *button, QStringView iconName, const QColor &colour);
+
 // A gold filled round icon button with a black icon.
 QToolButton *makeFilledRoundButton(QStringView iconName, const QString &tooltip,
                                    QWidget *parent = nullptr);

@@ -62,47 +62,53 @@ QPixmap renderTinted(const QString &name, const QColor &colour, QSize logical, q
 class TintedIconEngine final : public QIconEngine
 {
 public:
-    TintedIconEngine(QString name, QColor colour, Qt::Alignment alignment)
+    TintedIconEngine(QString name, QColor colour, Qt::Alignment alignment, QColor onColour = {})
         : m_name(std::move(name))
         , m_colour(colour)
+        , m_onColour(onColour.isValid() ? onColour : colour)
         , m_alignment(alignment)
     {
     }
 
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
         const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        painter->drawPixmap(rect, renderTinted(m_name, colourFor(mode), rect.size(), dpr, m_alignment));
+        painter->drawPixmap(rect, renderTinted(m_name, colourFor(mode, state), rect.size(), dpr, m_alignment));
     }
 
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        return renderTinted(m_name, colourFor(mode), size, 1.0, m_alignment);
+        return renderTinted(m_name, colourFor(mode, state), size, 1.0, m_alignment);
     }
 
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        return renderTinted(m_name, colourFor(mode), size, scale, m_alignment);
+        return renderTinted(m_name, colourFor(mode, state), size, scale, m_alignment);
     }
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine *clone() const override { return new TintedIconEngine(m_name, m_colour, m_alignment); }
+    QIconEngine *clone() const override
+    {
+        return new TintedIconEngine(m_name, m_colour, m_alignment, m_onColour);
+    }
     QString key() const override { return QStringLiteral("velira-tinted"); }
     QString iconName() override { return m_name; }
     bool isNull() override { return !hasIcon(m_name); }
 
 private:
-    QColor colourFor(QIcon::Mode mode) const
+    QColor colourFor(QIcon::Mode mode, QIcon::State state) const
     {
+        const QColor &colour = state == QIcon::On ? m_onColour : m_colour;
         if (mode != QIcon::Disabled)
-            return m_colour;
-        QColor faded = m_colour;
-        faded.setAlphaF(m_colour.alphaF() * 0.38f);
+            return colour;
+        QColor faded = colour;
+        faded.setAlphaF(colour.alphaF() * 0.38f);
         return faded;
     }
 
     QString m_name;
     QColor m_colour;
+    QColor m_onColour;
     Qt::Alignment m_alignment;
 };
 
@@ -113,6 +119,13 @@ QIcon icon(QStringView name, const QColor &colour, Qt::Alignment alignment)
     if (!hasIcon(name))
         return {};
     return QIcon(new TintedIconEngine(name.toString(), colour, alignment));
+}
+
+QIcon toggleIcon(QStringView name, const QColor &off, const QColor &on)
+{
+    if (!hasIcon(name))
+        return {};
+    return QIcon(new TintedIconEngine(name.toString(), off, Qt::AlignCenter, on));
 }
 
 QPixmap iconPixmap(QStringView name, const QColor &colour, int logicalSize, qreal devicePixelRatio)

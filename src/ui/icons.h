@@ -17,6 +17,9 @@ namespace velira {
 // open a gap before their text).
 QIcon icon(QStringView name, const QColor &colour, Qt::Alignment alignment = Qt::AlignCenter);
 
+// The same for a button that stays pressed while on: tinted `on` then.
+QIcon toggleIcon(QStringView name, const QColor &off, const QColor &on);
+
 // One tinted picture of `logicalSize` x `logicalSize` logical pixels.
 // A name that is not bundled gives a null pixmap.
 QPixmap iconPixmap(QStringView name, const QColor &colour, int logicalSize,

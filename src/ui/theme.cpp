@@ -87,9 +87,12 @@ QPushButton[chip="true"] { background: {field}; color: {text}; border: 1px solid
 QPushButton[chip="true"]:hover { border-color: {gold}; }
 QPushButton[chip="true"]:disabled { color: {disabled}; }
 
-QToolButton[variant="icon"] { background: transparent; border: none; border-radius: 19px; padding: 7px; }
+QToolButton[variant="icon"] { background: transparent; border: 2px solid transparent; border-radius: 18px; padding: 5px; }
 QToolButton[variant="icon"]:hover { background: {goldWash}; }
 QToolButton[variant="icon"]:pressed { background: {goldWashStrong}; }
+QToolButton[variant="icon"]:checked { background: {gold}; }
+QToolButton[variant="icon"]:checked:hover { background: {goldHover}; }
+QToolButton[variant="icon"]:checked:pressed { background: {goldPressed}; }
 QToolButton[variant="filled-round"] { background: {gold}; border: none; border-radius: 22px; padding: 10px; }
 QToolButton[variant="filled-round"]:hover { background: {goldHover}; }
 QToolButton[variant="filled-round"]:pressed { background: {goldPressed}; }
@@ -106,8 +109,11 @@ QToolButton[destination="true"][selected="true"] { color: {gold}; font-weight: 7
 QPushButton:focus { border: 2px solid {gold}; }
 QPushButton[variant="filled"]:focus { border: 2px solid {text}; }
 QPushButton[variant="text"]:focus { border: 1px solid {gold}; }
-QToolButton[variant="icon"]:focus, QToolButton[destination="true"]:focus { background: {goldWashStrong}; }
+QToolButton[destination="true"]:focus { background: {goldWashStrong}; }
+QToolButton[variant="icon"]:focus { border-color: {gold}; }
+QToolButton[variant="icon"]:checked:focus { border-color: {text}; }
 QToolButton[variant="filled-round"]:focus { border: 2px solid {text}; }
+QPushButton, QToolButton { outline: none; }
 QFrame[chip="true"] { background: {field}; border: 1px solid {faintGold}; border-radius: 13px; }
 QFrame[chip="true"] QLabel { color: {text}; font-size: 13px; background: transparent; border: none; }
 

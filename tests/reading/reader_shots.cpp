@@ -1,7 +1,10 @@
 // Renders the reader in its main states to PNG files for a visual review:
-// reader_shots <folder>.
+// reader_shots <folder>; reader_shots <folder> chrome for its bars alone.
 #include "illustrated_pdf.h"
 #include "reader_window.h"
+#include "screens/reading/reader/full_screen_bars.h"
+#include "screens/reading/reader/reader_keys_sheet.h"
+#include "screens/reading/reader/reader_toolbar.h"
 #include "screens/reading/view/reader_preferences.h"
 #include "spoken_book.h"
 #include "ui/theme.h"
@@ -164,6 +167,55 @@ void shoot(QSize size)
     }
 }
 
+// The bars: the toolbar with its switches off and on, full screen with its
+// bars hidden and shown, the keys sheet and the voice menu.
+void shootChrome(QSize size)
+{
+    ServedReader reader(bookWithOutline(164).bytes(), readableBook(), size);
+    (void)reader.ready();
+    PdfReaderScreen *screen = reader.screen;
+    if (auto *outline = screen->findChild<QToolButton *>(QStringLiteral("readerOutlineToggle")); outline->isChecked())
+        outline->click();
+    QTest::keyClick(reader.pages(), Qt::Key_Plus, Qt::ControlModifier);
+    save(reader, QStringLiteral("chrome-switches-off"));
+    for (const char *name : { "readerOutlineToggle", "readerThumbnailsToggle", "readerTwoPagesToggle", "readerFitWidth" }) {
+        if (auto *toggle = screen->findChild<QToolButton *>(QLatin1String(name)); toggle->isVisible())
+            toggle->click();
+    }
+    screen->findChild<QToolButton *>(QStringLiteral("readerThumbnailsToggle"))->setFocus(Qt::TabFocusReason);
+    save(reader, QStringLiteral("chrome-switches-on"));
+    screen->findChild<QToolButton *>(QStringLiteral("readerOutlineToggle"))->setChecked(false);
+    screen->findChild<QToolButton *>(QStringLiteral("readerThumbnailsToggle"))->setChecked(false);
+    ReaderPreferences::of(screen).setTwoPages(false);
+    reader.pages()->setFocus();
+
+    screen->setFullScreen(true);
+    save(reader, QStringLiteral("chrome-full-screen-bars"));
+    screen->fullScreenBars()->setHideAfter(std::chrono::milliseconds(20));
+    QTest::qWait(100);
+    save(reader, QStringLiteral("chrome-full-screen-page"));
+    screen->setFullScreen(false);
+
+    screen->showKeys();
+    QTest::qWait(100);
+    if (ReaderKeysSheet *sheet = screen->keysSheet()) {
+        sheet->grab().save(QStringLiteral("%1/chrome-keys-sheet-%2x%3.png").arg(folder).arg(size.width()).arg(size.height()));
+        sheet->close();
+    }
+}
+
+// The toolbar alone at a few widths.
+void shootToolbars()
+{
+    for (const int width : { 500, 600, 700 }) {
+        ServedReader reader(bookWithOutline(164).bytes(), readableBook(), QSize(width, 600));
+        (void)reader.ready();
+        QTest::qWait(100);
+        ReaderToolbar *toolbar = reader.screen->body()->toolbar();
+        toolbar->grab().save(QStringLiteral("%1/chrome-toolbar-%2.png").arg(folder).arg(width));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -172,6 +224,13 @@ int main(int argc, char **argv)
     Theme().apply(app);
     folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots");
     QDir().mkpath(folder);
+    if (argc > 2 && QByteArray(argv[2]) == "chrome") {
+        // At 1366 x 768, 500 x 800, and 1280 x 720 (1920 x 1080 at 150 %).
+        for (const QSize size : { QSize(1366, 768), QSize(500, 800), QSize(1280, 720) })
+            shootChrome(size);
+        shootToolbars();
+        return 0;
+    }
     shoot({ 1280, 800 });
     shoot({ 400, 700 });
     return 0;

@@ -3,6 +3,7 @@
 #include "recording_speaker.h"
 #include "screens/reading/aloud/read_aloud.h"
 #include "screens/reading/aloud/read_aloud_controls.h"
+#include "screens/reading/aloud/voice_label.h"
 #include "screens/reading/book/open_book.h"
 #include "screens/reading/view/reader_preferences.h"
 #include "spoken_book.h"
@@ -18,6 +19,8 @@
 
 using namespace velira;
 
+Q_DECLARE_METATYPE(velira::VoiceLabel)
+
 namespace {
 
 struct Controls
@@ -29,12 +32,14 @@ struct Controls
     ReadAloudControls *controls = nullptr;
     std::unique_ptr<ReadAloud> reading;
 
-    explicit Controls(bool engine = true)
+    explicit Controls(bool engine = true, QList<SpeakerVoice> voices = {})
     {
         SpokenBook spoken;
         spoken.pages = { { u"Primeira frase do livro. Segunda frase."_qs }, { u"Outra página."_qs } };
         book->open(spoken.bytes());
         speaker.engine = engine;
+        if (!voices.isEmpty())
+            speaker.installed = std::move(voices);
         controls = new ReadAloudControls(preferences, &window);
         controls->addShortcuts(&window);
         reading = std::make_unique<ReadAloud>(speaker, preferences);
@@ -221,6 +226,79 @@ private Q_SLOTS:
         QTest::mouseClick(controls.controls->optionsButton(), Qt::LeftButton);
         QVERIFY(controls.controls->optionsMenu()->isVisible());
         controls.controls->optionsMenu()->close();
+    }
+
+    // Engines name voices for programmers; the menu names them for readers.
+    void voiceLabels_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<VoiceLabel>("label");
+        const QLocale pt(QLocale::Portuguese);
+        const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+        const QLocale portugal(QLocale::Portuguese, QLocale::Portugal);
+        QTest::newRow("espeak-ng, Brazil") << u"Portuguese (Brazil)"_qs << pt << VoiceLabel { u"Português do Brasil"_qs, {} };
+        QTest::newRow("espeak-ng, Portugal") << u"Portuguese (Portugal)"_qs << pt
+                                             << VoiceLabel { u"Português de Portugal"_qs, {} };
+        QTest::newRow("a variation") << u"Portuguese (Brazil)+Demonic"_qs << pt
+                                     << VoiceLabel { u"Demonic"_qs, u"Português do Brasil"_qs };
+        QTest::newRow("a variation in lower case") << u"Portuguese (Portugal)+female_whisper"_qs << pt
+                                                   << VoiceLabel { u"Female whisper"_qs, u"Português de Portugal"_qs };
+        QTest::newRow("Windows, desktop") << u"Microsoft Maria Desktop - Portuguese(Brazil)"_qs << brazil
+                                          << VoiceLabel { u"Maria (Brasil)"_qs, {} };
+        QTest::newRow("Windows, natural") << u"Microsoft Francisca Online (Natural) - Portuguese (Brazil)"_qs
+                                          << brazil << VoiceLabel { u"Francisca (Brasil)"_qs, {} };
+        QTest::newRow("Windows, country from the locale") << u"Microsoft Helia"_qs << portugal
+                                                          << VoiceLabel { u"Helia (Portugal)"_qs, {} };
+        QTest::newRow("a name of its own") << u"Letícia"_qs << brazil << VoiceLabel { u"Letícia"_qs, {} };
+    }
+
+    void voiceLabels()
+    {
+        QFETCH(QString, name);
+        QFETCH(QLocale, locale);
+        QFETCH(VoiceLabel, label);
+        const VoiceLabel made = voiceLabel({ name, locale });
+        QCOMPARE(made.text, label.text);
+        QCOMPARE(made.variantOf, label.variantOf);
+    }
+
+    // The voices by their readable names, Brazilian ones first; the
+    // engine's variations of each under "Outras vozes", chosen by the
+    // engine's own name.
+    void voiceMenuPutsVariationsApart()
+    {
+        const QLocale pt(QLocale::Portuguese);
+        Controls controls(true,
+                          { { u"English (America)"_qs, QLocale(QLocale::English) },
+                            { u"Portuguese (Portugal)"_qs, pt },
+                            { u"Portuguese (Portugal)+Adam"_qs, pt },
+                            { u"Portuguese (Brazil)"_qs, pt },
+                            { u"Portuguese (Brazil)+Adam"_qs, pt },
+                            { u"Portuguese (Brazil)+Mr_Serious"_qs, pt } });
+        auto *voices = controls.controls->optionsMenu()->findChild<QMenu *>(u"readAloudVoices"_qs);
+        QVERIFY(voices);
+        QStringList names;
+        for (QAction *action : voices->actions())
+            names.append(action->text());
+        QCOMPARE(names, (QStringList { u"Português do Brasil"_qs, u"Português de Portugal"_qs, u"Outras vozes"_qs }));
+        QVERIFY(controls.action(voices, u"Português do Brasil"_qs)->isChecked());
+        QMenu *others = voices->actions().constLast()->menu();
+        QVERIFY(others);
+        QStringList groups;
+        for (QAction *action : others->actions())
+            groups.append(action->text());
+        QCOMPARE(groups, (QStringList { u"Português do Brasil"_qs, u"Português de Portugal"_qs }));
+        QMenu *brazilian = others->actions().constFirst()->menu();
+        QStringList variations;
+        for (QAction *action : brazilian->actions())
+            variations.append(action->text());
+        QCOMPARE(variations, (QStringList { u"Adam"_qs, u"Mr Serious"_qs }));
+        controls.action(brazilian, u"Mr Serious"_qs)->trigger();
+        QCOMPARE(controls.preferences.voiceName(), u"Portuguese (Brazil)+Mr_Serious"_qs);
+        QCOMPARE(controls.speaker.voice, u"Portuguese (Brazil)+Mr_Serious"_qs);
+        QVERIFY(controls.action(brazilian, u"Mr Serious"_qs)->isChecked());
+        QVERIFY(!controls.action(voices, u"Português do Brasil"_qs)->isChecked());
     }
 
     void voiceMenu()

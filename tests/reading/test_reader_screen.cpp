@@ -1,7 +1,9 @@
 // The reader page driven like a reader would: opening, modes, failures,
 // closing, pages, zoom, outline and search, against the scripted service.
 #include "reader_window.h"
+#include "screens/reading/reader/full_screen_bars.h"
 #include "screens/reading/reader/hint_strip.h"
+#include "screens/reading/reader/reader_toolbar.h"
 #include "screens/reading/reader/open_reader.h"
 #include "screens/reading/view/reader_look.h"
 #include "task_runner.h"
@@ -15,6 +17,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWheelEvent>
@@ -384,22 +388,40 @@ private Q_SLOTS:
 
     // Escape in the page field or a side panel gives the keyboard back to
     // the pages; only an Escape on the pages closes the reader.
+    // One Escape does one thing, the innermost: in the search's field it
+    // closes the search (full screen or not), in the page field or a side
+    // panel it gives the keyboard back to the pages; then full screen goes,
+    // and only an Escape on the pages closes the reader.
     void escapeLeavesFieldsAndPanelsFirst_data()
     {
         QTest::addColumn<QString>("place");
-        QTest::newRow("page field") << QStringLiteral("readerPageField");
-        QTest::newRow("outline") << QStringLiteral("readerOutline");
-        QTest::newRow("thumbnails") << QStringLiteral("readerThumbnails");
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("page field") << QStringLiteral("readerPageField") << false;
+        QTest::newRow("outline") << QStringLiteral("readerOutline") << false;
+        QTest::newRow("thumbnails") << QStringLiteral("readerThumbnails") << false;
+        QTest::newRow("search field") << QStringLiteral("readerSearchField") << false;
+        QTest::newRow("search field, full screen") << QStringLiteral("readerSearchField") << true;
+        QTest::newRow("page field, full screen") << QStringLiteral("readerPageField") << true;
     }
 
     void escapeLeavesFieldsAndPanelsFirst()
     {
         QFETCH(QString, place);
+        QFETCH(bool, fullScreen);
         ServedReader reader(bookWithOutline().bytes());
         QVERIFY(reader.ready());
         PdfReaderScreen *screen = reader.screen;
+        if (fullScreen) {
+            QTest::keyClick(reader.pages(), Qt::Key_F11);
+            QVERIFY(screen->fullScreen());
+        }
         if (place == QStringLiteral("readerThumbnails")) {
             child<QToolButton>(screen, "readerThumbnailsToggle")->click();
+        }
+        auto *searchBar = screen->findChild<QWidget *>(QStringLiteral("readerSearchBar"));
+        if (place == QStringLiteral("readerSearchField")) {
+            QTest::keyClick(reader.pages(), Qt::Key_F, Qt::ControlModifier);
+            QVERIFY(searchBar->isVisible());
         }
         auto *widget = screen->findChild<QWidget *>(place);
         QVERIFY(widget && widget->isVisible());
@@ -408,6 +430,13 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(reader.shown.stack->depth(), 1);
         QCOMPARE(QApplication::focusWidget(), reader.pages());
+        QCOMPARE(screen->fullScreen(), fullScreen);
+        QVERIFY(searchBar->isHidden());
+        if (fullScreen) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!screen->fullScreen());
+            QCOMPARE(reader.shown.stack->depth(), 1);
+        }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(reader.shown.stack->depth(), 0);
     }
@@ -493,6 +522,73 @@ private Q_SLOTS:
         QCOMPARE(window->isMaximized(), maximised);
         const bool closes = leave == u"the back control" || leave == u"Alt+Left";
         QCOMPARE(reader.shown.stack->depth(), closes ? 0 : 1);
+    }
+
+    // In full screen the page has the screen: the bars show on entering it,
+    // hide after a moment without input, and show again over the page (which
+    // stays where it is) when the pointer reaches the top of the screen or a
+    // key is pressed; while the keyboard is in them they stay.
+    void fullScreenBars_data()
+    {
+        QTest::addColumn<QString>("reveal");
+        QTest::newRow("pointer at the top") << QStringLiteral("pointer");
+        QTest::newRow("a key") << QStringLiteral("key");
+    }
+
+    void fullScreenBars()
+    {
+        QFETCH(QString, reveal);
+        ServedReader reader(TestPdf::numbered(6).bytes());
+        QVERIFY(reader.ready());
+        PdfReaderScreen *screen = reader.screen;
+        PageView *pages = reader.pages();
+        FullScreenBars *bars = screen->fullScreenBars();
+        QCOMPARE(bars->hideAfter(), 2500ms);
+        bars->setHideAfter(30ms);
+        QWidget *toolbar = screen->body()->toolbar();
+        QWidget *strip = screen->hintStrip();
+        auto *progress = child<QLabel>(screen, "readerProgress");
+
+        QTest::keyClick(pages, Qt::Key_F11);
+        QVERIFY(screen->fullScreen());
+        QVERIFY(toolbar->isVisible() && strip->isVisible()); // a moment, to say how to leave
+        QCOMPARE(strip->mapTo(screen, QPoint(0, 0)), QPoint(0, 0));
+        QVERIFY(toolbar->mapTo(screen, QPoint(0, 0)).y() >= strip->height());
+        QTRY_VERIFY(!toolbar->isVisible());
+        QVERIFY(!strip->isVisible() && !progress->isVisible());
+        QCOMPARE(pages->mapTo(screen, QPoint(0, 0)), QPoint(0, 0));
+        QCOMPARE(pages->height(), screen->height());
+        const QRect page = pages->pageRectInView(pages->currentPage());
+
+        // The pointer elsewhere shows nothing.
+        QTest::mouseMove(pages->viewport(), QPoint(100, 300));
+        QVERIFY(!toolbar->isVisible());
+        if (reveal == QLatin1String("pointer"))
+            QTest::mouseMove(pages->viewport(), pages->viewport()->mapFrom(screen, QPoint(300, 0)));
+        else
+            QTest::keyClick(pages, Qt::Key_Shift);
+        QVERIFY(toolbar->isVisible() && strip->isVisible() && progress->isVisible());
+        QCOMPARE(pages->pageRectInView(pages->currentPage()), page); // over the page, which stays
+        QCOMPARE(pages->height(), screen->height());
+        QTRY_VERIFY(!toolbar->isVisible());
+
+        // The keyboard in the search's field keeps them.
+        QTest::keyClick(pages, Qt::Key_F, Qt::ControlModifier);
+        auto *field = child<QLineEdit>(screen, "readerSearchField");
+        QVERIFY(field->isVisible() && field->hasFocus());
+        QSignalSpy checks(bars->findChild<QTimer *>(QStringLiteral("fullScreenBarsHide")), &QTimer::timeout);
+        QVERIFY(checks.wait());
+        QVERIFY(toolbar->isVisible() && field->isVisible());
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(screen->fullScreen());
+        QTRY_VERIFY(!toolbar->isVisible());
+
+        // Out of full screen every bar is back in its place.
+        QTest::keyClick(pages, Qt::Key_F11);
+        QVERIFY(!screen->fullScreen());
+        QVERIFY(toolbar->isVisible() && strip->isVisible() && progress->isVisible());
+        QVERIFY(pages->mapTo(screen, QPoint(0, 0)).y() >= toolbar->mapTo(screen, QPoint(0, toolbar->height())).y());
+        QVERIFY(screen->titleBar()->isVisible());
     }
 
     void noOutlineNoPanel()

@@ -4,6 +4,7 @@
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -19,6 +20,8 @@ private Q_SLOTS:
     void themeFillsButtons();
     void spinnerTurnsOnlyWhileShown();
     void busyButtonShowsSpinnerInPlaceOfIcon();
+    void focusShowsOneRing_data();
+    void focusShowsOneRing();
 };
 
 void TestLook::initTestCase()
@@ -124,6 +127,99 @@ void TestLook::busyButtonShowsSpinnerInPlaceOfIcon()
     QVERIFY(!isButtonBusy(button));
     QVERIFY(!button->findChild<Spinner *>());
     QCOMPARE(button->icon().cacheKey(), idleIcon);
+}
+
+// Buttons reached with Tab, as the keyboard reaches them: the focus shows
+// as one ring, not the style's own frame inside the theme's.
+void TestLook::focusShowsOneRing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("plain") << QStringLiteral("plain");
+    QTest::newRow("filled") << QStringLiteral("filled");
+    QTest::newRow("outlined") << QStringLiteral("outlined");
+    QTest::newRow("text") << QStringLiteral("text");
+    QTest::newRow("icon") << QStringLiteral("icon");
+    QTest::newRow("icon switched on") << QStringLiteral("on");
+}
+
+void TestLook::focusShowsOneRing()
+{
+    QFETCH(QString, kind);
+    QWidget page;
+    auto *column = new QVBoxLayout(&page);
+    auto *before = new QLineEdit(&page);
+    column->addWidget(before);
+    QAbstractButton *button = nullptr;
+    QString label = QStringLiteral("Fechar");
+    if (kind == QLatin1String("icon") || kind == QLatin1String("on")) {
+        QToolButton *tool = makeIconButton(u"close", QStringLiteral("Fechar"), QColor(Theme::accentGold));
+        if (kind == QLatin1String("on")) {
+            makeToggle(tool, u"close", QColor(Theme::accentGold));
+            tool->setChecked(true);
+        }
+        button = tool;
+        label.clear();
+    } else if (kind == QLatin1String("plain")) {
+        button = new QPushButton(label);
+    } else {
+        const ButtonVariant variant = kind == QLatin1String("filled") ? ButtonVariant::Filled
+            : kind == QLatin1String("outlined")                       ? ButtonVariant::Outlined
+                                                                      : ButtonVariant::Text;
+        button = makeButton(variant, label);
+    }
+    column->addWidget(button, 0, Qt::AlignLeft);
+    page.setAttribute(Qt::WA_StyledBackground);
+    page.setProperty("surface", QStringLiteral("page"));
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    before->setFocus();
+    QTRY_VERIFY(before->hasFocus());
+    const QRect area = button->geometry().adjusted(-3, -3, 3, 3);
+    const QImage idle = page.grab(area).toImage();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTRY_VERIFY(button->hasFocus());
+    const QImage focused = page.grab(area).toImage();
+    QCOMPARE(focused.size(), idle.size());
+
+    // The pixels the focus changed, in connected shapes: a ring is one,
+    // a ring inside a ring two.
+    const int width = focused.width();
+    const int height = focused.height();
+    QList<bool> changed(width * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QColor a = idle.pixelColor(x, y);
+            const QColor b = focused.pixelColor(x, y);
+            changed[y * width + x]
+                = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 24;
+        }
+    }
+    int rings = 0;
+    for (int start = 0; start < width * height; ++start) {
+        if (!changed[start])
+            continue;
+        int size = 0;
+        QList<int> open { start };
+        changed[start] = false;
+        while (!open.isEmpty()) {
+            const int at = open.takeLast();
+            ++size;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = at % width + dx;
+                    const int y = at / width + dy;
+                    if (x >= 0 && y >= 0 && x < width && y < height && changed[y * width + x]) {
+                        changed[y * width + x] = false;
+                        open.append(y * width + x);
+                    }
+                }
+            }
+        }
+        if (size >= 8) // not a stray pixel of smoothing
+            ++rings;
+    }
+    QCOMPARE(rings, 1);
 }
 
 QTEST_MAIN(TestLook)

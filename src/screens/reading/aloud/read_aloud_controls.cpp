@@ -1,12 +1,14 @@
 #include "read_aloud_controls.h"
 
 #include "read_aloud.h"
+#include "voice_label.h"
 #include "screens/reading/view/reader_keys.h"
 #include "screens/reading/view/reader_look.h"
 #include "screens/reading/view/reader_preferences.h"
 #include "screens/reading/view/reader_tool_button.h"
 #include "ui/buttons.h"
 #include "ui/icons.h"
+#include "ui/key_names.h"
 
 #include <QActionGroup>
 #include <QBoxLayout>
@@ -30,7 +32,7 @@ QKeySequence stopKeys()
 
 QString withKeys(const QString &text, const QKeySequence &keys)
 {
-    return QStringLiteral("%1 (%2)").arg(text, keys.toString(QKeySequence::NativeText));
+    return QStringLiteral("%1 (%2)").arg(text, keyName(keys));
 }
 
 } // namespace
@@ -166,13 +168,39 @@ void ReadAloudControls::fillVoices()
 {
     for (QAction *action : m_voiceGroup->actions())
         delete action;
+    delete std::exchange(m_otherVoices, nullptr);
     if (!m_reading)
         return;
-    for (const SpeakerVoice &voice : m_reading->voices()) {
-        QAction *action = m_voiceMenu->addAction(voice.name);
+    const auto add = [this](QMenu *menu, const QString &text, const QString &name) {
+        QAction *action = menu->addAction(text);
         action->setCheckable(true);
-        action->setData(voice.name);
+        action->setData(name);
         m_voiceGroup->addAction(action);
+    };
+    // The voices first, in the engine's order (Brazilian ones first); the
+    // variations of each after them, under the voice they vary.
+    QList<std::pair<QString, QList<std::pair<QString, QString>>>> variations;
+    for (const SpeakerVoice &voice : m_reading->voices()) {
+        const VoiceLabel label = voiceLabel(voice);
+        if (label.variantOf.isEmpty()) {
+            add(m_voiceMenu, label.text, voice.name);
+            continue;
+        }
+        auto of = std::find_if(variations.begin(), variations.end(),
+                               [&](const auto &group) { return group.first == label.variantOf; });
+        if (of == variations.end())
+            of = variations.insert(variations.end(), { label.variantOf, {} });
+        of->second.append({ label.text, voice.name });
+    }
+    if (!variations.isEmpty()) {
+        m_otherVoices = m_voiceMenu->addMenu(QStringLiteral("Outras vozes"));
+        m_otherVoices->setObjectName(QStringLiteral("readAloudOtherVoices"));
+        for (const auto &[base, voices] : std::as_const(variations)) {
+            // One voice varied: its variations straight under "Outras vozes".
+            QMenu *menu = variations.size() == 1 ? m_otherVoices : m_otherVoices->addMenu(base);
+            for (const auto &[text, name] : voices)
+                add(menu, text, name);
+        }
     }
     m_voiceMenu->setEnabled(!m_voiceGroup->actions().isEmpty());
     markVoice();

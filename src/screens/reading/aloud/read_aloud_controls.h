@@ -17,7 +17,8 @@ class ReaderPreferences;
 
 // The reader's read-aloud buttons: read / pause / go on, stop while
 // reading, and a menu with the speed and the Portuguese voice. They draw the
-// state of a ReadAloud and forward what the reader asks; when reading aloud
+// state of a ReadAloud and forward what the reader asks; the voices go by
+// readable names, their variations apart under "Outras vozes". When reading aloud
 // cannot be had they stay disabled and their tooltip says why.
 class ReadAloudControls : public QWidget
 {
@@ -59,6 +60,8 @@ private:
     QToolButton *m_options = nullptr;
     QMenu *m_menu = nullptr;
     QMenu *m_voiceMenu = nullptr;
+    // "Outras vozes": the engine's variations of its voices.
+    QMenu *m_otherVoices = nullptr;
     QActionGroup *m_speedGroup = nullptr;
     QActionGroup *m_voiceGroup = nullptr;
 };

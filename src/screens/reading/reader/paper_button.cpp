@@ -4,9 +4,12 @@
 
 #include "screens/reading/view/reader_keys.h"
 #include "ui/icons.h"
+#include "ui/key_names.h"
 #include "ui/theme.h"
 
 #include <QActionGroup>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QKeySequence>
 #include <QMenu>
 
@@ -43,6 +46,14 @@ PaperButton::PaperButton(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setAutoRaise(true);
     setFocusPolicy(Qt::StrongFocus);
+    // A click takes the keyboard only while the menu is open: it goes back
+    // where it was (on the pages, whose Space would otherwise open the
+    // menu again); Tab keeps it here.
+    connect(qobject_cast<QApplication *>(QCoreApplication::instance()), &QApplication::focusChanged, this,
+            [this](QWidget *old, QWidget *now) {
+                if (now == this && old && old->window()->windowType() != Qt::Popup)
+                    m_keyboardBefore = old;
+            });
     auto *menu = new QMenu(this);
     m_menu = menu;
     menu->setObjectName(QStringLiteral("readerPaperMenu"));
@@ -66,6 +77,21 @@ PaperButton::PaperButton(QWidget *parent)
         m_menu->setActiveAction(m_choices->checkedAction());
     });
     setPaper(Paper::Original);
+}
+
+void PaperButton::focusInEvent(QFocusEvent *event)
+{
+    if (event->reason() == Qt::PopupFocusReason) {
+        // The menu a click opened has closed.
+        if (m_focusByMouse && m_keyboardBefore) {
+            m_focusByMouse = false;
+            m_keyboardBefore->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    } else {
+        m_focusByMouse = event->reason() == Qt::MouseFocusReason;
+    }
+    QToolButton::focusInEvent(event);
 }
 
 QString PaperButton::label(Paper paper)
@@ -100,7 +126,7 @@ void PaperButton::setPaper(Paper paper)
     const QString name = QStringLiteral("Papel da página: %1").arg(label(paper));
     setAccessibleName(name);
     setToolTip(QStringLiteral("%1 (%2 troca entre Original, Sépia e Noite)")
-                   .arg(name, shortcut().toString(QKeySequence::NativeText)));
+                   .arg(name, keyName(shortcut())));
 }
 
 } // namespace velira

@@ -2,6 +2,7 @@
 
 #include "screens/reading/view/reader_preferences.h"
 
+#include <QPointer>
 #include <QToolButton>
 
 class QActionGroup;
@@ -33,10 +34,15 @@ public:
 Q_SIGNALS:
     void paperChosen(velira::Paper paper);
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
     Paper m_paper = Paper::Original;
     QActionGroup *m_choices = nullptr;
     QMenu *m_menu = nullptr;
+    QPointer<QWidget> m_keyboardBefore;
+    bool m_focusByMouse = false;
 };
 
 } // namespace velira

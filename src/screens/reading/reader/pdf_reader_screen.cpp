@@ -1,5 +1,6 @@
 #include "pdf_reader_screen.h"
 
+#include "full_screen_bars.h"
 #include "hint_strip.h"
 #include "reader_body.h"
 #include "reader_keys_sheet.h"
@@ -14,7 +15,9 @@
 #include "ui/page_stack.h"
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -64,24 +67,28 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
     // for as long as its address stays the same.
     m_view = new ReaderBody(api, api.readerUri(m_book.id), api.authHeaders(), limits, this);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_bar);
-    column->addWidget(m_strip);
-    column->addWidget(m_view, 1);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->addWidget(m_bar);
+    m_column->addWidget(m_strip);
+    m_column->addWidget(m_view, 1);
+
+    m_bars = new FullScreenBars([this] { return barsInUse(); }, this);
+    connect(m_bars, &FullScreenBars::shownChanged, this, &PdfReaderScreen::showBars);
 
     m_fullScreenButton = readerToolButton(u"fullscreen", QString(), QStringLiteral("readerFullScreen"), this);
     connect(m_fullScreenButton, &QToolButton::clicked, this, [this] { setFullScreen(!m_fullScreen); });
-    // Left out of a phone-narrow bar, where F11 still works.
-    m_view->toolbar()->addTrailingWidget(m_fullScreenButton, 460);
+    // Left out of a narrow bar, where F11 still works.
+    m_view->toolbar()->addTrailingWidget(m_fullScreenButton, ReaderToolbar::FullScreenButton);
     m_keysButton = readerToolButton(u"keyboard", withKeysOf(QStringLiteral("Atalhos do teclado"), ReaderAction::KeysSheet),
                                     QStringLiteral("readerKeysButton"), this);
     m_keysButton->setAccessibleName(QStringLiteral("Atalhos do teclado"));
     connect(m_keysButton, &QToolButton::clicked, this, &PdfReaderScreen::showKeys);
-    m_view->toolbar()->addTrailingWidget(m_keysButton, 640);
+    m_view->toolbar()->addTrailingWidget(m_keysButton, ReaderToolbar::KeysSheetButton);
 
-    // Escape first leaves the page field or a side panel, then full screen,
+    // Escape first leaves the search's field (closing the search, as the
+    // field says), the page field or a side panel, then full screen,
     // then closes the search, and only then the reader (whose book goes
     // with it); Alt+Left belongs to the page stack (a second binding of the
     // same key would leave both silent).
@@ -109,6 +116,65 @@ PdfReaderScreen::~PdfReaderScreen()
         setFullScreen(false); // the window outlives the reader
 }
 
+void PdfReaderScreen::showBars(bool shown)
+{
+    if (!m_fullScreen)
+        return;
+    m_strip->setVisible(shown);
+    m_view->showBars(shown);
+    placeStrip();
+}
+
+void PdfReaderScreen::placeStrip()
+{
+    if (!m_fullScreen)
+        return;
+    m_strip->setGeometry(0, 0, width(), m_strip->height());
+    m_strip->raise();
+}
+
+bool PdfReaderScreen::barsInUse() const
+{
+    return m_view->barsInUse() || QApplication::activePopupWidget() || m_pointerOnBars;
+}
+
+void PdfReaderScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeStrip();
+}
+
+bool PdfReaderScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // Input anywhere in this window, while in full screen.
+    const auto inWindow = [&] {
+        return watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == window();
+    };
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (inWindow()) {
+            const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+            m_pointerOnBars = m_view->barsUnder(global)
+                || (m_strip->isVisible() && m_strip->rect().contains(m_strip->mapFromGlobal(global)));
+            m_bars->pointerMoved(mapFromGlobal(global).y() <= revealEdge);
+        }
+        break;
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+        if (inWindow())
+            m_bars->keyPressed();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        if (inWindow())
+            m_bars->otherInput();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void PdfReaderScreen::setFullScreen(bool on)
 {
     QWidget *top = window();
@@ -119,9 +185,20 @@ void PdfReaderScreen::setFullScreen(bool on)
         if (on) {
             m_windowBefore = top->windowState();
             top->setWindowState((m_windowBefore & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+            // The page has the screen; the strip and the bars lie over it
+            // when they show.
+            m_column->removeWidget(m_strip);
+            m_view->setBarsOverPages(true, m_strip->height());
+            placeStrip();
+            QCoreApplication::instance()->installEventFilter(this);
         } else {
             top->setWindowState(m_windowBefore & ~Qt::WindowFullScreen);
+            QCoreApplication::instance()->removeEventFilter(this);
+            m_column->insertWidget(1, m_strip);
+            m_strip->show();
+            m_view->setBarsOverPages(false);
         }
+        m_bars->setActive(on);
     }
     m_bar->setVisible(!on);
     m_strip->setFullScreen(on);

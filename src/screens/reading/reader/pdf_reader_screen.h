@@ -7,10 +7,12 @@
 #include <QWidget>
 
 class QToolButton;
+class QVBoxLayout;
 
 namespace velira {
 
 class ElidedLabel;
+class FullScreenBars;
 class HintStrip;
 class ReaderBody;
 class ReaderKeysSheet;
@@ -20,8 +22,11 @@ class TitleBar;
 // The protected reader: a full-window page with the book's title, the
 // focus-mode switch, the hint strip and the document view. Its back control,
 // Escape and Alt+Left close it. F11 (or its toolbar button) shows it full
-// screen, without the window's frame and the title bar; Escape leaves full
-// screen before it closes anything.
+// screen, without the window's frame and the title bar: the page alone on
+// the screen, the bars over it only when the pointer reaches the top or a
+// key is pressed. One Escape does the innermost thing: it leaves a field or
+// a side panel (the search's field closes the search), else full screen,
+// before it closes anything.
 class PdfReaderScreen : public QWidget
 {
     Q_OBJECT
@@ -44,15 +49,26 @@ public:
     HintStrip *hintStrip() const { return m_strip; }
     ReaderBody *body() const { return m_view; }
     QColor pageColour() const;
+    // When the bars show in full screen.
+    FullScreenBars *fullScreenBars() const { return m_bars; }
+    // How near the top of the screen the pointer shows the bars.
+    static constexpr int revealEdge = 2;
 
 Q_SIGNALS:
     // The reader asked to close (back control, Escape, Alt+Left). When the
     // page is in a PageStack it removes itself from it as well.
     void closeRequested();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void applyLook();
     void requestClose();
+    void showBars(bool shown);
+    void placeStrip();
+    bool barsInUse() const;
 
     PremiumBook m_book;
     bool m_focusMode = false;
@@ -66,6 +82,9 @@ private:
     QToolButton *m_modeButton = nullptr;
     HintStrip *m_strip = nullptr;
     ReaderBody *m_view = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    FullScreenBars *m_bars = nullptr;
+    bool m_pointerOnBars = false;
 };
 
 } // namespace velira

@@ -17,10 +17,12 @@
 #include "screens/reading/view/reader_preferences.h"
 #include "screens/reading/view/thumbnail_panel.h"
 #include "search_flow.h"
+#include "ui/key_forwarding.h"
 #include "ui/theme.h"
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,7 +93,12 @@ QWidget *ReaderBody::buildReading()
     m_bookmarks = new QPdfBookmarkModel(this);
     m_outline->setModel(m_bookmarks);
     connect(m_outline, &QTreeView::activated, this, &ReaderBody::goToOutlineEntry);
-    connect(m_outline, &QTreeView::clicked, this, &ReaderBody::goToOutlineEntry);
+    // A click leaves the keyboard with the pages, where the reading goes
+    // on; Enter keeps it in the outline.
+    connect(m_outline, &QTreeView::clicked, this, [this](const QModelIndex &index) {
+        goToOutlineEntry(index);
+        m_pages->setFocus(Qt::OtherFocusReason);
+    });
 
     m_pages = new PageView(panel);
     m_thumbnails = new ThumbnailPanel(panel);
@@ -115,17 +122,24 @@ QWidget *ReaderBody::buildReading()
     dimmed.setColor(QPalette::WindowText, QColor::fromRgba(Theme::dimmedWhite));
     m_progress->setPalette(dimmed);
 
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_toolbar);
-    column->addWidget(m_searchBar);
-    column->addWidget(m_split, 1);
-    column->addWidget(m_progress);
+    m_topBars = new QWidget(panel);
+    m_topBars->setObjectName(QStringLiteral("readerTopBars"));
+    auto *bars = new QVBoxLayout(m_topBars);
+    bars->setContentsMargins(0, 0, 0, 0);
+    bars->setSpacing(0);
+    bars->addWidget(m_toolbar);
+    bars->addWidget(m_searchBar);
+    // A grid, so that in full screen the bars can lie over the pages' cell.
+    m_column = new QGridLayout(panel);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->setRowStretch(1, 1);
+    m_column->addWidget(m_split, 1, 0);
+    setBarsOverPages(false);
 
     connect(m_pages, &PageView::currentPageChanged, m_toolbar, &ReaderToolbar::showPage);
     connect(m_pages, &PageView::currentPageChanged, this, &ReaderBody::showProgress);
-    connect(m_pages, &PageView::zoomChanged, m_toolbar, &ReaderToolbar::showZoom);
+    connect(m_pages, &PageView::zoomChanged, this, &ReaderBody::showZoom);
     connect(m_toolbar, &ReaderToolbar::pageRequested, this, [this](int page) {
         if (m_pages->currentPage() != page)
             m_pages->goToPage(page);
@@ -133,13 +147,20 @@ QWidget *ReaderBody::buildReading()
     });
     connect(m_toolbar, &ReaderToolbar::zoomInRequested, m_pages, &PageView::zoomIn);
     connect(m_toolbar, &ReaderToolbar::zoomOutRequested, m_pages, &PageView::zoomOut);
-    connect(m_toolbar, &ReaderToolbar::fitWidthRequested, m_pages, &PageView::fitWidth);
-    connect(m_toolbar, &ReaderToolbar::fitPageRequested, m_pages, &PageView::fitPage);
+    connect(m_toolbar, &ReaderToolbar::fitWidthRequested, this, [this] {
+        m_pages->fitWidth();
+        showZoom();
+    });
+    connect(m_toolbar, &ReaderToolbar::fitPageRequested, this, [this] {
+        m_pages->fitPage();
+        showZoom();
+    });
     connect(m_toolbar, &ReaderToolbar::searchRequested, this, &ReaderBody::openSearch);
     connect(m_toolbar, &ReaderToolbar::outlineToggled, this, &ReaderBody::setOutlineShown);
     connect(m_toolbar, &ReaderToolbar::thumbnailsToggled, this, &ReaderBody::setThumbnailsShown);
     connect(m_pages, &PageView::currentPageChanged, m_thumbnails, &ThumbnailPanel::setCurrentPage);
     connect(m_thumbnails, &ThumbnailPanel::pageChosen, m_pages, &PageView::goToPage);
+    connect(m_thumbnails, &QListView::clicked, m_pages, [this] { m_pages->setFocus(Qt::OtherFocusReason); });
     connect(m_toolbar, &ReaderToolbar::paperChosen, this, [this](Paper paper) {
         if (m_preferences)
             m_preferences->setPaper(paper);
@@ -152,11 +173,17 @@ QWidget *ReaderBody::buildReading()
             [this](bool shown) { m_toolbar->showTwoPages(m_pages->twoPagesWanted(), shown); });
 
     m_searchFlow = new SearchFlow(*m_search, *m_searchBar, *m_pages, this);
+    // A search field has no use for these: they scroll the pages searched.
+    forwardKeys(m_searchBar->field(), m_pages, { Qt::Key_PageDown, Qt::Key_PageUp });
 
     bindReaderKeys(panel, this,
                    { { ReaderAction::ZoomIn, [this] { m_pages->zoomIn(); } },
                      { ReaderAction::ZoomOut, [this] { m_pages->zoomOut(); } },
-                     { ReaderAction::FitWidth, [this] { m_pages->fitWidth(); } },
+                     { ReaderAction::FitWidth,
+                       [this] {
+                           m_pages->fitWidth();
+                           showZoom();
+                       } },
                      { ReaderAction::Find, [this] { openSearch(); } },
                      { ReaderAction::FindNext, [this] { m_searchFlow->step(1); } },
                      { ReaderAction::FindPrevious, [this] { m_searchFlow->step(-1); } },
@@ -227,7 +254,7 @@ void ReaderBody::documentReady()
     m_search->setBook(m_download->book(), document->pageCount());
     m_toolbar->showPage(m_pages->currentPage());
     showProgress();
-    m_toolbar->showZoom(m_pages->zoom());
+    showZoom();
     prepareReadAloud();
 }
 
@@ -241,6 +268,54 @@ void ReaderBody::showProgress()
     const QString text = progressText(readingProgress(m_pages->currentPage(), count, m_chapterStarts));
     m_progress->setText(text);
     m_progress->setAccessibleName(QStringLiteral("Progresso da leitura: ") + text);
+}
+
+void ReaderBody::setBarsOverPages(bool over, int top)
+{
+    m_column->removeWidget(m_topBars);
+    m_column->removeWidget(m_progress);
+    if (over) {
+        m_column->addWidget(m_topBars, 1, 0, Qt::AlignTop);
+        m_column->addWidget(m_progress, 1, 0, Qt::AlignBottom);
+        m_topBars->raise();
+        m_progress->raise();
+    } else {
+        m_column->addWidget(m_topBars, 0, 0);
+        m_column->addWidget(m_progress, 2, 0);
+    }
+    // Over the pages they are opaque; the room above is the strip's.
+    m_topBars->setContentsMargins(0, over ? top : 0, 0, 0);
+    m_topBars->setAutoFillBackground(over);
+    m_progress->setAutoFillBackground(over);
+    showBars(true);
+}
+
+void ReaderBody::showBars(bool shown)
+{
+    m_topBars->setVisible(shown);
+    m_progress->setVisible(shown);
+}
+
+bool ReaderBody::barsInUse() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return !m_searchBar->isHidden() || (focus && m_topBars->isAncestorOf(focus));
+}
+
+bool ReaderBody::barsUnder(QPoint global) const
+{
+    for (const QWidget *bar : { m_topBars, static_cast<QWidget *>(m_progress) }) {
+        if (bar->isVisible() && bar->rect().contains(bar->mapFromGlobal(global)))
+            return true;
+    }
+    return false;
+}
+
+void ReaderBody::showZoom()
+{
+    m_toolbar->showZoom(m_pages->zoom());
+    m_toolbar->showFit(m_pages->zoomMode() == PageView::ZoomMode::FitWidth,
+                       m_pages->zoomMode() == PageView::ZoomMode::FitPage);
 }
 
 void ReaderBody::prepareReadAloud()
@@ -283,6 +358,9 @@ bool ReaderBody::returnToPages()
     const QWidget *focus = QApplication::focusWidget();
     if (!focus || !m_pages || !m_pages->isVisible())
         return false;
+    // The search field's Escape closes the search, as the field says.
+    if (m_searchBar->isAncestorOf(focus))
+        return closeSearch();
     for (const QWidget *place : { m_toolbar->pageField(), static_cast<QWidget *>(m_outline),
                                   static_cast<QWidget *>(m_thumbnails) }) {
         if (focus == place || place->isAncestorOf(focus)) {

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class QGridLayout;
 class QLabel;
 class QModelIndex;
 class QPdfBookmarkModel;
@@ -56,8 +57,19 @@ public:
     // Closes the search bar and clears its marks; false when it was not open.
     bool closeSearch();
     // Gives the keyboard back to the pages from the page field, the outline
-    // or the thumbnails; false when it was not in one of them.
+    // or the thumbnails, or from the search's field, closing the search;
+    // false when it was not in one of them.
     bool returnToPages();
+
+    // In full screen the bars (toolbar, search, the line under the pages)
+    // lie over the pages, which keep the whole screen, and show only when
+    // asked; `top` is room left above them for the screen's strip.
+    void setBarsOverPages(bool over, int top = 0);
+    void showBars(bool shown);
+    // The bars are being used: the keyboard in them, or the search open.
+    bool barsInUse() const;
+    // `global` lies on one of the bars shown.
+    bool barsUnder(QPoint global) const;
 
     ThumbnailPanel *thumbnails() const { return m_thumbnails; }
     ReaderToolbar *toolbar() const { return m_toolbar; }
@@ -79,12 +91,16 @@ private:
     void showTwoPages(bool wanted);
     void prepareReadAloud();
     void showProgress();
+    // The zoom's figure, and which fit it follows.
+    void showZoom();
 
     BookDownload *m_download = nullptr;
     QStackedWidget *m_states = nullptr;
     ReaderLoadingPanel *m_loading = nullptr;
     ReaderFailurePanel *m_failure = nullptr;
     ReaderToolbar *m_toolbar = nullptr;
+    QWidget *m_topBars = nullptr;
+    QGridLayout *m_column = nullptr;
     QLabel *m_progress = nullptr;
     QList<int> m_chapterStarts;
     ReaderSearchBar *m_searchBar = nullptr;

@@ -5,9 +5,11 @@
 #include "screens/reading/view/reader_look.h"
 #include "screens/reading/view/reader_tool_button.h"
 #include "ui/buttons.h"
+#include "ui/icons.h"
 #include "ui/make_label.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QSpinBox>
 #include <QToolButton>
@@ -18,14 +20,15 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("readerToolbar"));
+    const QColor controls = readerPageLook().controls;
     m_outlineToggle
         = readerToolButton(u"toc", QStringLiteral("Sumário"), QStringLiteral("readerOutlineToggle"), this);
-    m_outlineToggle->setCheckable(true);
+    makeToggle(m_outlineToggle, u"toc", controls);
     connect(m_outlineToggle, &QToolButton::toggled, this, &ReaderToolbar::outlineToggled);
     m_thumbnailsToggle = readerToolButton(u"page_thumbnails", withKeysOf(QStringLiteral("Miniaturas das páginas"), ReaderAction::Thumbnails),
                                           QStringLiteral("readerThumbnailsToggle"), this);
     m_thumbnailsToggle->setAccessibleName(QStringLiteral("Miniaturas das páginas"));
-    m_thumbnailsToggle->setCheckable(true);
+    makeToggle(m_thumbnailsToggle, u"page_thumbnails", controls);
     connect(m_thumbnailsToggle, &QToolButton::toggled, this, &ReaderToolbar::thumbnailsToggled);
     m_paper = new PaperButton(this);
     connect(m_paper, &PaperButton::paperChosen, this, &ReaderToolbar::paperChosen);
@@ -48,22 +51,32 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
     m_zoomText->setObjectName(QStringLiteral("readerZoomText"));
     m_zoomText->setMinimumWidth(44);
     m_zoomText->setToolTip(QStringLiteral("Ampliação atual"));
-    QToolButton *fitWidth = readerToolButton(u"swap_horiz", withKeysOf(QStringLiteral("Ajustar à largura"), ReaderAction::FitWidth),
-                                             QStringLiteral("readerFitWidth"), this);
+    m_fitWidth = readerToolButton(u"swap_horiz", withKeysOf(QStringLiteral("Ajustar à largura"), ReaderAction::FitWidth),
+                                  QStringLiteral("readerFitWidth"), this);
+    m_fitWidth->setAccessibleName(QStringLiteral("Ajustar à largura"));
     m_fitPage = readerToolButton(u"swap_vert", QStringLiteral("Página inteira"), QStringLiteral("readerFitPage"),
                                  this);
+    // Pressed while the zoom follows them; a press fits again, never lets go.
+    makeToggle(m_fitWidth, u"swap_horiz", controls);
+    makeToggle(m_fitPage, u"swap_vert", controls);
     m_twoPagesToggle = readerToolButton(u"menu_book", withKeysOf(QStringLiteral("Duas páginas"), ReaderAction::TwoPages),
                                         QStringLiteral("readerTwoPagesToggle"), this);
     m_twoPagesToggle->setAccessibleName(QStringLiteral("Duas páginas"));
-    m_twoPagesToggle->setCheckable(true);
+    makeToggle(m_twoPagesToggle, u"menu_book", controls);
     connect(m_twoPagesToggle, &QToolButton::toggled, this, &ReaderToolbar::twoPagesToggled);
-    QToolButton *search = readerToolButton(u"search", withKeysOf(QStringLiteral("Buscar no livro"), ReaderAction::Find),
-                                           QStringLiteral("readerSearchToggle"), this);
+    m_search = readerToolButton(u"search", withKeysOf(QStringLiteral("Buscar no livro"), ReaderAction::Find),
+                                QStringLiteral("readerSearchToggle"), this);
     connect(m_zoomIn, &QToolButton::clicked, this, &ReaderToolbar::zoomInRequested);
     connect(m_zoomOut, &QToolButton::clicked, this, &ReaderToolbar::zoomOutRequested);
-    connect(fitWidth, &QToolButton::clicked, this, &ReaderToolbar::fitWidthRequested);
-    connect(m_fitPage, &QToolButton::clicked, this, &ReaderToolbar::fitPageRequested);
-    connect(search, &QToolButton::clicked, this, &ReaderToolbar::searchRequested);
+    connect(m_fitWidth, &QToolButton::clicked, this, [this] {
+        showFit(true, false);
+        Q_EMIT fitWidthRequested();
+    });
+    connect(m_fitPage, &QToolButton::clicked, this, [this] {
+        showFit(false, true);
+        Q_EMIT fitPageRequested();
+    });
+    connect(m_search, &QToolButton::clicked, this, &ReaderToolbar::searchRequested);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
@@ -76,21 +89,21 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
     row->addWidget(m_zoomOut);
     row->addWidget(m_zoomText);
     row->addWidget(m_zoomIn);
-    row->addWidget(fitWidth);
+    row->addWidget(m_fitWidth);
     row->addWidget(m_fitPage);
     row->addWidget(m_twoPagesToggle);
     row->addStretch();
     row->addWidget(m_paper);
-    row->addWidget(search);
+    row->addWidget(m_search);
 }
 
-void ReaderToolbar::addTrailingWidget(QWidget *widget, int shownFrom)
+void ReaderToolbar::addTrailingWidget(QWidget *widget, Spare spare)
 {
     auto *row = static_cast<QHBoxLayout *>(layout());
     row->insertWidget(row->count() - 1, widget);
-    if (shownFrom > 0)
-        m_shownFrom.append({ widget, shownFrom });
-    widget->setVisible(width() >= shownFrom); // now, not on the layout's next turn
+    m_trailing.append({ widget, spare });
+    widget->installEventFilter(this);
+    fitRow(); // now, not on the layout's next turn
 }
 
 QWidget *ReaderToolbar::pageField() const
@@ -108,9 +121,13 @@ void ReaderToolbar::setPageCount(int count)
 
 void ReaderToolbar::fitPageField()
 {
-    const QString widest
-        = m_pageField->prefix() + QString::number(m_pageField->maximum()) + m_pageField->suffix();
-    m_pageField->setMinimumWidth(m_pageField->fontMetrics().horizontalAdvance(widest) + 28);
+    m_pageField->setMinimumWidth(pageFieldWidth(m_pageField->prefix()));
+}
+
+int ReaderToolbar::pageFieldWidth(const QString &prefix) const
+{
+    const QString widest = prefix + QString::number(m_pageField->maximum()) + m_pageField->suffix();
+    return m_pageField->fontMetrics().horizontalAdvance(widest) + 28;
 }
 
 void ReaderToolbar::showPage(int page)
@@ -136,29 +153,106 @@ void ReaderToolbar::showTwoPages(bool wanted, bool shown)
     m_twoPagesToggle->setAccessibleDescription(wanted && !shown ? narrow : QString());
 }
 
+void ReaderToolbar::showFit(bool width, bool page)
+{
+    const QSignalBlocker quietWidth(m_fitWidth);
+    const QSignalBlocker quietPage(m_fitPage);
+    m_fitWidth->setChecked(width);
+    m_fitPage->setChecked(page);
+}
+
 void ReaderToolbar::setOutlineAvailable(bool available)
 {
+    m_outlineAvailable = available;
     m_outlineToggle->setVisible(available);
+    fitRow();
+}
+
+bool ReaderToolbar::eventFilter(QObject *watched, QEvent *event)
+{
+    // A trailing control grew or shrank (reading aloud's stop button shown):
+    // the row is fitted again.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)
+        fitRow();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ReaderToolbar::event(QEvent *event)
+{
+    // A control grew or shrank (the stop button of reading aloud, say).
+    if (event->type() == QEvent::LayoutRequest)
+        fitRow();
+    return QWidget::event(event);
 }
 
 void ReaderToolbar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // On a narrow window the zoom buttons say enough; narrower still, the
-    // keys (Ctrl++ and Ctrl+-) zoom and the page field keeps its room.
-    m_zoomText->setVisible(width() >= 520);
-    m_zoomIn->setVisible(width() >= 460);
-    m_zoomOut->setVisible(width() >= 460);
-    // A phone-narrow row cannot hold every button: "Página inteira" goes
-    // first, and fitting the width stays one press (or Ctrl+0) away.
-    m_fitPage->setVisible(width() >= 420);
-    // Two readable pages need more room than such a window has; the key
-    // still switches them.
-    m_twoPagesToggle->setVisible(width() >= 560);
-    for (const auto &[widget, shownFrom] : std::as_const(m_shownFrom))
-        widget->setVisible(width() >= shownFrom);
-    // On a phone-narrow one, "3 de 120" leaves room for the read-aloud buttons.
-    const QString prefix = width() >= 440 ? QStringLiteral("Página ") : QString();
+    fitRow();
+}
+
+void ReaderToolbar::fitRow()
+{
+    const auto *row = static_cast<const QHBoxLayout *>(layout());
+    const auto widthOf = [](const QWidget *widget) { return std::max(widget->sizeHint().width(), widget->minimumWidth()); };
+    // What always stays, with the room the layout puts between controls.
+    const int gap = row->spacing();
+    int needed = row->contentsMargins().left() + row->contentsMargins().right() + 8;
+    const auto take = [&](int width) { needed += width + gap; };
+    if (m_outlineAvailable)
+        take(widthOf(m_outlineToggle));
+    for (const QWidget *kept :
+         { static_cast<QWidget *>(m_fitWidth), static_cast<QWidget *>(m_paper), static_cast<QWidget *>(m_search) })
+        take(widthOf(kept));
+    const QString word = QStringLiteral("Página ");
+    const int fieldWithout = pageFieldWidth(QString());
+    take(fieldWithout);
+
+    // What may be left out, and the room each takes.
+    struct Part
+    {
+        Spare spare;
+        int width;
+    };
+    QList<Part> parts {
+        { ZoomFigure, widthOf(m_zoomText) + gap },
+        { TwoPagesSwitch, widthOf(m_twoPagesToggle) + gap },
+        { PageWord, pageFieldWidth(word) - fieldWithout },
+        { FitPageButton, widthOf(m_fitPage) + gap },
+        { ZoomButtons, widthOf(m_zoomIn) + widthOf(m_zoomOut) + 2 * gap },
+        { ThumbnailsSwitch, widthOf(m_thumbnailsToggle) + gap },
+    };
+    for (const auto &[widget, spare] : std::as_const(m_trailing)) {
+        if (spare == Kept)
+            take(widthOf(widget));
+        else
+            parts.append({ spare, widthOf(widget) + gap });
+    }
+    std::stable_sort(parts.begin(), parts.end(), [](const Part &a, const Part &b) { return a.spare < b.spare; });
+    for (const Part &part : std::as_const(parts))
+        needed += part.width;
+    Spare keptFrom = Kept;
+    for (const Part &part : std::as_const(parts)) {
+        if (needed <= width())
+            break;
+        needed -= part.width;
+        keptFrom = Spare(part.spare + 1);
+    }
+    const auto shown = [&](Spare spare) { return spare >= keptFrom || keptFrom == Kept; };
+    const auto show = [](QWidget *widget, bool on) {
+        if (widget->isHidden() == on)
+            widget->setVisible(on);
+    };
+    show(m_zoomText, shown(ZoomFigure));
+    show(m_twoPagesToggle, shown(TwoPagesSwitch));
+    show(m_fitPage, shown(FitPageButton));
+    show(m_zoomIn, shown(ZoomButtons));
+    show(m_zoomOut, shown(ZoomButtons));
+    show(m_thumbnailsToggle, shown(ThumbnailsSwitch));
+    for (const auto &[widget, spare] : std::as_const(m_trailing))
+        show(widget, spare == Kept || shown(spare));
+    // Without its word, the field reads "3 de 120".
+    const QString prefix = shown(PageWord) ? word : QString();
     if (prefix != m_pageField->prefix()) {
         m_pageField->setPrefix(prefix);
         fitPageField();

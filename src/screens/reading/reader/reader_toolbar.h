@@ -34,10 +34,27 @@ public:
     void showTwoPages(bool wanted, bool shown);
     PaperButton *paperButton() const { return m_paper; }
     QWidget *pageField() const;
-    // Adds `widget` at the end of the bar, before the search's switch; it is
-    // shown only while the bar is at least `shownFrom` wide (a key reaches
-    // what a narrow bar leaves out).
-    void addTrailingWidget(QWidget *widget, int shownFrom = 0);
+    // What a bar too narrow for every control leaves out, lowest first (a
+    // key reaches each): the keys sheet's button, the zoom's figure, the
+    // switch of two pages, the full screen's button, the word "Página",
+    // "Página inteira", the zoom buttons, then the thumbnails' switch. The
+    // others always stay.
+    enum Spare : int {
+        KeysSheetButton = 10,
+        ZoomFigure = 20,
+        TwoPagesSwitch = 30,
+        FullScreenButton = 40,
+        PageWord = 50,
+        FitPageButton = 60,
+        ZoomButtons = 70,
+        ThumbnailsSwitch = 80,
+        Kept = 1000,
+    };
+    // Adds `widget` at the end of the bar, before the search's switch, left
+    // out as `spare` says when the bar is narrow.
+    void addTrailingWidget(QWidget *widget, Spare spare = Kept);
+    // The zoom follows the width, the whole page, or neither.
+    void showFit(bool width, bool page);
 
 Q_SIGNALS:
     void pageRequested(int page);
@@ -52,21 +69,29 @@ Q_SIGNALS:
     void paperChosen(velira::Paper paper);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void fitPageField();
+    int pageFieldWidth(const QString &prefix) const;
+    // Shows what the bar's width holds without one control over another.
+    void fitRow();
 
     QToolButton *m_outlineToggle = nullptr;
     QToolButton *m_thumbnailsToggle = nullptr;
     QToolButton *m_zoomIn = nullptr;
     QToolButton *m_zoomOut = nullptr;
+    QToolButton *m_fitWidth = nullptr;
     QToolButton *m_fitPage = nullptr;
+    QToolButton *m_search = nullptr;
     QToolButton *m_twoPagesToggle = nullptr;
     PaperButton *m_paper = nullptr;
     QSpinBox *m_pageField = nullptr;
     QLabel *m_zoomText = nullptr;
-    QList<std::pair<QWidget *, int>> m_shownFrom;
+    bool m_outlineAvailable = true;
+    QList<std::pair<QWidget *, Spare>> m_trailing;
 };
 
 } // namespace velira

@@ -1,5 +1,7 @@
 #include "reader_keys.h"
 
+#include "ui/key_names.h"
+
 #include <QObject>
 #include <QShortcut>
 #include <QWidget>
@@ -79,7 +81,7 @@ QString withKeysOf(const QString &name, ReaderAction action)
     const QList<QKeySequence> keys = keysOf(action);
     if (keys.isEmpty())
         return name;
-    return QStringLiteral("%1 (%2)").arg(name, keys.constFirst().toString(QKeySequence::NativeText));
+    return QStringLiteral("%1 (%2)").arg(name, keyName(keys.constFirst()));
 }
 
 void bindReaderKeys(QWidget *owner, QObject *context,
