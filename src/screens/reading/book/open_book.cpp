@@ -2,7 +2,7 @@
 
 #include "screens/reading/pages/page_paper.h"
 
-#include "pdf_fetch.h"
+#include "service/byte_wipe.h"
 #include "screens/reading/pages/page_marks.h"
 
 #include <QPdfDocumentRenderOptions>

@@ -40,7 +40,7 @@ ReaderBody::ReaderBody(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLi
     , m_download(new BookDownload(api, std::move(url), std::move(headers), limits, this))
     , m_search(new BookSearch(this))
 {
-    setObjectName(QStringLiteral("pdfDocumentView"));
+    setObjectName(QStringLiteral("readerBody"));
     setAutoFillBackground(true);
     m_loading = new ReaderLoadingPanel;
     m_failure = new ReaderFailurePanel;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "screens/reading/book/book_search.h"
-#include "screens/reading/book/pdf_fetch.h"
+#include "service/pdf_fetch.h"
 #include "service/http_exchange.h"
 
 #include "screens/reading/view/reader_preferences.h"

@@ -39,7 +39,7 @@ PageView::PageView(QWidget *parent)
     , m_reading(new PageReading(this))
 {
     installPageViewAccessible();
-    setObjectName(QStringLiteral("pdfPageView"));
+    setObjectName(QStringLiteral("pageView"));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Páginas do livro"));

@@ -51,7 +51,7 @@ TestPdf needleBook()
 
 Q_DECLARE_METATYPE(velira::MarkLayer)
 
-class TestReaderView : public QObject
+class TestReaderBody : public QObject
 {
     Q_OBJECT
 
@@ -689,5 +689,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReaderView)
-#include "test_reader_view.moc"
+QTEST_MAIN(TestReaderBody)
+#include "test_reader_body.moc"
