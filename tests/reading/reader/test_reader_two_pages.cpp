@@ -2,9 +2,10 @@
 // thumbnails, search and reading aloud go by pairs, and a view too narrow
 // for two readable pages shows one and says why.
 #include "reader_window.h"
+#include "screens/reading/book/page_reading.h"
+#include "screens/reading/book/book_model.h"
 #include "screens/reading/aloud/read_aloud.h"
 #include "screens/reading/reader/reader_toolbar.h"
-#include "screens/reading/view/page_reading.h"
 #include "screens/reading/view/page_thumbnail_model.h"
 #include "screens/reading/view/reader_preferences.h"
 #include "screens/reading/view/thumbnail_panel.h"
@@ -221,7 +222,7 @@ private Q_SLOTS:
         // end, the right page's, with the pair still in view.
         pages->goToPage(1);
         const int pairTop = pages->verticalScrollBar()->value();
-        PageReading *text = pages->reading();
+        PageReading *text = pages->model()->reading();
         text->want();
         QTRY_VERIFY(text->isTaken());
         QCOMPARE(text->page(), 1);

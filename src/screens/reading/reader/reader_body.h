@@ -20,6 +20,7 @@ class QTreeView;
 
 namespace velira {
 
+class BookModel;
 class PageView;
 class PremiumApi;
 class ReadAloud;
@@ -31,11 +32,12 @@ class ReaderToolbar;
 class SearchFlow;
 class ThumbnailPanel;
 
-// The body of the reader, its document view: fetches the book at an address with the
-// given headers, shows its progress or its failure (with a way to try
-// again), then the pages with page navigation, zoom, the book's outline and
-// search, the page thumbnails and the paper. Everything it fetches stays in
-// memory and is wiped when it goes.
+// The body of the reader, its document view: fetches the book at an address
+// with the given headers, shows its progress or its failure (with a way to
+// try again), then the pages with page navigation, zoom, the book's outline
+// and search, the page thumbnails and the paper. It composes the widgets
+// around the open book's model (BookModel), which they all observe.
+// Everything it fetches stays in memory and is wiped when it goes.
 class ReaderBody : public QWidget
 {
     Q_OBJECT
@@ -46,7 +48,8 @@ public:
 
     BookDownload &download() const { return *m_download; }
     PageView *pages() const { return m_pages; }
-    BookSearch *search() const { return m_search; }
+    BookModel *book() const { return m_book; }
+    BookSearch *search() const;
     const QUrl &url() const;
 
     void setBackdrop(const QColor &colour);
@@ -81,6 +84,7 @@ private:
     void showProgress();
 
     BookDownload *m_download = nullptr;
+    BookModel *m_book = nullptr;
     QStackedWidget *m_states = nullptr;
     ReaderLoadingPanel *m_loading = nullptr;
     ReaderFailurePanel *m_failure = nullptr;
@@ -95,7 +99,6 @@ private:
     // The window's choices of the run, known once the view is in a window.
     QPointer<ReaderPreferences> m_preferences;
     PageView *m_pages = nullptr;
-    BookSearch *m_search = nullptr;
     QPdfBookmarkModel *m_bookmarks = nullptr;
     ReadAloud *m_readAloud = nullptr;
 };

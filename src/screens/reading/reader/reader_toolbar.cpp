@@ -90,7 +90,7 @@ void ReaderToolbar::addTrailingWidget(QWidget *widget, int shownFrom)
     row->insertWidget(row->count() - 1, widget);
     if (shownFrom > 0)
         m_shownFrom.append({ widget, shownFrom });
-    widget->setVisible(width() >= shownFrom); // now, not on the layout's next turn
+    widget->setVisible(width() >= shownFrom); // now, not on the layout's next pass
 }
 
 QWidget *ReaderToolbar::pageField() const
