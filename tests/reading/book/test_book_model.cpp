@@ -123,26 +123,31 @@ private Q_SLOTS:
     }
 
     // A search for a word the book lacks reads every page; the page being
-    // read's text, asked meanwhile, comes after at most one of its pages.
+    // read's text, asked meanwhile, comes after at most one more of its
+    // pages (beside those it read in the last 16 ms, not reported yet).
     void searchLetsPageTextIn()
     {
+        constexpr int unreported = 8;
         BookModel model;
         model.setBook(openBook(densePdf(300).bytes()));
         BookSearch &search = *model.search();
+        search.setText(QStringLiteral("agulha"), 0);
+        QTRY_VERIFY(search.pagesSearched() > 0);
         QList<int> searchedWhenRead;
         connect(model.texts(), &PageTextSource::textReady, this,
                 [&] { searchedWhenRead.append(search.pagesSearched()); });
+        int before = 0;
         {
-            // The search starts and waits for the engine; the text is asked
-            // for behind it.
+            // The search, under way, waits for the engine; the text is asked
+            // for meanwhile.
             const QMutexLocker engine(&model.book()->engine());
-            search.setText(QStringLiteral("agulha"), 0);
             model.texts()->want({ 150 });
+            before = search.pagesSearched();
         }
         QTRY_COMPARE(searchedWhenRead.size(), 1);
         QVERIFY(!search.isComplete());
-        QVERIFY2(searchedWhenRead.constFirst() <= 1,
-                 qPrintable(QStringLiteral("%1 pages searched first").arg(searchedWhenRead.constFirst())));
+        QVERIFY2(searchedWhenRead.constFirst() - before <= 1 + unreported,
+                 qPrintable(QStringLiteral("%1 pages searched first").arg(searchedWhenRead.constFirst() - before)));
         QVERIFY(!model.texts()->text(150)->isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(search.isComplete(), 60000);
         QCOMPARE(search.hitCount(), 0);

@@ -4,6 +4,7 @@
 #include "reader_window.h"
 #include "screens/reading/book/page_reading.h"
 #include "screens/reading/book/book_model.h"
+#include "screens/reading/book/page_navigator.h"
 #include "screens/reading/aloud/read_aloud.h"
 #include "screens/reading/reader/reader_toolbar.h"
 #include "screens/reading/view/page_thumbnail_model.h"
@@ -175,6 +176,33 @@ private Q_SLOTS:
             QTRY_VERIFY(pages->pageRectInView(right).contains(pages->markRectInView(*hit)));
             QVERIFY(pages->viewport()->rect().intersects(pages->markRectInView(*hit)));
             QVERIFY(reader.sideBySide(left, right));
+        }
+    }
+
+    // A hit stepped to on the right page of a pair is the page a screen
+    // reader reads, and the page it was read from is the place jumped from.
+    void screenReaderFollowsAHitOntoTheRightPage()
+    {
+        TestPdf pdf = bookWithOutline(12); // "agulha" on pages 3 and 9
+        PairedReader reader(a5Book(12, pdf), { 1400, 800 });
+        BookModel *book = reader.screen->body()->book();
+        PageReading *text = book->reading();
+        text->want();
+        QTRY_VERIFY(text->isTaken());
+        reader.screen->body()->openSearch();
+        auto *field = reader.screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
+        QTest::keyClicks(field, QStringLiteral("agulha"));
+        QTRY_VERIFY(reader.screen->body()->search()->isComplete());
+        int from = 0;
+        for (const auto &[left, right] : { std::pair(1, 2), std::pair(7, 8) }) {
+            QTest::keyClick(field, Qt::Key_Return);
+            QTRY_COMPARE(reader.pages()->pagesBeingRead(), std::pair(left, right));
+            QTRY_COMPARE(text->page(), right);
+            QCOMPARE(text->name(), QStringLiteral("Página %1 de 12").arg(right + 1));
+            QCOMPARE(book->navigator()->jumpedFrom(), from);
+            QTRY_VERIFY(text->isTaken());
+            QVERIFY(text->text().text.contains(QStringLiteral("agulha"), Qt::CaseInsensitive));
+            from = right;
         }
     }
 
