@@ -384,8 +384,8 @@ private Q_SLOTS:
         QCOMPARE(search->hits().size(), 1);
     }
 
-    // Asking a page's turn never waits for the engine: with the engine held
-    // the answer comes at once, not known yet, and the turn follows.
+    // Asking a page's rotation never waits for the engine: with the engine
+    // held the answer comes at once, not known yet, and the rotation follows.
     void pageRotationNeverWaits()
     {
         TestPdf book = TestPdf::numbered(2);
@@ -407,7 +407,7 @@ private Q_SLOTS:
         QCOMPARE(found.size(), 1); // found once
     }
 
-    // On pages turned by the book itself, a hit's mark and the sentence read
+    // On pages rotated by the book itself, a hit's mark and the sentence read
     // aloud cover the word's ink as the page is shown.
     void marksOnTurnedPages_data()
     {
@@ -440,7 +440,7 @@ private Q_SLOTS:
             QTest::keyClick(pages, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
         }
         QTRY_COMPARE(pages->marks(layer).size(), 1);
-        QTRY_VERIFY(pages->isIdle()); // the page's turn is known
+        QTRY_VERIFY(pages->isIdle()); // the page's rotation is known
         const PageMark found = pages->marks(layer).first();
         QCOMPARE(found.page, 0);
         const QRect mark = pages->markRectInView(found);

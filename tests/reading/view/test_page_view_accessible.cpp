@@ -104,15 +104,15 @@ private Q_SLOTS:
                                                        "Coluna dois, linha um\nColuna dois, linha dois")
                                      << QStringLiteral("dois") << QStringLiteral("Coluna um, linha dois\n")
                                      << QString();
-        TestPdf turned = TestPdf::numbered(2);
-        turned.rotate = 90;
-        QTest::newRow("turned 90") << turned << plainText << QStringLiteral("exemplo")
+        TestPdf rotated = TestPdf::numbered(2);
+        rotated.rotate = 90;
+        QTest::newRow("rotated 90") << rotated << plainText << QStringLiteral("exemplo")
                                    << QStringLiteral("Texto corrido de exemplo para a leitura.\n")
                                    << QString();
-        for (const int turn : { 180, 270 }) {
-            turned.rotate = turn;
-            QTest::newRow(qPrintable(QStringLiteral("turned %1").arg(turn)))
-                << turned << plainText << QStringLiteral("exemplo")
+        for (const int rotation : { 180, 270 }) {
+            rotated.rotate = rotation;
+            QTest::newRow(qPrintable(QStringLiteral("rotated %1").arg(rotation)))
+                << rotated << plainText << QStringLiteral("exemplo")
                 << QStringLiteral("Texto corrido de exemplo para a leitura.\n") << QString();
         }
         TestPdf scans;

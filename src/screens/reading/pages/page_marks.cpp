@@ -16,10 +16,10 @@ QRectF markRectOnPage(const QRectF &engineRect, QSizeF shownPoints, int rotation
 {
     rotation = ((rotation % 360) + 360) % 360;
     const bool sideways = rotation == 90 || rotation == 270;
-    // The unturned page's size.
+    // The unrotated page's size.
     const qreal width = sideways ? shownPoints.height() : shownPoints.width();
     const qreal height = sideways ? shownPoints.width() : shownPoints.height();
-    // The engine measured from the shown height down; back to the unturned top.
+    // The engine measured from the shown height down; back to the unrotated top.
     const QRectF r(engineRect.x(), height - shownPoints.height() + engineRect.y(), engineRect.width(),
                    engineRect.height());
     QRectF shown;

@@ -12,7 +12,7 @@ enum class MarkLayer { Search, ReadAloud };
 enum class MarkStyle { Hit, CurrentHit, ReadAloud };
 
 // A mark on one page: rectangles in points, as the engine reports them (from
-// the top-left corner of the page as shown, in the page's own unturned axes).
+// the top-left corner of the page as shown, in the page's own unrotated axes).
 struct PageMark
 {
     int page = -1;
@@ -27,7 +27,7 @@ struct PageMark
 // Where `engineRect` lies on a page shown `pixelsPerPoint` large, in pixels
 // from the shown page's top-left corner. `shownPoints` is the page's size as
 // shown (the engine's page size) and `rotation` the page's rotation (0, 90, 180,
-// 270 degrees clockwise): the engine reports text in the unturned page's
+// 270 degrees clockwise): the engine reports text in the unrotated page's
 // axes.
 QRectF markRectOnPage(const QRectF &engineRect, QSizeF shownPoints, int rotation, qreal pixelsPerPoint);
 
