@@ -14,7 +14,7 @@
 // generated 300-page book set close, a search for "a": how long until it
 // has read the book and placed the hits in view, the longest a probe
 // thread waited for the engine meanwhile, and the same timer's lateness;
-// and on a generated 1,000-page book set close, how soon the page's text
+// and on a generated 1,000-page book set close (a sentence a line), how soon the page's text
 // reaches the accessible interface after 90 fast turns and during a search,
 // and how soon the first sentence is said during a search.
 // Prints figures only.
@@ -354,7 +354,7 @@ int main(int argc, char **argv)
 
     // A 1,000-page book set close, on the same server: the page's text after
     // fast turns and during a search, the first sentence during a search.
-    reply.body = densePdf(1000).bytes();
+    reply.body = denseBookInSentences(1000);
     server.script("GET", "/api/premium-mobile.php", reply);
     openToFirstPage(stack, local, readable(QStringLiteral("1001"), QStringLiteral("Mil páginas cerradas")), false,
                     0);

@@ -1,6 +1,7 @@
 #include "reader_text_figures.h"
 
 #include "bench_figures.h"
+#include "dense_pdf.h"
 #include "recording_speaker.h"
 #include "screens/reading/aloud/read_aloud.h"
 #include "screens/reading/book/book_download.h"
@@ -82,6 +83,18 @@ void startSearch(BookSearch *search, PageView *pages)
 }
 
 } // namespace
+
+QByteArray denseBookInSentences(int count)
+{
+    TestPdf pdf = densePdf(count);
+    for (QStringList &lines : pdf.pages) {
+        for (QString &line : lines) {
+            line[0] = line.at(0).toUpper();
+            line += u'.';
+        }
+    }
+    return pdf.bytes();
+}
 
 void printPageTextFigures(PdfReaderScreen *screen)
 {

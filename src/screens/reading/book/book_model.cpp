@@ -51,8 +51,9 @@ void BookModel::setBook(std::shared_ptr<OpenBook> book)
     m_reading->setBook(count);
     m_texts->setBook(m_book, count);
     m_navigator->reset(count);
-    m_search->setBook(m_book, count);
+    // The observers first: the page view starts drawing the first page.
     Q_EMIT bookChanged();
+    m_search->setBook(m_book, count);
 }
 
 bool BookModel::hasPageSizes() const
