@@ -352,7 +352,11 @@ int main(int argc, char **argv)
     printCommonWordSearch(qobject_cast<PdfReaderScreen *>(stack->top()));
     closeReader(stack);
 
-    // A 1,000-page book set close, on the same server: the page's text after
+    printRecolourCost(bytes, 4, standinFigures.pageWidth); // page 5 has a picture
+    printThumbnailFootprint();
+
+    // Last, so the memory it leaves behind is in no figure above. A
+    // 1,000-page book set close, on the same server: the page's text after
     // fast turns and during a search, the first sentence during a search.
     reply.body = denseBookInSentences(1000);
     server.script("GET", "/api/premium-mobile.php", reply);
@@ -360,9 +364,6 @@ int main(int argc, char **argv)
                     0);
     printPageTextFigures(qobject_cast<PdfReaderScreen *>(stack->top()));
     closeReader(stack);
-
-    printRecolourCost(bytes, 4, standinFigures.pageWidth); // page 5 has a picture
-    printThumbnailFootprint();
 
     return 0;
 }

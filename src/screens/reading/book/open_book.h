@@ -57,7 +57,7 @@ public:
     // The rotation of `page` (see findPageRotation), found once, from
     // `words` when given; on a worker, with the engine free.
     int rotationOf(int page, const QList<QRectF> &words = {});
-    // The rotation of `page` when it has been found.
+    // The rotation of `page` when it has been found; from any thread.
     std::optional<int> knownRotation(int page);
 
 private:

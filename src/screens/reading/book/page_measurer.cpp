@@ -33,7 +33,6 @@ QList<QSizeF> PageMeasurer::setBook(std::shared_ptr<OpenBook> book)
 {
     stop();
     m_book = std::move(book);
-    m_rotations.clear();
     m_rotationsAsked.clear();
     m_measuring = false;
     QList<QSizeF> sizes;
@@ -83,9 +82,10 @@ std::optional<int> PageMeasurer::rotation(int page)
 {
     if (!m_book || page < 0 || page >= m_pageCount)
         return 0;
-    const auto known = m_rotations.constFind(page);
-    if (known != m_rotations.cend())
-        return *known;
+    // Kept by the book itself, found by whichever asked first (this, or the
+    // search from its hits' words).
+    if (const std::optional<int> known = m_book->knownRotation(page))
+        return known;
     if (m_rotationsAsked.contains(page))
         return std::nullopt;
     m_rotationsAsked.insert(page);
@@ -95,7 +95,6 @@ std::optional<int> PageMeasurer::rotation(int page)
         [page](OpenBook &book, const std::atomic_bool &, const auto &send) { send(book.rotationOf(page)); },
         [this, page](int rotation) {
             m_rotationsAsked.remove(page);
-            m_rotations.insert(page, rotation);
             Q_EMIT rotationFound(page, rotation);
         });
     return std::nullopt;

@@ -56,7 +56,6 @@ private:
     int m_pageCount = 0;
     bool m_sizesPending = false;
     bool m_measuring = false;
-    QHash<int, int> m_rotations;
     QSet<int> m_rotationsAsked;
     std::shared_ptr<std::atomic_bool> m_stop; // of the work on this book
 };
