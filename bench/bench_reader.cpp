@@ -14,9 +14,10 @@
 // generated 300-page book set close, a search for "a": how long until it
 // has read the book and placed the hits in view, the longest a probe
 // thread waited for the engine meanwhile, and the same timer's lateness;
-// and on a generated 1,000-page book set close (a sentence a line), how soon the page's text
-// reaches the accessible interface after 90 fast turns and during a search,
-// and how soon the first sentence is said during a search.
+// and, last, on a generated 1,000-page book set close (a sentence a line),
+// how soon the page's text reaches the accessible interface after 90 fast
+// turns and during a search, and how soon the first sentence is said
+// during a search.
 // Prints figures only.
 #include "bench_figures.h"
 #include "dense_pdf.h"
@@ -24,8 +25,6 @@
 #include "reader_search_figures.h"
 #include "reader_text_figures.h"
 #include "screens/reading/book/book_download.h"
-#include "screens/reading/book/book_search.h"
-#include "screens/reading/book/open_book.h"
 #include "screens/reading/reader/open_reader.h"
 #include "screens/reading/reader/pdf_reader_screen.h"
 #include "screens/reading/reader/reader_body.h"
@@ -41,10 +40,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QLineEdit>
-#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPdfDocument>
@@ -56,9 +52,7 @@
 #include <QCoroTask>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <thread>
 
 using namespace velira;
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 
 #include <deque>
@@ -42,7 +43,10 @@ WorkerThread::~WorkerThread()
     if (!thread)
         return;
     if (!QCoreApplication::instance()) {
-        delete thread;
+        // The application has ended and deletes the pool itself; let go of
+        // on the worker (its last job held it), it must not wait for itself.
+        if (!thread->contains(QThread::currentThread()))
+            delete thread;
         return;
     }
     // The pool goes once its thread is free: deleting it now would wait for

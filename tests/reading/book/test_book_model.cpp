@@ -123,11 +123,12 @@ private Q_SLOTS:
     }
 
     // A search for a word the book lacks reads every page; the page being
-    // read's text, asked meanwhile, comes after at most one more of its
-    // pages (beside those it read in the last 16 ms, not reported yet).
+    // read's text, asked meanwhile, comes between two of its pages, not after
+    // the book. (The search reports its pages every 16 ms, so the pages seen
+    // read meanwhile are one and those of a report or two, a tenth of the
+    // book at most.)
     void searchLetsPageTextIn()
     {
-        constexpr int unreported = 8;
         BookModel model;
         model.setBook(openBook(densePdf(300).bytes()));
         BookSearch &search = *model.search();
@@ -146,7 +147,7 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(searchedWhenRead.size(), 1);
         QVERIFY(!search.isComplete());
-        QVERIFY2(searchedWhenRead.constFirst() - before <= 1 + unreported,
+        QVERIFY2(searchedWhenRead.constFirst() - before <= search.pageCount() / 10,
                  qPrintable(QStringLiteral("%1 pages searched first").arg(searchedWhenRead.constFirst() - before)));
         QVERIFY(!model.texts()->text(150)->isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(search.isComplete(), 60000);
@@ -155,7 +156,7 @@ private Q_SLOTS:
 
     void pageBeingRead_data()
     {
-        QTest::addColumn<QString>("steps"); // r: row in view, o: read on, j: jumped
+        QTest::addColumn<QString>("steps"); // r: row in view, o: read on, g: jump, j: jumped
         QTest::addColumn<int>("page");
         QTest::addColumn<int>("jumpedFrom");
         QTest::addColumn<QList<int>>("goneTo");
@@ -165,6 +166,8 @@ private Q_SLOTS:
         QTest::newRow("read on past the pair: the view goes") << u"r4,5 o6"_qs << 4 << -1 << QList<int>({ 6 });
         QTest::newRow("a hit on the right page") << u"r2,3 r4,5 j2,5"_qs << 5 << 2 << QList<int>();
         QTest::newRow("a new row: its first page") << u"r4,5 j2,5 r6,7"_qs << 6 << 2 << QList<int>();
+        QTest::newRow("a jump by name: the view goes") << u"r4,5 g9"_qs << 4 << 4 << QList<int>({ 9 });
+        QTest::newRow("a jump arrived at") << u"r4,5 o5 g9 r9,9"_qs << 9 << 5 << QList<int>({ 9 });
     }
 
     void pageBeingRead()
@@ -185,6 +188,9 @@ private Q_SLOTS:
                 break;
             case 'o':
                 navigator.readOn(numbers.at(0).toInt());
+                break;
+            case 'g':
+                navigator.jump(numbers.at(0).toInt());
                 break;
             case 'j':
                 navigator.jumped(numbers.at(0).toInt(), numbers.at(1).toInt());

@@ -37,6 +37,14 @@ void PageNavigator::readOn(int page)
         Q_EMIT goRequested(page);
 }
 
+void PageNavigator::jump(int page)
+{
+    if (page < 0 || page >= m_pageCount)
+        return;
+    m_jumpedFrom = m_page;
+    Q_EMIT goRequested(page);
+}
+
 void PageNavigator::jumped(int from, int page)
 {
     if (page < 0 || page >= m_pageCount)

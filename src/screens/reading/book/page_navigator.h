@@ -33,6 +33,10 @@ public:
     // Reading on to `page`: read where it stands when it is in the row in
     // view, else the view is asked to go there.
     void readOn(int page);
+    // The reader goes to `page` by name (the page field, the outline, a
+    // thumbnail): the view is asked to go there, and the page being read
+    // now is the place jumped from.
+    void jump(int page);
     // The reader was taken from `from` to `page` (a hit stepped to), which
     // is now in view: it is the page being read.
     void jumped(int from, int page);

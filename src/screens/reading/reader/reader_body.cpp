@@ -12,6 +12,7 @@
 #include "screens/reading/book/book_download.h"
 #include "screens/reading/book/book_model.h"
 #include "screens/reading/book/book_search.h"
+#include "screens/reading/book/page_navigator.h"
 #include "screens/reading/pages/page_paper.h"
 #include "screens/reading/view/page_view.h"
 #include "screens/reading/view/reader_keys.h"
@@ -135,7 +136,7 @@ QWidget *ReaderBody::buildReading()
     connect(m_pages, &PageView::zoomChanged, m_toolbar, &ReaderToolbar::showZoom);
     connect(m_toolbar, &ReaderToolbar::pageRequested, this, [this](int page) {
         if (m_pages->currentPage() != page)
-            m_pages->goToPage(page);
+            m_book->navigator()->jump(page);
         m_pages->setFocus();
     });
     connect(m_toolbar, &ReaderToolbar::zoomInRequested, m_pages, &PageView::zoomIn);
@@ -145,7 +146,7 @@ QWidget *ReaderBody::buildReading()
     connect(m_toolbar, &ReaderToolbar::searchRequested, this, &ReaderBody::openSearch);
     connect(m_toolbar, &ReaderToolbar::outlineToggled, this, &ReaderBody::setOutlineShown);
     connect(m_toolbar, &ReaderToolbar::thumbnailsToggled, this, &ReaderBody::setThumbnailsShown);
-    connect(m_thumbnails, &ThumbnailPanel::pageChosen, m_pages, &PageView::goToPage);
+    connect(m_thumbnails, &ThumbnailPanel::pageChosen, m_book->navigator(), &PageNavigator::jump);
     connect(m_toolbar, &ReaderToolbar::paperChosen, this, [this](Paper paper) {
         if (m_preferences)
             m_preferences->setPaper(paper);
@@ -307,7 +308,7 @@ void ReaderBody::goToOutlineEntry(const QModelIndex &index)
     // An entry without a destination has page -1: it leads nowhere.
     const QVariant page = index.data(int(QPdfBookmarkModel::Role::Page));
     if (page.isValid() && page.toInt() >= 0)
-        m_pages->goToPage(page.toInt());
+        m_book->navigator()->jump(page.toInt());
 }
 
 void ReaderBody::setOutlineShown(bool shown)
