@@ -1,6 +1,7 @@
 #include "reader_paper_figures.h"
 
 #include "bench_figures.h"
+#include "screens/reading/book/book_model.h"
 #include "screens/reading/book/open_book.h"
 #include "screens/reading/pages/page_paper.h"
 #include "screens/reading/view/page_view.h"
@@ -193,11 +194,11 @@ void printThumbnailFootprint()
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);
         ReaderPreferences::of(pages).setPaper(Paper::Night);
-        pages->setPaper(Paper::Night);
+        pages->model()->setPaper(Paper::Night);
         QCoreApplication::processEvents();
         resetPeak();
-        pages->setBook(book);
-        panel->showPagesOf(pages);
+        panel->showPagesOf(pages->model());
+        pages->model()->setBook(book);
         (void)waitPrecisely([&] { return pages->isSharp(); }, 10000);
         if (thumbnails) {
             // Down the whole list a screenful at a time, each drawn before the next.
@@ -223,7 +224,7 @@ void printThumbnailFootprint()
             }
         }
         (thumbnails ? withThumbnails : alone) = peakResidentMb() - file;
-        pages->setBook(nullptr);
+        pages->model()->setBook(nullptr);
     }
     std::printf("thumbnails 1000 pages: peak RSS file + %.1f MB (page view alone on the same book: file + %.1f MB)\n",
                 withThumbnails, alone);

@@ -4,9 +4,11 @@
 #
 # A precompiled header is reused only by code compiled with the same
 # position-independence (-fPIC for libraries, -fPIE for programs) and the
-# same macros, so there is one host a kind: the service's libraries (Qt Core
-# and Network only: service code never sees a widget), the other libraries
-# and the programs. Every target gets the macros of all of Qt's modules the
+# same macros, so there is one host a kind: the libraries without widgets
+# (the service's, the session, the shell's state, the reader's pages and
+# book: Qt Core headers only, so their code never sees a widget), the other
+# libraries and the programs. A library says it has no widgets with
+# velira_without_widgets(), a property of the target, wherever it lives. Every target gets the macros of all of Qt's modules the
 # project uses, whichever it links: they say a module is there, and make
 # QTEST_MAIN start a QApplication (every test links Qt Widgets). Qt Test's
 # macros differ from test to test (its build folder), so Qt Test stays out
@@ -14,9 +16,9 @@
 # makes a mismatch an error in the warnings-as-errors build.
 #
 # What a precompiled header includes is seen by every file of its kind:
-# `qApp` is a QApplication in every library but the service's, so code that
-# may also run without widgets (a test of pages alone) names
-# QCoreApplication::instance() instead.
+# `qApp` is a QApplication in every library with widgets and in every
+# program, so code that may also run without widgets (a test of pages
+# alone) names QCoreApplication::instance() instead.
 option(VELIRA_PRECOMPILE_HEADERS "Precompile the headers every file includes" ON)
 
 set(VELIRA_PCH_CORE_HEADERS
@@ -27,6 +29,14 @@ set(VELIRA_PCH_WIDGET_HEADERS
   ${VELIRA_PCH_CORE_HEADERS}
   <QApplication> <QBoxLayout> <QColor> <QFrame> <QImage> <QLabel> <QLineEdit> <QPainter>
   <QPushButton> <QScrollBar> <QToolButton> <QWidget>)
+
+# Marks `targets` as libraries without widgets: they take the precompiled
+# header without Qt Widgets, and linking Qt Widgets is an error.
+function(velira_without_widgets)
+  foreach(target IN LISTS ARGN)
+    set_target_properties(${target} PROPERTIES VELIRA_WITHOUT_WIDGETS TRUE)
+  endforeach()
+endfunction()
 
 # Adds the three hosts. Each is compiled from one near-empty file and links
 # what its headers need.
@@ -66,12 +76,15 @@ function(velira_use_precompiled_headers dir)
       continue()
     endif()
     get_target_property(type ${target} TYPE)
-    get_target_property(source_dir ${target} SOURCE_DIR)
-    file(RELATIVE_PATH where ${PROJECT_SOURCE_DIR} ${source_dir})
+    get_target_property(without_widgets ${target} VELIRA_WITHOUT_WIDGETS)
     if(type STREQUAL "EXECUTABLE")
       set(host velira_pch_programs)
     elseif(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY")
-      if(where MATCHES "^src/service")
+      if(without_widgets)
+        get_target_property(links ${target} LINK_LIBRARIES)
+        if("Qt6::Widgets" IN_LIST links)
+          message(FATAL_ERROR "${target} is marked without widgets but links Qt Widgets")
+        endif()
         set(host velira_pch_core)
       else()
         set(host velira_pch_widgets)

@@ -4,6 +4,7 @@
 #include "catalog_payload.h"
 #include "http_exchange.h"
 #include "json_text.h"
+#include "pdf_fetch.h"
 
 #include <QObject>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -80,6 +82,15 @@ public:
     QCoro::Task<PremiumCatalogPayload> catalogPayload();
     QCoro::Task<BookList> library();
     QCoro::Task<OrderList> orders();
+
+    // Reads the PDF at `url` (a readerUri) into memory with exactly
+    // `headers`, through the same path as every call that carries the
+    // session. Throws a ServiceError whose text is what the reader shows: the
+    // service's "message" for a refusal, a time-out on silence, a file too
+    // large, cut short, or not a PDF at all. `progress` gets (received,
+    // announced or -1); `owner`'s destruction aborts.
+    QCoro::Task<QByteArray> fetchPdf(QUrl url, HeaderList headers, PdfFetchLimits limits,
+                                     std::function<void(qint64, qint64)> progress, QObject *owner);
 
     QCoro::Task<AssistantReply> askAssistant(QString email, QString message, QString sessionId);
     QCoro::Task<> reportAssistantReply(QString email, QString question, QString answer);

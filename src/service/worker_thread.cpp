@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 
 #include <deque>
@@ -13,6 +14,7 @@ struct WorkerThread::Queue
 {
     QMutex mutex;
     std::deque<std::function<void()>> jobs;
+    std::deque<std::function<void()>> soon; // ahead of `jobs`
     bool running = false;
 };
 
@@ -29,16 +31,22 @@ WorkerThread::WorkerThread(const QString &name)
 WorkerThread::~WorkerThread()
 {
     std::deque<std::function<void()>> dropped;
+    std::deque<std::function<void()>> droppedSoon;
     {
         QMutexLocker lock(&m_queue->mutex);
         dropped.swap(m_queue->jobs);
+        droppedSoon.swap(m_queue->soon);
     }
+    droppedSoon.clear();
     dropped.clear(); // what they hold is let go of here, not on the worker
     QThreadPool *thread = m_thread.data();
     if (!thread)
         return;
     if (!QCoreApplication::instance()) {
-        delete thread;
+        // The application has ended and deletes the pool itself; let go of
+        // on the worker (its last job held it), it must not wait for itself.
+        if (!thread->contains(QThread::currentThread()))
+            delete thread;
         return;
     }
     // The pool goes once its thread is free: deleting it now would wait for
@@ -52,8 +60,18 @@ WorkerThread::~WorkerThread()
 
 void WorkerThread::start(std::function<void()> job)
 {
+    queue(std::move(job), false);
+}
+
+void WorkerThread::startSoon(std::function<void()> job)
+{
+    queue(std::move(job), true);
+}
+
+void WorkerThread::queue(std::function<void()> job, bool soon)
+{
     QMutexLocker lock(&m_queue->mutex);
-    m_queue->jobs.push_back(std::move(job));
+    (soon ? m_queue->soon : m_queue->jobs).push_back(std::move(job));
     if (m_queue->running)
         return;
     if (!m_thread)
@@ -68,12 +86,28 @@ void WorkerThread::drain(const std::shared_ptr<Queue> &queue)
         std::function<void()> job;
         {
             QMutexLocker lock(&queue->mutex);
-            if (queue->jobs.empty()) {
+            std::deque<std::function<void()>> &from = queue->soon.empty() ? queue->jobs : queue->soon;
+            if (from.empty()) {
                 queue->running = false;
                 return;
             }
-            job = std::move(queue->jobs.front());
-            queue->jobs.pop_front();
+            job = std::move(from.front());
+            from.pop_front();
+        }
+        job();
+    }
+}
+
+void WorkerThread::giveWay()
+{
+    for (;;) {
+        std::function<void()> job;
+        {
+            QMutexLocker lock(&m_queue->mutex);
+            if (m_queue->soon.empty())
+                return;
+            job = std::move(m_queue->soon.front());
+            m_queue->soon.pop_front();
         }
         job();
     }

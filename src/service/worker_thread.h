@@ -29,11 +29,19 @@ public:
 
     // Queues `job` after those already queued.
     void start(std::function<void()> job);
+    // Queues `job` ahead of those waiting, after the others queued so: short
+    // work that must not wait behind a long job. A long job lets such jobs
+    // run in its midst by calling giveWay().
+    void startSoon(std::function<void()> job);
+    // From a job running on this worker: runs the jobs queued by
+    // startSoon() now, then returns.
+    void giveWay();
     // No job runs or waits.
     bool isIdle() const;
 
 private:
     struct Queue;
+    void queue(std::function<void()> job, bool soon);
     static void drain(const std::shared_ptr<Queue> &queue);
 
     std::shared_ptr<Queue> m_queue;

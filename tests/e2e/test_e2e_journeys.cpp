@@ -354,7 +354,7 @@ void TestE2eJourneys::readingLeavesNoFile()
     QVERIFY(QTest::qWaitFor([&] { return readable() != nullptr; }, patience));
     QTest::mouseClick(readable(), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return shown(QStringLiteral("pdfReaderScreen")); }, patience));
-    auto *view = shown<ReaderBody>(QStringLiteral("pdfDocumentView"));
+    auto *view = shown<ReaderBody>(QStringLiteral("readerBody"));
     QVERIFY(view);
     QVERIFY(QTest::qWaitFor(
         [&] {

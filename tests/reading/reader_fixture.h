@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/reading/book/pdf_fetch.h"
+#include "service/pdf_fetch.h"
 #include "scripted_server.h"
 #include "service/premium_api.h"
 #include "test_pdf.h"

@@ -1,6 +1,7 @@
 // Our background work runs on threads of our own: in order, off the
 // user-interface thread, never on Qt's global pool (which Qt's painting
-// waits for), and a worker that goes never makes its owner wait.
+// waits for), short jobs can go ahead of long ones, and a worker that goes
+// never makes its owner wait.
 #include "service/worker_thread.h"
 
 #include <QScopeGuard>
@@ -52,6 +53,43 @@ private Q_SLOTS:
         QCOMPARE(seen->order, QList<int>({ 0, 1, 2, 3, 4 }));
         QVERIFY(!seen->onQtsPool);
         QVERIFY(!seen->onThisThread);
+    }
+
+    // Jobs queued soon run ahead of the others waiting, and in the midst of
+    // a long job where it gives way.
+    void soonJobsGoAhead()
+    {
+        WorkerThread worker(QStringLiteral("test"));
+        auto gate = std::make_shared<QSemaphore>();
+        auto order = std::make_shared<QList<QString>>();
+        worker.start([gate] { gate->acquire(); });
+        worker.start([order, &worker] {
+            order->append(QStringLiteral("long, first half"));
+            worker.giveWay();
+            order->append(QStringLiteral("long, second half"));
+        });
+        worker.start([order] { order->append(QStringLiteral("queued")); });
+        worker.startSoon([order] { order->append(QStringLiteral("soon")); });
+        gate->release();
+        QTRY_VERIFY(worker.isIdle());
+        QCOMPARE(*order, QList<QString>({ u"soon"_qs, u"long, first half"_qs, u"long, second half"_qs, u"queued"_qs }));
+
+        // Asked while the long job runs: in its midst.
+        order->clear();
+        auto inside = std::make_shared<QSemaphore>();
+        worker.start([order, gate, inside, &worker] {
+            order->append(QStringLiteral("long, first half"));
+            inside->release();
+            gate->acquire();
+            worker.giveWay();
+            order->append(QStringLiteral("long, second half"));
+        });
+        worker.start([order] { order->append(QStringLiteral("queued")); });
+        QVERIFY(inside->tryAcquire(1, 10000));
+        worker.startSoon([order] { order->append(QStringLiteral("soon")); });
+        gate->release();
+        QTRY_VERIFY(worker.isIdle());
+        QCOMPARE(*order, QList<QString>({ u"long, first half"_qs, u"soon"_qs, u"long, second half"_qs, u"queued"_qs }));
     }
 
     // Going while a job runs returns at once; the jobs not started are

@@ -1,6 +1,7 @@
 #include "read_aloud_follower.h"
 
 #include "read_aloud.h"
+#include "screens/reading/book/book_model.h"
 #include "screens/reading/view/page_view.h"
 
 #include <QScrollBar>
@@ -9,16 +10,17 @@
 
 namespace velira {
 
-ReadAloudFollower::ReadAloudFollower(ReadAloud &reading, PageView &pages, QObject *parent)
+ReadAloudFollower::ReadAloudFollower(ReadAloud &reading, BookModel &book, PageView &pages, QObject *parent)
     : QObject(parent)
     , m_reading(reading)
+    , m_book(book)
     , m_pages(pages)
 {
     connect(&m_reading, &ReadAloud::sentenceChanged, this, &ReadAloudFollower::follow);
     connect(m_pages.verticalScrollBar(), &QScrollBar::valueChanged, this, &ReadAloudFollower::scrolled);
     connect(m_pages.horizontalScrollBar(), &QScrollBar::valueChanged, this, &ReadAloudFollower::scrolled);
-    // Marks are laid unturned until the page's turn is known.
-    connect(&m_pages, &PageView::pageTurnFound, this, [this](int page) {
+    // Marks are laid unrotated until the page's rotation is known.
+    connect(&m_book, &BookModel::pageRotationFound, this, [this](int page) {
         const QList<ReadAloud::Mark> marks = m_reading.marks();
         if (std::any_of(marks.cbegin(), marks.cend(), [page](const ReadAloud::Mark &mark) { return mark.page == page; }))
             follow();
@@ -31,14 +33,14 @@ PageMark ReadAloudFollower::firstMark() const
     if (marks.isEmpty())
         return {};
     const int page = marks.constFirst().page;
-    return { page, marks.constFirst().rects, MarkStyle::ReadAloud, m_pages.pageTurn(page).value_or(0) };
+    return { page, marks.constFirst().rects, MarkStyle::ReadAloud, m_book.pageRotation(page).value_or(0) };
 }
 
 void ReadAloudFollower::follow()
 {
     QList<PageMark> marks;
     for (const ReadAloud::Mark &mark : m_reading.marks())
-        marks.append({ mark.page, mark.rects, MarkStyle::ReadAloud, m_pages.pageTurn(mark.page).value_or(0) });
+        marks.append({ mark.page, mark.rects, MarkStyle::ReadAloud, m_book.pageRotation(mark.page).value_or(0) });
     m_pages.setMarks(MarkLayer::ReadAloud, marks);
     if (marks.isEmpty())
         return;

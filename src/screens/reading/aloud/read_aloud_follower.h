@@ -6,6 +6,7 @@
 
 namespace velira {
 
+class BookModel;
 class PageView;
 class ReadAloud;
 
@@ -16,7 +17,9 @@ class ReadAloudFollower : public QObject
 {
     Q_OBJECT
 public:
-    ReadAloudFollower(ReadAloud &reading, PageView &pages, QObject *parent = nullptr);
+    // The sentence's marks take the rotations of `book`'s pages; they are
+    // laid over `pages`, which shows that book.
+    ReadAloudFollower(ReadAloud &reading, BookModel &book, PageView &pages, QObject *parent = nullptr);
 
 private:
     void follow();
@@ -25,6 +28,7 @@ private:
     PageMark firstMark() const;
 
     ReadAloud &m_reading;
+    BookModel &m_book;
     PageView &m_pages;
     bool m_following = false;
 };

@@ -37,8 +37,7 @@ SpokenPage findSpokenPage(OpenBook &book, int from, int count, const std::atomic
         const auto known = texts.constFind(page);
         if (known != texts.cend())
             return *known;
-        const QMutexLocker hold(&book.engine());
-        const QString text = document.getAllText(page).text();
+        const QString text = book.textOf(page);
         texts.insert(page, text);
         return text;
     };
@@ -92,7 +91,8 @@ void SpokenPages::find(int from)
         return;
     m_finding = true;
     m_stop = newStopFlag();
-    runOnBook<SpokenPage>(
+    // Ahead of a search under way: the sentence to say is waited for.
+    runSoonOnBook<SpokenPage>(
         m_book, m_book->textWorker(), this, m_stop,
         [from, count = m_pageCount](OpenBook &book, const std::atomic_bool &stop, const auto &send) {
             SpokenPage found = findSpokenPage(book, from, count, stop);

@@ -48,7 +48,7 @@ public:
     void scrollToEnd();
 
     // The screen has been closed: it counts as closed from now on, though
-    // the widget goes only on a later turn of the event loop. Its
+    // the widget goes only on a later pass of the event loop. Its
     // conversation goes at once, so a late answer or flag finds nothing.
     void closed();
 

@@ -1,6 +1,7 @@
 #include "book_download.h"
 
 #include "open_book.h"
+#include "service/byte_wipe.h"
 #include "service/premium_api.h"
 #include "service/service_errors.h"
 
@@ -65,7 +66,7 @@ QCoro::Task<> BookDownload::run()
     QByteArray bytes;
     QString failure;
     try {
-        bytes = co_await fetchPdf(m_api, m_url, m_headers, m_limits, progress, m_transfer);
+        bytes = co_await m_api.fetchPdf(m_url, m_headers, m_limits, progress, m_transfer);
     } catch (...) {
         failure = errorText(std::current_exception());
         if (failure.isEmpty())

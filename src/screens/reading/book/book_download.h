@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pdf_fetch.h"
+#include "service/pdf_fetch.h"
 #include "service/http_exchange.h"
 
 #include <QByteArray>

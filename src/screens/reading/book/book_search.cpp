@@ -1,7 +1,7 @@
 #include "book_search.h"
 
 #include "book_work.h"
-#include "engine_turns.h"
+#include "engine_sharing.h"
 #include "open_book.h"
 
 #include <QElapsedTimer>
@@ -30,8 +30,7 @@ struct BookSearch::Run
     // The worker's own.
     int read = 0; // pages read, from `from` on
     QHash<int, QList<int>> unlocated; // page: where its hits not located yet start in its text
-    QHash<int, int> turns;
-    EngineTurns engineTurns;
+    EngineSharing engineSharing;
 
     bool isRead(int page) const { return (page - from + pageCount) % pageCount < read; }
 };
@@ -41,12 +40,8 @@ namespace {
 // Where `text` starts in `page`'s text, in order.
 QList<int> findInText(BookSearch::Run &run, OpenBook &book, int page)
 {
-    QString pageText;
-    {
-        const QMutexLocker lock(&book.engine());
-        pageText = book.document()->getAllText(page).text();
-    }
-    run.engineTurns.afterHold();
+    const QString pageText = book.textOf(page);
+    run.engineSharing.afterHold();
     const QString &text = run.text;
     QList<int> found;
     for (qsizetype at = pageText.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
@@ -82,31 +77,31 @@ void locateSome(BookSearch::Run &run, OpenBook &book, int page, BookSearch::News
                 mark.rects.append(shape.boundingRect());
             located.marks.append(mark);
             longest = std::max(longest, held.nsecsElapsed() - before);
-            if (held.nsecsElapsed() + longest > qint64(EngineTurns::holdMs) * 1000000)
+            if (held.nsecsElapsed() + longest > qint64(EngineSharing::holdMs) * 1000000)
                 break;
         }
         places.remove(0, done);
     }
-    run.engineTurns.afterHold();
-    auto turn = run.turns.constFind(page);
-    if (turn == run.turns.cend()) {
+    run.engineSharing.afterHold();
+    int rotation = 0;
+    if (const std::optional<int> known = book.knownRotation(page)) {
+        rotation = *known;
+    } else {
         QList<QRectF> words;
         for (const PageMark &mark : std::as_const(located.marks))
             words += mark.rects;
-        QMutexLocker lock(&book.engine());
-        turn = run.turns.insert(page, findPageTurn(*book.document(), page, words));
-        lock.unlock();
-        run.engineTurns.afterHold();
+        rotation = book.rotationOf(page, words);
+        run.engineSharing.afterHold();
     }
     for (PageMark &mark : located.marks)
-        mark.turn = *turn;
+        mark.rotation = rotation;
     if (places.isEmpty())
         run.unlocated.remove(page);
     news.located.append(std::move(located));
 }
 
 // Reads the pages in order and locates their hits, the wanted pages' first,
-// taking turns with the reading; ends when every page is read and nothing
+// sharing the time with the reading; ends when every page is read and nothing
 // wanted is left to locate.
 template<typename Send>
 void work(BookSearch::Run &run, OpenBook &book, const std::atomic_bool &stop, const Send &send)
@@ -157,6 +152,9 @@ void work(BookSearch::Run &run, OpenBook &book, const std::atomic_bool &stop, co
         locateNext = !locateNext;
         if (sent.elapsed() >= BookSearch::batchMs)
             flush();
+        // What is asked to come first (the page being read's text, the
+        // sentence to read aloud) comes now, between two of our pages.
+        book.textWorker().giveWay();
     }
 }
 

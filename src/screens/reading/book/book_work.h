@@ -25,11 +25,14 @@ inline StopFlag newStopFlag()
 // user-interface thread, dropped there if `receiver` has gone or `stop`
 // has been set since. The book goes back to the user-interface thread with
 // the last message, so it is always let go of there, never on the worker.
+// Queued after the worker's other jobs (runOnBook) or ahead of them
+// (runSoonOnBook: short work that a whole-book job lets in between its
+// steps, see WorkerThread::giveWay).
 template<typename Result, typename Work, typename Take>
-void runOnBook(std::shared_ptr<OpenBook> book, WorkerThread &worker, QObject *receiver, StopFlag stop, Work work,
-               Take take)
+void runOnBookIn(bool soon, std::shared_ptr<OpenBook> book, WorkerThread &worker, QObject *receiver,
+                 StopFlag stop, Work work, Take take)
 {
-    worker.start([book = std::move(book), guard = QPointer<QObject>(receiver), stop = std::move(stop),
+    auto job = [book = std::move(book), guard = QPointer<QObject>(receiver), stop = std::move(stop),
                   work = std::move(work), take = std::move(take)]() mutable {
         const auto send = [&](Result result) {
             QMetaObject::invokeMethod(
@@ -44,7 +47,27 @@ void runOnBook(std::shared_ptr<OpenBook> book, WorkerThread &worker, QObject *re
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [book = std::move(book)]() mutable { book.reset(); },
             Qt::QueuedConnection);
-    });
+    };
+    if (soon)
+        worker.startSoon(std::move(job));
+    else
+        worker.start(std::move(job));
+}
+
+template<typename Result, typename Work, typename Take>
+void runOnBook(std::shared_ptr<OpenBook> book, WorkerThread &worker, QObject *receiver, StopFlag stop, Work work,
+               Take take)
+{
+    runOnBookIn<Result>(false, std::move(book), worker, receiver, std::move(stop), std::move(work),
+                        std::move(take));
+}
+
+template<typename Result, typename Work, typename Take>
+void runSoonOnBook(std::shared_ptr<OpenBook> book, WorkerThread &worker, QObject *receiver, StopFlag stop,
+                   Work work, Take take)
+{
+    runOnBookIn<Result>(true, std::move(book), worker, receiver, std::move(stop), std::move(work),
+                        std::move(take));
 }
 
 } // namespace velira

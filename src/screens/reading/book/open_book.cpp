@@ -2,7 +2,7 @@
 
 #include "screens/reading/pages/page_paper.h"
 
-#include "pdf_fetch.h"
+#include "service/byte_wipe.h"
 #include "screens/reading/pages/page_marks.h"
 
 #include <QPdfDocumentRenderOptions>
@@ -35,19 +35,69 @@ void OpenBook::open(QByteArray bytes)
     m_document.load(&m_buffer);
 }
 
-int findPageTurn(QPdfDocument &document, int page, QList<QRectF> words)
+int findPageRotation(QPdfDocument &document, int page, const QList<QRectF> &words)
 {
-    if (words.isEmpty()) {
-        const QString text = document.getAllText(page).text();
-        for (const QPolygonF &shape : document.getSelectionAtIndex(page, 0, int(std::min<qsizetype>(text.size(), 200))).bounds())
-            words.append(shape.boundingRect());
-    }
     if (words.isEmpty())
         return 0;
     const QSizeF points = document.pagePointSize(page);
     const int width = 256;
     const QImage shown = document.render(page, QSize(width, int(std::lround(width * points.height() / points.width()))));
-    return turnFromWords(shown, points, words);
+    return rotationFromWords(shown, points, words);
+}
+
+QString OpenBook::textOf(int page)
+{
+    {
+        const QMutexLocker memo(&m_memo);
+        const auto known = m_texts.constFind(page);
+        if (known != m_texts.cend())
+            return *known;
+    }
+    QString text;
+    {
+        const QMutexLocker hold(&m_engine);
+        text = m_document.getAllText(page).text();
+    }
+    const QMutexLocker memo(&m_memo);
+    if (!m_texts.contains(page)) {
+        m_texts.insert(page, text);
+        m_textOrder.append(page);
+        m_textBytes += text.size() * qint64(sizeof(QChar));
+        while (m_textBytes > textBudget && m_textOrder.size() > 1)
+            m_textBytes -= m_texts.take(m_textOrder.takeFirst()).size() * qint64(sizeof(QChar));
+    }
+    return text;
+}
+
+int OpenBook::rotationOf(int page, const QList<QRectF> &words)
+{
+    if (const std::optional<int> known = knownRotation(page))
+        return *known;
+    QList<QRectF> found = words;
+    if (found.isEmpty()) {
+        // The page's first words.
+        const qsizetype length = std::min<qsizetype>(textOf(page).size(), 200);
+        const QMutexLocker hold(&m_engine);
+        for (const QPolygonF &shape : m_document.getSelectionAtIndex(page, 0, int(length)).bounds())
+            found.append(shape.boundingRect());
+    }
+    int rotation = 0;
+    {
+        const QMutexLocker hold(&m_engine);
+        rotation = findPageRotation(m_document, page, found);
+    }
+    const QMutexLocker memo(&m_memo);
+    m_rotations.insert(page, rotation);
+    return rotation;
+}
+
+std::optional<int> OpenBook::knownRotation(int page)
+{
+    const QMutexLocker memo(&m_memo);
+    const auto known = m_rotations.constFind(page);
+    if (known == m_rotations.cend())
+        return std::nullopt;
+    return *known;
 }
 
 QList<QRectF> OpenBook::picturesOf(int page)

@@ -7,9 +7,12 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QHash>
+#include <QMutex>
 #include <QPdfDocument>
 
 #include <memory>
+#include <optional>
 
 namespace velira {
 
@@ -33,18 +36,30 @@ public:
     // outline, the first pages' sizes, the text read aloud) is safe and
     // waits at most for one call of a worker. Our workers hold this lock
     // around each of their runs of calls, so drawing a page, measuring and
-    // searching take turns instead of interleaving. The user-interface
+    // searching share it instead of interleaving. The user-interface
     // thread never holds it: painting may need a thread that waits for it.
     EngineLock &engine() { return m_engine; }
 
     // Draws the pages.
     WorkerThread &pageWorker() { return m_pageWorker; }
-    // Measures the pages, searches and finds the pages' turns.
+    // Measures the pages, searches, reads the pages' text and finds their
+    // rotations.
     WorkerThread &textWorker() { return m_textWorker; }
 
     // The picture areas of `page` (fractions of it), found once on a small
     // drawing; on a worker, with the engine free.
     QList<QRectF> picturesOf(int page);
+    // The engine's text of `page` (lines ended by "\r\n"), the one reading
+    // of it for the search, the screen reader's text, reading aloud and the
+    // rotations: read once, kept within textBudget. On a worker, with the
+    // engine free (it is held for the one call).
+    QString textOf(int page);
+    static constexpr qint64 textBudget = qint64(4) * 1024 * 1024;
+    // The rotation of `page` (see findPageRotation), found once, from
+    // `words` when given; on a worker, with the engine free.
+    int rotationOf(int page, const QList<QRectF> &words = {});
+    // The rotation of `page` when it has been found; from any thread.
+    std::optional<int> knownRotation(int page);
 
 private:
     QByteArray m_bytes;
@@ -52,6 +67,11 @@ private:
     QPdfDocument m_document;
     EngineLock m_engine;
     PagePictures m_pictures;
+    QMutex m_memo; // guards what follows, never held with the engine
+    QHash<int, QString> m_texts;
+    QList<int> m_textOrder; // oldest first
+    qint64 m_textBytes = 0;
+    QHash<int, int> m_rotations;
     WorkerThread m_pageWorker;
     WorkerThread m_textWorker;
 };
@@ -61,10 +81,9 @@ PageRenderFunction pageRenderer(std::shared_ptr<OpenBook> book);
 // The image `key` asks for, drawn by the engine (held by the caller).
 QImage drawPageImage(QPdfDocument &document, const PageImageKey &key);
 
-// The turn the book gives `page` (0, 90, 180 or 270), which the engine does
-// not tell: found from `words` (as the engine reports them; the page's
-// first words when empty) on a small drawing of the page. On a worker, with
-// the engine held.
-int findPageTurn(QPdfDocument &document, int page, QList<QRectF> words = {});
+// The rotation the book gives `page` (0, 90, 180 or 270), which the engine
+// does not tell: found from `words` (as the engine reports them) on a small
+// drawing of the page; 0 without words. On a worker, with the engine held.
+int findPageRotation(QPdfDocument &document, int page, const QList<QRectF> &words);
 
 } // namespace velira

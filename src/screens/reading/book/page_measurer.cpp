@@ -33,8 +33,7 @@ QList<QSizeF> PageMeasurer::setBook(std::shared_ptr<OpenBook> book)
 {
     stop();
     m_book = std::move(book);
-    m_turns.clear();
-    m_turnsAsked.clear();
+    m_rotationsAsked.clear();
     m_measuring = false;
     QList<QSizeF> sizes;
     if (m_book) {
@@ -63,9 +62,11 @@ void PageMeasurer::measureTheRest()
         [count = m_pageCount](OpenBook &book, const std::atomic_bool &stop, const auto &send) {
             QList<QSizeF> sizes;
             for (int page = 0; page < count && !stop;) {
-                const QMutexLocker hold(&book.engine());
+                QMutexLocker hold(&book.engine());
                 for (const int end = std::min(count, page + measuredPerHold); page < end; ++page)
                     sizes.append(book.document()->pagePointSize(page));
+                hold.unlock();
+                book.textWorker().giveWay();
             }
             if (!stop)
                 send(std::move(sizes));
@@ -77,34 +78,31 @@ void PageMeasurer::measureTheRest()
         });
 }
 
-std::optional<int> PageMeasurer::turn(int page)
+std::optional<int> PageMeasurer::rotation(int page)
 {
     if (!m_book || page < 0 || page >= m_pageCount)
         return 0;
-    const auto known = m_turns.constFind(page);
-    if (known != m_turns.cend())
-        return *known;
-    if (m_turnsAsked.contains(page))
+    // Kept by the book itself, found by whichever asked first (this, or the
+    // search from its hits' words).
+    if (const std::optional<int> known = m_book->knownRotation(page))
+        return known;
+    if (m_rotationsAsked.contains(page))
         return std::nullopt;
-    m_turnsAsked.insert(page);
+    m_rotationsAsked.insert(page);
     // Finding it draws the page small, with the engine held: never here.
-    runOnBook<int>(
+    runSoonOnBook<int>(
         m_book, m_book->textWorker(), this, m_stop,
-        [page](OpenBook &book, const std::atomic_bool &, const auto &send) {
-            const QMutexLocker hold(&book.engine());
-            send(findPageTurn(*book.document(), page));
-        },
-        [this, page](int turn) {
-            m_turnsAsked.remove(page);
-            m_turns.insert(page, turn);
-            Q_EMIT turnFound(page, turn);
+        [page](OpenBook &book, const std::atomic_bool &, const auto &send) { send(book.rotationOf(page)); },
+        [this, page](int rotation) {
+            m_rotationsAsked.remove(page);
+            Q_EMIT rotationFound(page, rotation);
         });
     return std::nullopt;
 }
 
 bool PageMeasurer::isIdle() const
 {
-    return !m_sizesPending && m_turnsAsked.isEmpty() && (!m_book || m_book->textWorker().isIdle());
+    return !m_sizesPending && m_rotationsAsked.isEmpty() && (!m_book || m_book->textWorker().isIdle());
 }
 
 } // namespace velira

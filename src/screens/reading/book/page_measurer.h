@@ -15,8 +15,9 @@ namespace velira {
 class OpenBook;
 
 // What the pages of a book measure, found on the book's text worker: their
-// sizes (the first few at once, the rest in the background) and the turn
-// the book gives each page (see PageMark::turn), looked for when asked.
+// sizes (the first few at once, the rest in the background) and the
+// rotation the book gives each page (see PageMark::rotation), looked for
+// when asked.
 class PageMeasurer : public QObject
 {
     Q_OBJECT
@@ -37,16 +38,16 @@ public:
     // Measures the pages not measured yet, once; sizesMeasured follows.
     void measureTheRest();
 
-    // The turn of `page` when known; else it is looked for and turnFound
-    // tells.
-    std::optional<int> turn(int page);
+    // The rotation of `page` when known; else it is looked for and
+    // rotationFound tells.
+    std::optional<int> rotation(int page);
 
     // Nothing is being measured or looked for.
     bool isIdle() const;
 
 Q_SIGNALS:
     void sizesMeasured(const QList<QSizeF> &sizes);
-    void turnFound(int page, int turn);
+    void rotationFound(int page, int rotation);
 
 private:
     void stop();
@@ -55,8 +56,7 @@ private:
     int m_pageCount = 0;
     bool m_sizesPending = false;
     bool m_measuring = false;
-    QHash<int, int> m_turns;
-    QSet<int> m_turnsAsked;
+    QSet<int> m_rotationsAsked;
     std::shared_ptr<std::atomic_bool> m_stop; // of the work on this book
 };
 

@@ -1,6 +1,6 @@
 #include "read_page_text.h"
 
-#include "engine_turns.h"
+#include "engine_sharing.h"
 #include "open_book.h"
 
 #include <QElapsedTimer>
@@ -13,11 +13,7 @@ namespace velira {
 PageText readPageText(OpenBook &book, int page, const std::atomic_bool &stop)
 {
     QPdfDocument &document = *book.document();
-    QString all;
-    {
-        const QMutexLocker hold(&book.engine());
-        all = document.getAllText(page).text();
-    }
+    const QString all = book.textOf(page);
     // The engine ends lines with "\r\n"; a screen reader expects "\n".
     QList<PageTextLine> lines;
     QList<int> starts;
@@ -37,13 +33,13 @@ PageText readPageText(OpenBook &book, int page, const std::atomic_bool &stop)
     }
     // A box a line: a box a character would be one engine call each, and
     // each call reads the whole page again.
-    EngineTurns turns;
+    EngineSharing sharing;
     QElapsedTimer held;
     for (qsizetype line = 0; line < lines.size() && !stop;) {
         {
             const QMutexLocker hold(&book.engine());
             held.start();
-            for (; line < lines.size() && held.elapsed() < EngineTurns::holdMs; ++line) {
+            for (; line < lines.size() && held.elapsed() < EngineSharing::holdMs; ++line) {
                 const int length = int(lines.at(line).text.size());
                 if (length == 0)
                     continue;
@@ -52,7 +48,7 @@ PageText readPageText(OpenBook &book, int page, const std::atomic_bool &stop)
                     lines[line].runs.append(run.boundingRect());
             }
         }
-        turns.afterHold();
+        sharing.afterHold();
     }
     if (stop)
         return {};

@@ -208,7 +208,7 @@ QRectF PageLayout::markRect(const PageMark &mark) const
 {
     if (mark.page < 0 || mark.page >= pageCount())
         return {};
-    return markRectOnPage(mark.bounds(), pointSize(mark.page), mark.turn, pixelsPerPoint(mark.page))
+    return markRectOnPage(mark.bounds(), pointSize(mark.page), mark.rotation, pixelsPerPoint(mark.page))
         .translated(pageRect(mark.page).topLeft());
 }
 

@@ -12,18 +12,18 @@ QRectF PageMark::bounds() const
     return box;
 }
 
-QRectF markRectOnPage(const QRectF &engineRect, QSizeF shownPoints, int turn, qreal pixelsPerPoint)
+QRectF markRectOnPage(const QRectF &engineRect, QSizeF shownPoints, int rotation, qreal pixelsPerPoint)
 {
-    turn = ((turn % 360) + 360) % 360;
-    const bool sideways = turn == 90 || turn == 270;
-    // The unturned page's size.
+    rotation = ((rotation % 360) + 360) % 360;
+    const bool sideways = rotation == 90 || rotation == 270;
+    // The unrotated page's size.
     const qreal width = sideways ? shownPoints.height() : shownPoints.width();
     const qreal height = sideways ? shownPoints.width() : shownPoints.height();
-    // The engine measured from the shown height down; back to the unturned top.
+    // The engine measured from the shown height down; back to the unrotated top.
     const QRectF r(engineRect.x(), height - shownPoints.height() + engineRect.y(), engineRect.width(),
                    engineRect.height());
     QRectF shown;
-    switch (turn) {
+    switch (rotation) {
     case 90:
         shown = QRectF(height - r.bottom(), r.x(), r.height(), r.width());
         break;
@@ -40,7 +40,7 @@ QRectF markRectOnPage(const QRectF &engineRect, QSizeF shownPoints, int turn, qr
     return QRectF(shown.topLeft() * pixelsPerPoint, shown.size() * pixelsPerPoint);
 }
 
-int turnFromWords(const QImage &shownPage, QSizeF shownPoints, const QList<QRectF> &engineRects)
+int rotationFromWords(const QImage &shownPage, QSizeF shownPoints, const QList<QRectF> &engineRects)
 {
     if (shownPage.isNull() || shownPoints.isEmpty() || engineRects.isEmpty())
         return 0;
@@ -56,11 +56,11 @@ int turnFromWords(const QImage &shownPage, QSizeF shownPoints, const QList<QRect
     int best = 0;
     qreal bestShare = 0;
     qreal upright = 0;
-    for (const int turn : { 0, 90, 180, 270 }) {
+    for (const int rotation : { 0, 90, 180, 270 }) {
         qint64 ink = 0;
         qint64 area = 0;
         for (const QRectF &rect : engineRects) {
-            const QRect box = markRectOnPage(rect, shownPoints, turn, scale).toAlignedRect() & inside;
+            const QRect box = markRectOnPage(rect, shownPoints, rotation, scale).toAlignedRect() & inside;
             for (int y = box.top(); y <= box.bottom(); ++y) {
                 const uchar *line = page.constScanLine(y);
                 for (int x = box.left(); x <= box.right(); ++x)
@@ -69,14 +69,14 @@ int turnFromWords(const QImage &shownPage, QSizeF shownPoints, const QList<QRect
             area += qint64(box.width()) * box.height();
         }
         const qreal share = area > 0 ? qreal(ink) / area : 0;
-        if (turn == 0)
+        if (rotation == 0)
             upright = share;
         if (share > bestShare) {
             bestShare = share;
-            best = turn;
+            best = rotation;
         }
     }
-    // Words have ink between their letters' gaps; a turn that barely wins
+    // Words have ink between their letters' gaps; a rotation that barely wins
     // says nothing.
     return bestShare >= 0.05 && bestShare > upright * 1.5 ? best : 0;
 }

@@ -309,6 +309,8 @@ inline int clamp255(int value)
     return value < 0 ? 0 : (value > 255 ? 255 : value);
 }
 
+QImage recolour(QImage result, Paper paper, QList<QRect> pictures);
+
 } // namespace
 
 PaperColours paperColours(Paper paper)
@@ -330,12 +332,6 @@ QList<QRect> pictureAreas(const QImage &page)
         return {};
     return findPictures(straight(page));
 }
-
-namespace {
-
-QImage recolour(QImage result, Paper paper, QList<QRect> pictures);
-
-} // namespace
 
 QImage onPaper(QImage page, Paper paper)
 {

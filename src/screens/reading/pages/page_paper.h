@@ -13,8 +13,8 @@ namespace velira {
 // images, no widgets: they run on the render thread for every page image.
 //
 // Text and line art are remapped from "white paper, dark ink" to the
-// paper's own ground and ink; pictures are not, so "Noite" never turns a
-// photograph into a negative. Finding the pictures:
+// paper's own ground and ink; pictures are not, so "Noite" never makes a
+// photograph a negative. Finding the pictures:
 //  1. The page is cut into square cells (16 px, less on small images) and
 //     each pixel is sorted as paper (light and grey), ink, coloured, or a
 //     grey middle tone; the cell also notes which of 16 lightness bands

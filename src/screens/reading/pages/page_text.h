@@ -29,7 +29,7 @@ struct PageTextLine
     QList<QRectF> runs;
 };
 
-// `lines` as the engine gives them, in reading order: on some turned pages
+// `lines` as the engine gives them, in reading order: on some rotated pages
 // the engine gives them last first, and then more steps from a line to the
 // next go up the page (in the engine's axes) than down.
 QList<PageTextLine> inReadingOrder(QList<PageTextLine> lines);

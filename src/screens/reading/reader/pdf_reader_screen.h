@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/reading/book/pdf_fetch.h"
+#include "service/pdf_fetch.h"
 #include "service/premium_book.h"
 
 #include <QPointer>

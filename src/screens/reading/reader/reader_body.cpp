@@ -10,7 +10,9 @@
 #include "screens/reading/aloud/read_aloud_controls.h"
 #include "screens/reading/aloud/read_aloud_follower.h"
 #include "screens/reading/book/book_download.h"
+#include "screens/reading/book/book_model.h"
 #include "screens/reading/book/book_search.h"
+#include "screens/reading/book/page_navigator.h"
 #include "screens/reading/pages/page_paper.h"
 #include "screens/reading/view/page_view.h"
 #include "screens/reading/view/reader_keys.h"
@@ -40,9 +42,9 @@ ReaderBody::ReaderBody(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLi
                                  QWidget *parent)
     : QWidget(parent)
     , m_download(new BookDownload(api, std::move(url), std::move(headers), limits, this))
-    , m_search(new BookSearch(this))
+    , m_book(new BookModel(this))
 {
-    setObjectName(QStringLiteral("pdfDocumentView"));
+    setObjectName(QStringLiteral("readerBody"));
     setAutoFillBackground(true);
     m_loading = new ReaderLoadingPanel;
     m_failure = new ReaderFailurePanel;
@@ -66,9 +68,13 @@ ReaderBody::~ReaderBody()
 {
     // Everything that reads the document lets go of it; the book itself
     // goes when the last page being drawn or searched lets go too.
-    m_search->setBook(nullptr, 0);
     m_bookmarks->setDocument(nullptr);
-    m_pages->setBook(nullptr);
+    m_book->setBook(nullptr);
+}
+
+BookSearch *ReaderBody::search() const
+{
+    return m_book->search();
 }
 
 const QUrl &ReaderBody::url() const
@@ -81,7 +87,7 @@ QWidget *ReaderBody::buildReading()
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("readerPages"));
     m_toolbar = new ReaderToolbar(panel);
-    m_searchBar = new ReaderSearchBar(*m_search, panel);
+    m_searchBar = new ReaderSearchBar(*m_book->search(), panel);
     m_searchBar->hide();
 
     m_outline = new QTreeView(panel);
@@ -101,7 +107,9 @@ QWidget *ReaderBody::buildReading()
     });
 
     m_pages = new PageView(panel);
+    m_pages->setModel(m_book);
     m_thumbnails = new ThumbnailPanel(panel);
+    m_thumbnails->showPagesOf(m_book);
     m_split = new QSplitter(Qt::Horizontal, panel);
     m_split->setChildrenCollapsible(false);
     m_split->addWidget(m_outline);
@@ -142,7 +150,7 @@ QWidget *ReaderBody::buildReading()
     connect(m_pages, &PageView::zoomChanged, this, &ReaderBody::showZoom);
     connect(m_toolbar, &ReaderToolbar::pageRequested, this, [this](int page) {
         if (m_pages->currentPage() != page)
-            m_pages->goToPage(page);
+            m_book->navigator()->jump(page);
         m_pages->setFocus();
     });
     connect(m_toolbar, &ReaderToolbar::zoomInRequested, m_pages, &PageView::zoomIn);
@@ -158,8 +166,7 @@ QWidget *ReaderBody::buildReading()
     connect(m_toolbar, &ReaderToolbar::searchRequested, this, &ReaderBody::openSearch);
     connect(m_toolbar, &ReaderToolbar::outlineToggled, this, &ReaderBody::setOutlineShown);
     connect(m_toolbar, &ReaderToolbar::thumbnailsToggled, this, &ReaderBody::setThumbnailsShown);
-    connect(m_pages, &PageView::currentPageChanged, m_thumbnails, &ThumbnailPanel::setCurrentPage);
-    connect(m_thumbnails, &ThumbnailPanel::pageChosen, m_pages, &PageView::goToPage);
+    connect(m_thumbnails, &ThumbnailPanel::pageChosen, m_book->navigator(), &PageNavigator::jump);
     connect(m_thumbnails, &QListView::clicked, m_pages, [this] { m_pages->setFocus(Qt::OtherFocusReason); });
     connect(m_toolbar, &ReaderToolbar::paperChosen, this, [this](Paper paper) {
         if (m_preferences)
@@ -172,7 +179,7 @@ QWidget *ReaderBody::buildReading()
     connect(m_pages, &PageView::twoPagesShownChanged, this,
             [this](bool shown) { m_toolbar->showTwoPages(m_pages->twoPagesWanted(), shown); });
 
-    m_searchFlow = new SearchFlow(*m_search, *m_searchBar, *m_pages, this);
+    m_searchFlow = new SearchFlow(*m_book, *m_searchBar, *m_pages, this);
     // A search field has no use for these: they scroll the pages searched.
     forwardKeys(m_searchBar->field(), m_pages, { Qt::Key_PageDown, Qt::Key_PageUp });
 
@@ -249,9 +256,7 @@ void ReaderBody::documentReady()
     m_toolbar->outlineToggle()->setChecked(hasOutline && window()->width() >= 900);
     if (QLayout *panel = m_states->currentWidget()->layout())
         panel->activate(); // the outline's room is taken before the pages are fitted
-    m_pages->setBook(m_download->book());
-    m_thumbnails->showPagesOf(m_pages);
-    m_search->setBook(m_download->book(), document->pageCount());
+    m_book->setBook(m_download->book());
     m_toolbar->showPage(m_pages->currentPage());
     showProgress();
     showZoom();
@@ -325,14 +330,14 @@ void ReaderBody::prepareReadAloud()
     if (!m_readAloud) {
         ReaderPreferences &preferences = ReaderPreferences::of(this);
         m_readAloud = new ReadAloud(QtSpeaker::of(this), preferences, this);
-        new ReadAloudFollower(*m_readAloud, *m_pages, m_readAloud);
+        new ReadAloudFollower(*m_readAloud, *m_book, *m_pages, m_readAloud);
         auto *controls = new ReadAloudControls(preferences, m_toolbar);
         controls->addShortcuts(m_states->widget(2));
         controls->setReading(m_readAloud, [this] {
-            // Down a page the book turns is across its lines: such a page is
-            // read from its start.
+            // Down a page the book rotates is across its lines: such a page
+            // is read from its start.
             auto place = m_pages->topOfView();
-            if (m_pages->pageTurn(place.first).value_or(0) != 0)
+            if (m_book->pageRotation(place.first).value_or(0) != 0)
                 place.second = 0;
             return place;
         });
@@ -381,7 +386,7 @@ void ReaderBody::goToOutlineEntry(const QModelIndex &index)
     // An entry without a destination has page -1: it leads nowhere.
     const QVariant page = index.data(int(QPdfBookmarkModel::Role::Page));
     if (page.isValid() && page.toInt() >= 0)
-        m_pages->goToPage(page.toInt());
+        m_book->navigator()->jump(page.toInt());
 }
 
 void ReaderBody::setOutlineShown(bool shown)
@@ -433,7 +438,7 @@ void ReaderBody::showTwoPages(bool wanted)
 
 void ReaderBody::showPaper(Paper paper)
 {
-    m_pages->setPaper(paper);
+    m_book->setPaper(paper);
     m_toolbar->paperButton()->setPaper(paper);
     m_thumbnails->setGround(QColor::fromRgba(paperColours(paper).ground));
 }

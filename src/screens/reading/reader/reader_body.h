@@ -1,7 +1,7 @@
 #pragma once
 
 #include "screens/reading/book/book_search.h"
-#include "screens/reading/book/pdf_fetch.h"
+#include "service/pdf_fetch.h"
 #include "service/http_exchange.h"
 
 #include "screens/reading/view/reader_preferences.h"
@@ -21,6 +21,7 @@ class QTreeView;
 
 namespace velira {
 
+class BookModel;
 class PageView;
 class PremiumApi;
 class ReadAloud;
@@ -32,11 +33,12 @@ class ReaderToolbar;
 class SearchFlow;
 class ThumbnailPanel;
 
-// The body of the reader, its document view: fetches the book at an address with the
-// given headers, shows its progress or its failure (with a way to try
-// again), then the pages with page navigation, zoom, the book's outline and
-// search, the page thumbnails and the paper. Everything it fetches stays in
-// memory and is wiped when it goes.
+// The body of the reader, its document view: fetches the book at an address
+// with the given headers, shows its progress or its failure (with a way to
+// try again), then the pages with page navigation, zoom, the book's outline
+// and search, the page thumbnails and the paper. It composes the widgets
+// around the open book's model (BookModel), which they all observe.
+// Everything it fetches stays in memory and is wiped when it goes.
 class ReaderBody : public QWidget
 {
     Q_OBJECT
@@ -47,7 +49,8 @@ public:
 
     BookDownload &download() const { return *m_download; }
     PageView *pages() const { return m_pages; }
-    BookSearch *search() const { return m_search; }
+    BookModel *book() const { return m_book; }
+    BookSearch *search() const;
     const QUrl &url() const;
 
     void setBackdrop(const QColor &colour);
@@ -95,6 +98,7 @@ private:
     void showZoom();
 
     BookDownload *m_download = nullptr;
+    BookModel *m_book = nullptr;
     QStackedWidget *m_states = nullptr;
     ReaderLoadingPanel *m_loading = nullptr;
     ReaderFailurePanel *m_failure = nullptr;
@@ -111,7 +115,6 @@ private:
     // The window's choices of the run, known once the view is in a window.
     QPointer<ReaderPreferences> m_preferences;
     PageView *m_pages = nullptr;
-    BookSearch *m_search = nullptr;
     QPdfBookmarkModel *m_bookmarks = nullptr;
     ReadAloud *m_readAloud = nullptr;
 };

@@ -103,7 +103,7 @@ void ReaderToolbar::addTrailingWidget(QWidget *widget, Spare spare)
     row->insertWidget(row->count() - 1, widget);
     m_trailing.append({ widget, spare });
     widget->installEventFilter(this);
-    fitRow(); // now, not on the layout's next turn
+    fitRow(); // now, not on the layout's next pass
 }
 
 QWidget *ReaderToolbar::pageField() const

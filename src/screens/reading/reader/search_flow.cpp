@@ -1,6 +1,8 @@
 #include "search_flow.h"
 
 #include "reader_search_bar.h"
+#include "screens/reading/book/book_model.h"
+#include "screens/reading/book/page_navigator.h"
 #include "screens/reading/view/page_view.h"
 
 #include <QLineEdit>
@@ -8,9 +10,10 @@
 
 namespace velira {
 
-SearchFlow::SearchFlow(BookSearch &search, ReaderSearchBar &bar, PageView &pages, QObject *parent)
+SearchFlow::SearchFlow(BookModel &book, ReaderSearchBar &bar, PageView &pages, QObject *parent)
     : QObject(parent)
-    , m_search(search)
+    , m_book(book)
+    , m_search(*book.search())
     , m_bar(bar)
     , m_pages(pages)
 {
@@ -83,12 +86,14 @@ void SearchFlow::showStep(BookSearch::Step step, int direction)
 {
     if (step != BookSearch::Step::Moved && step != BookSearch::Step::Wrapped)
         return;
+    m_leftPage = m_book.navigator()->currentPage();
     m_revealing = true;
     reveal();
     if (m_revealing) {
         // Not located yet: its page meanwhile.
         m_pages.goToPage(m_search.currentHit()->page);
         m_pageAfterStep = m_pages.currentPage();
+        arrived();
     }
     wantInView();
     if (step == BookSearch::Step::Wrapped)
@@ -106,6 +111,13 @@ void SearchFlow::reveal()
     m_revealing = false;
     m_pages.reveal(*hit);
     m_pageAfterStep = m_pages.currentPage();
+    arrived();
+}
+
+void SearchFlow::arrived()
+{
+    if (const std::optional<PageMark> hit = m_search.currentHit())
+        m_book.navigator()->jumped(m_leftPage, hit->page);
 }
 
 void SearchFlow::showMarks(const QList<int> &pages)

@@ -9,13 +9,16 @@
 
 namespace velira {
 
+class BookModel;
 class PageView;
 class ReaderSearchBar;
 
 // Searching as the reader sees it: what is put in the search bar starts
 // a search from the page being read, its hits are laid over the pages, and
 // stepping through them (Enter, F3, their Shift forms) brings each into
-// view, saying when the step went round the end of the book. A word of one
+// view, saying when the step went round the end of the book; the page of
+// the hit stepped to is then the page being read (the screen reader's too,
+// on the right of a pair), and the page left the place jumped from. A word of one
 // or two letters is found nearly everywhere: it is searched on Enter or
 // after a pause in the typing, never on each letter.
 class SearchFlow : public QObject
@@ -26,7 +29,7 @@ public:
     static constexpr int typedAtOnce = 3;
     static constexpr std::chrono::milliseconds defaultPause { 700 };
 
-    SearchFlow(BookSearch &search, ReaderSearchBar &bar, PageView &pages, QObject *parent = nullptr);
+    SearchFlow(BookModel &book, ReaderSearchBar &bar, PageView &pages, QObject *parent = nullptr);
 
     // Shows the bar with the keyboard in its field.
     void open();
@@ -46,7 +49,10 @@ private:
     void reveal();
     // Asks the hits on the pages in view, and the current one, to be located.
     void wantInView();
+    // The hit stepped to is in view: its page is the one being read.
+    void arrived();
 
+    BookModel &m_book;
     BookSearch &m_search;
     ReaderSearchBar &m_bar;
     PageView &m_pages;
@@ -57,6 +63,8 @@ private:
     int m_pageAfterStep = -1;
     // The current hit is to be brought into view once it is located.
     bool m_revealing = false;
+    // The page being read before the step.
+    int m_leftPage = -1;
 };
 
 } // namespace velira

@@ -47,7 +47,7 @@ void paintMarks(QPainter &painter, const PageMarksByLayer &marks, int page, cons
                 : mark.style == MarkStyle::ReadAloud                ? look.readAloud
                                                                     : look.searchHit;
             for (const QRectF &box : mark.rects) {
-                const QRectF shown = markRectOnPage(box, points, mark.turn, scale).translated(rect.topLeft());
+                const QRectF shown = markRectOnPage(box, points, mark.rotation, scale).translated(rect.topLeft());
                 painter.fillRect(shown.adjusted(-1, -1, 1, 1), fill);
                 if (mark.style == MarkStyle::ReadAloud) {
                     // Underlined too, so the sentence shows on dark paper as well.

@@ -2,22 +2,18 @@
 
 #include "page_keys.h"
 #include "page_painter.h"
-#include "page_reading.h"
 #include "page_view_accessible.h"
-#include "screens/reading/book/open_book.h"
-#include "screens/reading/book/page_measurer.h"
+#include "screens/reading/book/book_model.h"
+#include "screens/reading/book/page_navigator.h"
+#include "screens/reading/pages/page_image_cache.h"
 #include "screens/reading/pages/page_paper.h"
 #include "screens/reading/pages/page_tiles.h"
-#include "touch_navigation.h"
+#include "page_input.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
-#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QTouchEvent>
-#include <QWheelEvent>
 
 #include <cmath>
 
@@ -25,7 +21,6 @@ namespace velira {
 
 namespace {
 
-constexpr int lineStep = 48;
 // Pages whose images are kept beyond those on screen, on each side.
 constexpr int keptAround = 2;
 
@@ -33,48 +28,55 @@ constexpr int keptAround = 2;
 
 PageView::PageView(QWidget *parent)
     : QAbstractScrollArea(parent)
-    , m_images(new PageImageCache(PageImageCache::defaultBudget, this))
-    , m_touch(new TouchNavigation(this))
-    , m_measurer(new PageMeasurer(this))
-    , m_reading(new PageReading(this))
 {
+    new PageInput(this);
     installPageViewAccessible();
-    setObjectName(QStringLiteral("pdfPageView"));
+    setObjectName(QStringLiteral("pageView"));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Páginas do livro"));
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
-    connect(m_images, &PageImageCache::imageReady, this, &PageView::onImageReady);
-    connect(m_measurer, &PageMeasurer::sizesMeasured, this, &PageView::applyPageSizes);
-    connect(m_measurer, &PageMeasurer::turnFound, this, &PageView::pageTurnFound);
-    connect(m_touch, &TouchNavigation::panned, this, &PageView::panBy);
-    connect(m_touch, &TouchNavigation::pinched, this,
-            [this](qreal factor, QPointF centre) { zoomAround(zoom() * factor, centre); });
-    connect(m_reading, &PageReading::turnTo, this, &PageView::readOn);
-    tellAccessibility(this);
     // Always there, so fitting the width never makes room for it afterwards.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalScrollBar()->setSingleStep(lineStep);
     horizontalScrollBar()->setSingleStep(lineStep);
+    setModel(new BookModel(this)); // until the reader's own is given
 }
 
 PageView::~PageView() = default;
 
-void PageView::setBook(std::shared_ptr<OpenBook> book)
+void PageView::setModel(BookModel *model)
 {
-    m_book = std::move(book);
-    if (m_book)
-        m_images->setRenderer(pageRenderer(m_book), &m_book->pageWorker());
-    else
-        m_images->setRenderer({}, nullptr);
-    treatImages(); // tiles take their pictures from this book
+    if (m_model) {
+        disconnect(m_model, nullptr, this, nullptr);
+        disconnect(m_model->images(), nullptr, this, nullptr);
+        disconnect(m_model->navigator(), nullptr, this, nullptr);
+    }
+    m_model = model;
+    if (!m_model)
+        return;
+    connect(m_model, &BookModel::bookChanged, this, &PageView::showBook);
+    connect(m_model, &BookModel::pageSizesChanged, this, &PageView::applyPageSizes);
+    connect(m_model, &BookModel::paperChanged, this, &PageView::showPaper);
+    connect(m_model->images(), &PageImageCache::imageReady, this, &PageView::onImageReady);
+    connect(m_model->navigator(), &PageNavigator::goRequested, this, &PageView::goToPage);
+    tellAccessibility(this, m_model->reading());
+    showPaper(m_model->paper());
+    showBook();
+}
+
+BookModel *PageView::model() const
+{
+    return m_model;
+}
+
+void PageView::showBook()
+{
     m_fresh.clear();
     for (auto &layer : m_marks)
         layer.clear();
-    const QList<QSizeF> sizes = m_measurer->setBook(m_book);
-    m_layout.setPageSizes(sizes);
-    m_reading->setBook(m_book, int(sizes.size()));
+    m_layout.setPageSizes(m_model->pageSizes());
     m_zoomMode = ZoomMode::FitWidth;
     m_currentPage = -1;
     relayout(std::nullopt);
@@ -84,8 +86,9 @@ void PageView::setBook(std::shared_ptr<OpenBook> book)
     requestNow();
 }
 
-void PageView::applyPageSizes(const QList<QSizeF> &sizes)
+void PageView::applyPageSizes()
 {
+    const QList<QSizeF> &sizes = m_model->pageSizes();
     bool same = sizes.size() == m_layout.pageCount();
     for (int page = 0; same && page < sizes.size(); ++page)
         same = sizes.at(page) == m_layout.pointSize(page);
@@ -102,56 +105,21 @@ void PageView::applyPageSizes(const QList<QSizeF> &sizes)
     Q_EMIT pageSizesChanged();
 }
 
-void PageView::setPaper(Paper paper)
+void PageView::showPaper(Paper paper)
 {
-    if (paper == m_paper)
-        return;
-    m_paper = paper;
     m_look.paper = QColor::fromRgba(paperColours(paper).ground);
-    treatImages();
-    for (PageImageKey &key : m_alsoWanted)
-        key.variant = m_images->variant();
     requestVisible();
     viewport()->update();
 }
 
-void PageView::treatImages()
+QList<int> PageView::renderedPages() const
 {
-    // The variant tells the papers' images apart; 0 is the page as drawn.
-    if (m_paper == Paper::Original) {
-        m_images->setTreatment(0, {});
-        return;
-    }
-    m_images->setTreatment(quint32(m_paper) + 1,
-                           [paper = m_paper, book = m_book](QImage image, const PageImageKey &key) {
-                               if (key.clip.isNull() || !book)
-                                   return onPaper(std::move(image), paper);
-                               return tileOnPaper(std::move(image), paper, key.clip, key.size,
-                                                  book->picturesOf(key.page));
-                           });
-}
-
-void PageView::setAlsoWanted(const QList<PageImageKey> &keys)
-{
-    if (keys == m_alsoWanted)
-        return;
-    m_alsoWanted = keys;
-    requestVisible();
-}
-
-std::optional<int> PageView::pageTurn(int page)
-{
-    return m_measurer->turn(page);
-}
-
-bool PageView::hasPageSizes() const
-{
-    return !m_measurer->sizesPending();
+    return m_model ? m_model->images()->pages() : QList<int>();
 }
 
 bool PageView::isIdle() const
 {
-    return m_images->isIdle() && m_measurer->isIdle() && m_reading->isIdle();
+    return !m_model || m_model->isIdle();
 }
 
 void PageView::setMarks(MarkLayer layer, const QList<PageMark> &marks)
@@ -219,17 +187,6 @@ void PageView::goToPage(int page)
     updateCurrentPage();
 }
 
-void PageView::readOn(int page)
-{
-    // A screen reader reading on from the left page of a pair reads the
-    // right one where it stands.
-    const auto [first, last] = pagesBeingRead();
-    if (page >= first && page <= last)
-        m_reading->setPage(page);
-    else
-        goToPage(page);
-}
-
 void PageView::setTwoPages(bool wanted)
 {
     if (wanted == m_twoPagesWanted)
@@ -247,16 +204,6 @@ void PageView::setZoom(qreal zoom)
 {
     m_zoomMode = ZoomMode::Custom;
     relayout(zoom);
-}
-
-void PageView::zoomIn()
-{
-    setZoom(zoom() * zoomStep);
-}
-
-void PageView::zoomOut()
-{
-    setZoom(zoom() / zoomStep);
 }
 
 void PageView::fitWidth()
@@ -287,19 +234,6 @@ void PageView::zoomAround(qreal zoom, QPointF at)
     const QPointF after = m_layout.pageRect(page).topLeft() + onPage * m_layout.pixelsPerPoint(page);
     horizontalScrollBar()->setValue(int(std::round(after.x() - at.x())));
     scrollTo(after.y() - at.y());
-}
-
-void PageView::panBy(QPointF delta)
-{
-    QScrollBar *horizontal = horizontalScrollBar();
-    QScrollBar *vertical = verticalScrollBar();
-    const int x = horizontal->value();
-    const int y = vertical->value();
-    horizontal->setValue(int(std::round(x - delta.x())));
-    vertical->setValue(int(std::round(y - delta.y())));
-    // A glide that meets the end of the book stops there.
-    if (m_touch->isGliding() && horizontal->value() == x && vertical->value() == y)
-        m_touch->stop();
 }
 
 void PageView::setBackdrop(const QColor &colour)
@@ -395,8 +329,8 @@ void PageView::updateCurrentPage()
         m_currentPage = page;
         m_currentLast = last;
         // The screen reader stays on the right page of a pair it reads on to.
-        if (m_reading->page() < page || m_reading->page() > last)
-            m_reading->setPage(page);
+        if (m_model)
+            m_model->navigator()->showRow(page, last);
         Q_EMIT currentPageChanged(page);
         tellZoom();
     }
@@ -406,10 +340,12 @@ bool PageView::isSharp() const
 {
     const auto [first, last] = visiblePages();
     const QRectF view = viewInContent();
+    if (!m_model)
+        return false;
     for (int page = first; page <= last; ++page) {
         for (const PageImageKey &key :
-             pageImagesOf(m_layout, page, view, devicePixelRatioF(), m_images->variant())) {
-            if (!m_images->find(key))
+             pageImagesOf(m_layout, page, view, devicePixelRatioF(), m_model->imageVariant())) {
+            if (!m_model->images()->find(key))
                 return false;
         }
     }
@@ -430,8 +366,8 @@ QRectF PageView::viewInContent() const
 
 void PageView::requestVisible()
 {
-    // Once per turn of the event loop: layouts that follow each other within
-    // one turn must not queue images that are stale before they start.
+    // Once per pass of the event loop: layouts that follow each other within
+    // one pass must not queue images that are stale before they start.
     if (m_requestScheduled)
         return;
     m_requestScheduled = true;
@@ -441,17 +377,16 @@ void PageView::requestVisible()
 void PageView::requestNow()
 {
     m_requestScheduled = false;
-    if (!m_book || m_layout.pageCount() == 0)
+    if (!m_model || !m_model->book() || m_layout.pageCount() == 0)
         return;
     const auto [first, last] = visiblePages();
-    m_images->dropPagesOutside(first - keptAround, last + keptAround, m_alsoWanted);
-    m_images->want(pageImagesInView(m_layout, viewInContent(), devicePixelRatioF(), m_images->variant())
-                   + m_alsoWanted);
+    m_model->wantImages(BookModel::ImageObserver::Pages,
+                        pageImagesInView(m_layout, viewInContent(), devicePixelRatioF(), m_model->imageVariant()),
+                        { first - keptAround, last + keptAround });
 }
 
 void PageView::onImageReady(const PageImageKey &key)
 {
-    m_measurer->measureTheRest();
     if (!m_fresh.contains(key.page))
         m_fresh.append(key.page);
     viewport()->update(pageRectInView(key.page));
@@ -461,7 +396,7 @@ void PageView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), m_look.backdrop);
-    if (m_layout.pageCount() == 0)
+    if (m_layout.pageCount() == 0 || !m_model)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPoint offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
@@ -472,8 +407,8 @@ void PageView::paintEvent(QPaintEvent *event)
         if (!rect.intersects(event->rect()))
             continue;
         const QList<PageImageKey> keys
-            = pageImagesOf(m_layout, page, viewInContent(), devicePixelRatioF(), m_images->variant());
-        paintPageImages(painter, *m_images, keys, page, rect, devicePixelRatioF(), m_look.paper);
+            = pageImagesOf(m_layout, page, viewInContent(), devicePixelRatioF(), m_model->imageVariant());
+        paintPageImages(painter, *m_model->images(), keys, page, rect, devicePixelRatioF(), m_look.paper);
         paintMarks(painter, m_marks, page, rect, m_layout.pointSize(page), m_layout.pixelsPerPoint(page), m_look);
         if (m_fresh.contains(page))
             painted.append(page);
@@ -509,71 +444,6 @@ void PageView::refit()
 void PageView::scrollContentsBy(int, int)
 {
     afterScroll();
-}
-
-void PageView::keyPressEvent(QKeyEvent *event)
-{
-    m_touch->stop();
-    QScrollBar *vertical = verticalScrollBar();
-    QScrollBar *horizontal = horizontalScrollBar();
-    const PageKeyMove move = pageKeyMove(event->key(), event->modifiers(),
-                                         std::max(lineStep, viewport()->height() - lineStep), lineStep,
-                                         horizontal->maximum() > 0, m_layout.previousRow(m_currentPage),
-                                         m_layout.nextRow(m_currentPage), m_layout.pageCount());
-    switch (move.kind) {
-    case PageKeyMove::Down:
-        vertical->setValue(vertical->value() + move.by);
-        break;
-    case PageKeyMove::Across:
-        horizontal->setValue(horizontal->value() + move.by);
-        break;
-    case PageKeyMove::ToPage:
-        goToPage(move.page);
-        break;
-    case PageKeyMove::None:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-}
-
-void PageView::wheelEvent(QWheelEvent *event)
-{
-    m_touch->stop();
-    if (event->modifiers() & Qt::ControlModifier) {
-        // A notch of a mouse wheel is one zoom step; a touchpad's pinch comes
-        // as many small deltas and zooms smoothly.
-        const int delta = event->angleDelta().y();
-        if (delta != 0)
-            zoomAround(zoom() * std::pow(zoomStep, delta / 120.0), event->position());
-        event->accept();
-        return;
-    }
-    QAbstractScrollArea::wheelEvent(event);
-}
-
-bool PageView::viewportEvent(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-        m_touch->handle(*static_cast<QTouchEvent *>(event));
-        event->accept();
-        return true;
-    case QEvent::NativeGesture: {
-        const auto *gesture = static_cast<QNativeGestureEvent *>(event);
-        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
-            zoomAround(zoom() * (1.0 + gesture->value()), gesture->position());
-            return true;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return QAbstractScrollArea::viewportEvent(event);
 }
 
 } // namespace velira

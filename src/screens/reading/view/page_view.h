@@ -2,29 +2,23 @@
 
 #include "page_painter.h"
 #include "reader_look.h"
-#include "reader_preferences.h"
-#include "screens/reading/pages/page_image_cache.h"
 #include "screens/reading/pages/page_layout.h"
 #include "screens/reading/pages/page_marks.h"
+#include "screens/reading/pages/paper.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
-
-#include <memory>
-#include <optional>
+#include <QPointer>
 
 namespace velira {
 
-class OpenBook;
-class PageMeasurer;
-class PageReading;
-class TouchNavigation;
+class BookModel;
 
-// The pages of a book in one continuous column, drawn from the images a
-// PageImageCache makes off the user-interface thread for the pages in or
-// near the view only; a large page is drawn in tiles of the part in view,
-// so memory stays bounded at every zoom. Marks (search hits, the sentence
-// read aloud) are laid over the pages here and nowhere else.
+// The pages of a book (a BookModel) in one continuous column: scrolling,
+// zoom, keys, touch and painting. It asks the model for the images of the
+// pages in or near the view only; a large page is drawn in tiles of the
+// part in view, so memory stays bounded at every zoom. Marks (search hits,
+// the sentence read aloud) are laid over the pages here and nowhere else.
 class PageView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -33,35 +27,22 @@ public:
     Q_ENUM(ZoomMode)
 
     static constexpr qreal zoomStep = 1.25;
+    // What a line down or across moves, in pixels.
+    static constexpr int lineStep = 48;
 
     explicit PageView(QWidget *parent = nullptr);
     ~PageView() override;
 
-    // Shows `book` from its first page, fit to width, and starts drawing
-    // that page at once. nullptr clears. Only the first pages are measured
-    // then; the others are taken to be like them until they are measured,
-    // off the user-interface thread, once the first page is drawn.
-    void setBook(std::shared_ptr<OpenBook> book);
-    // Every page has its measured size.
-    bool hasPageSizes() const;
-    // Where page images are made and kept: its treatment recolours them.
-    PageImageCache *images() const { return m_images; }
-
-    // Pages are drawn on `paper`, recoloured as they are made; the images
-    // of another paper are let go, the layout stays.
-    void setPaper(Paper paper);
-    Paper paper() const { return m_paper; }
-    // Images wanted beside those of the pages in view (the thumbnails on
-    // screen), within the same budget.
-    void setAlsoWanted(const QList<PageImageKey> &keys);
+    // Shows the book of `model`, and each book it opens from its first
+    // page, fit to width, drawing that page at once. Only the first pages
+    // are measured then; the layout follows the others as the model
+    // measures them.
+    void setModel(BookModel *model);
+    BookModel *model() const;
 
     void setMarks(MarkLayer layer, const QList<PageMark> &marks);
     // Replaces the marks of `layer` on `page` alone.
     void setMarksOnPage(MarkLayer layer, int page, const QList<PageMark> &marks);
-    // The turn the book gives `page` (see PageMark::turn) when it is known;
-    // else it is looked for, once per page, on a worker, and pageTurnFound
-    // tells.
-    std::optional<int> pageTurn(int page);
     QList<PageMark> marks(MarkLayer layer) const;
     // Brings `mark` into view (a third down from the top when it was out).
     void reveal(const PageMark &mark);
@@ -88,8 +69,8 @@ public:
     qreal zoom() const { return m_layout.zoom(std::max(0, m_currentPage)); }
     ZoomMode zoomMode() const { return m_zoomMode; }
     void setZoom(qreal zoom);
-    void zoomIn();
-    void zoomOut();
+    void zoomIn() { setZoom(zoom() * zoomStep); }
+    void zoomOut() { setZoom(zoom() / zoomStep); }
     void fitWidth();
     void fitPage();
     // Zooms to `zoom`, keeping the spot of the page under `at` (viewport
@@ -97,6 +78,8 @@ public:
     void zoomAround(qreal zoom, QPointF at);
 
     void setBackdrop(const QColor &colour);
+    // Where the pages lie in the column.
+    const PageLayout &layout() const { return m_layout; }
 
     // Where `page` is drawn now, in viewport coordinates.
     QRect pageRectInView(int page) const;
@@ -105,11 +88,9 @@ public:
     // Every page on screen is drawn from images of its current size.
     bool isSharp() const;
     // Pages with an image held in memory now.
-    QList<int> renderedPages() const { return m_images->pages(); }
+    QList<int> renderedPages() const;
     // No work on the book is queued or under way.
     bool isIdle() const;
-    // What a screen reader reads of the page being read.
-    PageReading *reading() const { return m_reading; }
 
 Q_SIGNALS:
     // The page being read changed, or the row it begins.
@@ -120,15 +101,11 @@ Q_SIGNALS:
     void pagePainted(int page);
     // The pages' sizes, first guessed, are now measured and some differ.
     void pageSizesChanged();
-    void pageTurnFound(int page, int turn);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-    bool viewportEvent(QEvent *event) override;
 
 private:
     // nullopt: each page fitted to the width.
@@ -136,11 +113,10 @@ private:
     // Lays two pages a row when they are wanted and fit the view.
     void placeTwoPages();
     void tellZoom();
-    void readOn(int page);
-    void treatImages();
+    void showBook();
+    void showPaper(Paper paper);
     void refit();
-    void applyPageSizes(const QList<QSizeF> &sizes);
-    void panBy(QPointF delta);
+    void applyPageSizes();
     void scrollTo(qreal y);
     void afterScroll();
     void updateCurrentPage();
@@ -150,9 +126,7 @@ private:
     void requestNow();
     void onImageReady(const PageImageKey &key);
 
-    std::shared_ptr<OpenBook> m_book;
-    PageImageCache *m_images = nullptr;
-    TouchNavigation *m_touch = nullptr;
+    QPointer<BookModel> m_model;
     PageLayout m_layout;
     ZoomMode m_zoomMode = ZoomMode::FitWidth;
     int m_currentPage = 0;
@@ -169,10 +143,6 @@ private:
     PageMarksByLayer m_marks;
     QList<int> m_fresh;
     bool m_requestScheduled = false;
-    Paper m_paper = Paper::Original;
-    QList<PageImageKey> m_alsoWanted;
-    PageMeasurer *m_measurer = nullptr;
-    PageReading *m_reading = nullptr;
 };
 
 } // namespace velira

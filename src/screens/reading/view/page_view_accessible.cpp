@@ -1,7 +1,8 @@
 #include "page_view_accessible.h"
 
-#include "page_reading.h"
 #include "page_view.h"
+#include "screens/reading/book/book_model.h"
+#include "screens/reading/book/page_reading.h"
 
 #include <mutex>
 
@@ -42,7 +43,7 @@ PageView *PageViewAccessible::view() const
 
 PageReading &PageViewAccessible::reading() const
 {
-    PageReading &reading = *view()->reading();
+    PageReading &reading = *view()->model()->reading();
     reading.want();
     return reading;
 }
@@ -165,7 +166,7 @@ QRect PageViewAccessible::characterRect(int offset) const
     PageMark mark;
     mark.page = read.page();
     mark.rects = { boxes.at(offset) };
-    mark.turn = view()->pageTurn(read.page()).value_or(0);
+    mark.rotation = view()->model()->pageRotation(read.page()).value_or(0);
     const QRect inView = view()->markRectInView(mark);
     return QRect(view()->viewport()->mapToGlobal(inView.topLeft()), inView.size());
 }
@@ -176,7 +177,7 @@ int PageViewAccessible::offsetAtPoint(const QPoint &point) const
     const QList<QRectF> &boxes = read.text().boxes;
     PageMark mark;
     mark.page = read.page();
-    mark.turn = view()->pageTurn(read.page()).value_or(0);
+    mark.rotation = view()->model()->pageRotation(read.page()).value_or(0);
     const QPoint inView = view()->viewport()->mapFromGlobal(point);
     for (qsizetype at = 0; at < boxes.size(); ++at) {
         if (boxes.at(at).isEmpty())
@@ -194,7 +195,7 @@ void PageViewAccessible::scrollToSubstring(int startIndex, int endIndex)
     const QList<QRectF> &boxes = read.text().boxes;
     PageMark mark;
     mark.page = read.page();
-    mark.turn = view()->pageTurn(read.page()).value_or(0);
+    mark.rotation = view()->model()->pageRotation(read.page()).value_or(0);
     for (int at = std::max(0, startIndex); at < endIndex && at < boxes.size(); ++at) {
         if (!boxes.at(at).isEmpty())
             mark.rects.append(boxes.at(at));
@@ -216,9 +217,8 @@ void installPageViewAccessible()
     std::call_once(installed, [] { QAccessible::installFactory(pageViewAccessible); });
 }
 
-void tellAccessibility(PageView *view)
+void tellAccessibility(PageView *view, PageReading *reading)
 {
-    PageReading *reading = view->reading();
     QObject::connect(reading, &PageReading::textChanged, view,
                      [view](const QString &before, const QString &after) {
                          QAccessibleTextUpdateEvent event(view, 0, before, after);

@@ -8,7 +8,8 @@ class PageReading;
 class PageView;
 
 // What assistive technology sees of the page view: a read-only document
-// named "Página N de M" whose text is the page being read (PageReading),
+// named "Página N de M" whose text is the page being read (the book
+// model's PageReading),
 // with the places of its characters on screen, so screen readers read it
 // with their own voice and braille and magnifiers follow the caret.
 // Nothing here copies: there is no editable-text interface, whose copy a
@@ -53,8 +54,8 @@ private:
 // calls do nothing.
 void installPageViewAccessible();
 
-// Tells assistive technology what changes in `view`'s reading: its text,
-// caret, selection, name and description.
-void tellAccessibility(PageView *view);
+// Tells assistive technology what changes in `reading`, shown by `view`:
+// its text, caret, selection, name and description.
+void tellAccessibility(PageView *view, PageReading *reading);
 
 } // namespace velira

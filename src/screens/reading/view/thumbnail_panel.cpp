@@ -1,7 +1,9 @@
 #include "thumbnail_panel.h"
 
 #include "page_thumbnail_model.h"
-#include "page_view.h"
+#include "screens/reading/book/book_model.h"
+#include "screens/reading/book/page_navigator.h"
+#include "screens/reading/pages/page_image_cache.h"
 #include "ui/theme.h"
 
 #include <QKeyEvent>
@@ -116,8 +118,8 @@ ThumbnailPanel::ThumbnailPanel(QWidget *parent)
 void ThumbnailPanel::setCurrentPage(int page)
 {
     int last = page;
-    if (m_pages && m_pages->currentPage() == page)
-        last = m_pages->pagesBeingRead().second;
+    if (m_book && m_book->navigator()->row().first == page)
+        last = m_book->navigator()->row().second;
     m_model->setCurrentPage(page, last);
     const QModelIndex row = m_model->index(page);
     if (!row.isValid())
@@ -145,35 +147,41 @@ std::pair<int, int> ThumbnailPanel::rowsInView() const
     return { first, last };
 }
 
-void ThumbnailPanel::showPagesOf(PageView *pages)
+void ThumbnailPanel::showPagesOf(BookModel *model)
 {
-    if (m_pages != pages) {
-        if (m_pages)
-            disconnect(m_pages->images(), nullptr, this, nullptr);
-        if (m_pages)
-            disconnect(m_pages, &PageView::pageSizesChanged, this, nullptr);
-        m_pages = pages;
-        connect(pages, &PageView::pageSizesChanged, this, [this] { showPagesOf(m_pages); });
-        connect(pages->images(), &PageImageCache::imageReady, this, [this](const PageImageKey &key) {
+    if (m_book != model) {
+        if (m_book) {
+            disconnect(m_book, nullptr, this, nullptr);
+            disconnect(m_book->images(), nullptr, this, nullptr);
+            disconnect(m_book->navigator(), nullptr, this, nullptr);
+        }
+        m_book = model;
+        connect(model, &BookModel::bookChanged, this, &ThumbnailPanel::showPages);
+        connect(model, &BookModel::pageSizesChanged, this, &ThumbnailPanel::showPages);
+        connect(model, &BookModel::paperChanged, this, &ThumbnailPanel::askForImages);
+        connect(model->navigator(), &PageNavigator::rowChanged, this,
+                [this](int first) { setCurrentPage(first); });
+        connect(model->images(), &PageImageCache::imageReady, this, [this](const PageImageKey &key) {
             if (key.clip.isNull() && key.size == m_model->imageSize(key.page))
                 m_model->imageReady(key.page);
         });
         m_model->setLookup([this](int page, QSize) {
-            const QImage *image = m_pages ? m_pages->images()->find(keyOf(page)) : nullptr;
+            const QImage *image = m_book ? m_book->images()->find(keyOf(page)) : nullptr;
             return image ? *image : QImage();
         });
     }
-    QList<QSizeF> sizes;
-    if (pages->pageCount() > 0) {
-        for (int page = 0; page < pages->pageCount(); ++page)
-            sizes.append(pages->pagePointSize(page));
-    }
+    showPages();
+}
+
+void ThumbnailPanel::showPages()
+{
+    const QList<QSizeF> sizes = m_book->pageSizes();
     // A far page measured late changes no row the reader is looking at.
     const bool remeasured = m_model->rowCount() > 0 && m_model->rowCount() == sizes.size();
     const QSize slot = m_model->slotSize();
     m_model->setPages(sizes);
     if (!remeasured)
-        setCurrentPage(std::max(0, pages->currentPage()));
+        setCurrentPage(std::max(0, m_book->navigator()->row().first));
     if (m_model->slotSize() != slot)
         scheduleDelayedItemsLayout();
     askForImages();
@@ -181,20 +189,20 @@ void ThumbnailPanel::showPagesOf(PageView *pages)
 
 PageImageKey ThumbnailPanel::keyOf(int page) const
 {
-    return PageImageKey { page, m_model->imageSize(page), QRect(), m_pages ? m_pages->images()->variant() : 0 };
+    return PageImageKey { page, m_model->imageSize(page), QRect(), m_book ? m_book->imageVariant() : 0 };
 }
 
 void ThumbnailPanel::askForImages()
 {
-    // Once per turn of the event loop, after scrolling and layout settle.
-    if (m_asking || !m_pages)
+    // Once per pass of the event loop, after scrolling and layout settle.
+    if (m_asking || !m_book)
         return;
     m_asking = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
             m_asking = false;
-            if (!m_pages)
+            if (!m_book)
                 return;
             QList<PageImageKey> keys;
             if (isVisible()) {
@@ -202,7 +210,7 @@ void ThumbnailPanel::askForImages()
                 for (int page = first; page <= last; ++page)
                     keys.append(keyOf(page));
             }
-            m_pages->setAlsoWanted(keys);
+            m_book->wantImages(BookModel::ImageObserver::Thumbnails, keys);
             viewport()->update();
         },
         Qt::QueuedConnection);

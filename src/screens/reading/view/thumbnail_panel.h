@@ -6,15 +6,16 @@
 
 namespace velira {
 
+class BookModel;
 class PageThumbnailModel;
-class PageView;
 struct PageImageKey;
 
 // The side panel of page thumbnails: a plain list view whose delegate paints
-// the few rows on screen (no widget per page). The current page is framed
-// in gold; a click, Enter or Space goes to a page, the arrows move. Its
-// images are the page view's: made by its cache, on its paper, counted in
-// its budget, and asked for only for the rows in view while it is shown.
+// the few rows on screen (no widget per page). The page being read is
+// framed in gold; a click, Enter or Space goes to a page, the arrows move.
+// It observes the book model: its images come from the model's cache, on
+// its paper, counted in its budget, and are asked for only for the rows in
+// view while it is shown.
 class ThumbnailPanel : public QListView
 {
     Q_OBJECT
@@ -23,8 +24,8 @@ public:
 
     PageThumbnailModel *thumbnails() const { return m_model; }
 
-    // Takes its images from `pages`, for the book it shows now.
-    void showPagesOf(PageView *pages);
+    // Shows the pages of `model`'s book, and of each book it opens.
+    void showPagesOf(BookModel *model);
 
     // Marks `page`, with the other page of its pair when the pages stand in
     // pairs, and keeps it in view.
@@ -48,9 +49,10 @@ protected:
 private:
     PageImageKey keyOf(int page) const;
     void askForImages();
+    void showPages();
 
     PageThumbnailModel *m_model = nullptr;
-    QPointer<PageView> m_pages;
+    QPointer<BookModel> m_book;
     bool m_asking = false;
     QColor m_ground { Qt::white };
 };

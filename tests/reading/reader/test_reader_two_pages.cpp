@@ -2,9 +2,11 @@
 // thumbnails, search and reading aloud go by pairs, and a view too narrow
 // for two readable pages shows one and says why.
 #include "reader_window.h"
+#include "screens/reading/book/page_reading.h"
+#include "screens/reading/book/book_model.h"
+#include "screens/reading/book/page_navigator.h"
 #include "screens/reading/aloud/read_aloud.h"
 #include "screens/reading/reader/reader_toolbar.h"
-#include "screens/reading/view/page_reading.h"
 #include "screens/reading/view/page_thumbnail_model.h"
 #include "screens/reading/view/reader_preferences.h"
 #include "screens/reading/view/thumbnail_panel.h"
@@ -177,6 +179,33 @@ private Q_SLOTS:
         }
     }
 
+    // A hit stepped to on the right page of a pair is the page a screen
+    // reader reads, and the page it was read from is the place jumped from.
+    void screenReaderFollowsAHitOntoTheRightPage()
+    {
+        TestPdf pdf = bookWithOutline(12); // "agulha" on pages 3 and 9
+        PairedReader reader(a5Book(12, pdf), { 1400, 800 });
+        BookModel *book = reader.screen->body()->book();
+        PageReading *text = book->reading();
+        text->want();
+        QTRY_VERIFY(text->isTaken());
+        reader.screen->body()->openSearch();
+        auto *field = reader.screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
+        QTest::keyClicks(field, QStringLiteral("agulha"));
+        QTRY_VERIFY(reader.screen->body()->search()->isComplete());
+        int from = 0;
+        for (const auto &[left, right] : { std::pair(1, 2), std::pair(7, 8) }) {
+            QTest::keyClick(field, Qt::Key_Return);
+            QTRY_COMPARE(reader.pages()->pagesBeingRead(), std::pair(left, right));
+            QTRY_COMPARE(text->page(), right);
+            QCOMPARE(text->name(), QStringLiteral("Página %1 de 12").arg(right + 1));
+            QCOMPARE(book->navigator()->jumpedFrom(), from);
+            QTRY_VERIFY(text->isTaken());
+            QVERIFY(text->text().text.contains(QStringLiteral("agulha"), Qt::CaseInsensitive));
+            from = right;
+        }
+    }
+
     // Reading aloud goes from the cover to the pair after it, and across the
     // pair without moving the view; a screen reader reading on reads the
     // right page where it stands.
@@ -221,7 +250,7 @@ private Q_SLOTS:
         // end, the right page's, with the pair still in view.
         pages->goToPage(1);
         const int pairTop = pages->verticalScrollBar()->value();
-        PageReading *text = pages->reading();
+        PageReading *text = pages->model()->reading();
         text->want();
         QTRY_VERIFY(text->isTaken());
         QCOMPARE(text->page(), 1);

@@ -1,7 +1,8 @@
 // Fetching the book: the service's path, its limits and its failures.
 #include "reader_fixture.h"
 #include "screens/reading/book/book_download.h"
-#include "screens/reading/book/pdf_fetch.h"
+#include "service/byte_wipe.h"
+#include "service/pdf_fetch.h"
 
 #include <QPdfDocument>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "page_reading.h"
 
-#include "screens/reading/book/read_page_text.h"
+#include "page_text_source.h"
 
 namespace velira {
 
@@ -10,28 +10,18 @@ const PageText noText;
 
 } // namespace
 
-PageReading::PageReading(QObject *parent)
+PageReading::PageReading(PageTextSource &texts, QObject *parent)
     : QObject(parent)
+    , m_texts(texts)
 {
+    connect(&m_texts, &PageTextSource::textReady, this, &PageReading::onTextReady);
 }
 
-PageReading::~PageReading()
+void PageReading::setBook(int pageCount)
 {
-    if (m_stop)
-        *m_stop = true;
-}
-
-void PageReading::setBook(std::shared_ptr<OpenBook> book, int pageCount)
-{
-    if (m_stop)
-        *m_stop = true;
-    m_stop = newStopFlag();
+    // Before the source lets go of the last book's text.
     const QString before = text().text;
-    m_book = std::move(book);
-    m_pageCount = m_book ? pageCount : 0;
-    m_texts.clear();
-    m_keptOrder.clear();
-    m_asked.clear();
+    m_pageCount = std::max(0, pageCount);
     m_page = -1;
     m_caret = 0;
     m_selections.clear();
@@ -50,10 +40,8 @@ void PageReading::setPage(int page)
     m_caret = 0;
     const bool hadSelections = !m_selections.isEmpty();
     m_selections.clear();
-    if (m_wanted) {
-        take(page);
-        take(page + 1); // read on without waiting
-    }
+    if (m_wanted)
+        ask();
     Q_EMIT nameChanged();
     const QString after = text().text;
     if (after != before)
@@ -70,14 +58,25 @@ void PageReading::want()
     if (m_wanted)
         return;
     m_wanted = true;
-    take(m_page);
-    take(m_page + 1);
+    ask();
+}
+
+void PageReading::ask()
+{
+    // The next page too, to read on without waiting; a page left before its
+    // text was read is not read.
+    m_texts.want({ m_page, m_page + 1 });
 }
 
 const PageText &PageReading::text() const
 {
-    const auto found = m_texts.constFind(m_page);
-    return found == m_texts.cend() ? noText : *found;
+    const PageText *found = m_page >= 0 ? m_texts.text(m_page) : nullptr;
+    return found ? *found : noText;
+}
+
+bool PageReading::isTaken() const
+{
+    return m_page >= 0 && m_texts.text(m_page) != nullptr;
 }
 
 QString PageReading::name() const
@@ -98,7 +97,7 @@ void PageReading::setCaret(int offset)
 {
     const int length = int(text().text.size());
     if (offset >= length && isTaken() && m_page + 1 < m_pageCount) {
-        Q_EMIT turnTo(m_page + 1);
+        Q_EMIT readOn(m_page + 1);
         return;
     }
     offset = std::clamp(offset, 0, length);
@@ -138,46 +137,14 @@ void PageReading::setSelection(int index, int start, int end)
     Q_EMIT selectionChanged();
 }
 
-void PageReading::take(int page)
+void PageReading::onTextReady(int page)
 {
-    if (!m_book || page < 0 || page >= m_pageCount || m_texts.contains(page) || m_asked.contains(page))
-        return;
-    m_asked.insert(page);
-    runOnBook<PageText>(
-        m_book, m_book->textWorker(), this, m_stop,
-        [page](OpenBook &book, const std::atomic_bool &stop, const auto &send) {
-            PageText text = readPageText(book, page, stop);
-            if (!stop)
-                send(std::move(text));
-        },
-        [this, page](PageText taken) {
-            m_asked.remove(page);
-            keep(page, std::move(taken));
-        });
-}
-
-void PageReading::keep(int page, PageText taken)
-{
-    const bool read = page == m_page;
-    const QString describedBefore = description();
-    m_texts.insert(page, std::move(taken));
-    m_keptOrder.removeAll(page);
-    m_keptOrder.append(page);
-    for (qsizetype at = 0; m_keptOrder.size() > kept && at < m_keptOrder.size();) {
-        const int old = m_keptOrder.at(at);
-        if (old == m_page || old == m_page + 1) {
-            ++at;
-            continue;
-        }
-        m_texts.remove(old);
-        m_keptOrder.remove(at);
-    }
-    if (!read)
+    if (page != m_page)
         return;
     if (!text().text.isEmpty())
         Q_EMIT textChanged(QString(), text().text);
-    if (description() != describedBefore)
-        Q_EMIT descriptionChanged();
+    if (text().isEmpty())
+        Q_EMIT descriptionChanged(); // "Esta página não tem texto legível"
     Q_EMIT caretMoved(m_caret);
 }
 

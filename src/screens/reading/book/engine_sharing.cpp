@@ -1,4 +1,4 @@
-#include "engine_turns.h"
+#include "engine_sharing.h"
 
 #include <QThread>
 
@@ -6,7 +6,7 @@
 
 namespace velira {
 
-void EngineTurns::afterHold()
+void EngineSharing::afterHold()
 {
     if (!m_sincePause.isValid()) {
         m_sincePause.start();

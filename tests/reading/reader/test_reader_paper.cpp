@@ -4,6 +4,8 @@
 // on every paper, and thumbnails that exist only for what is in view.
 #include "illustrated_pdf.h"
 #include "reader_window.h"
+#include "screens/reading/pages/page_image_cache.h"
+#include "screens/reading/book/book_model.h"
 #include "screens/reading/pages/page_paper.h"
 #include "screens/reading/reader/hint_strip.h"
 #include "screens/reading/reader/paper_button.h"
@@ -45,8 +47,8 @@ QRgb paperOnScreen(PageView *pages, int page)
 QList<qint64> heldImages(PageView *pages, int page)
 {
     QList<qint64> held;
-    for (const PageImageKey &key : pages->images()->keysOfPage(page))
-        held.append(pages->images()->find(key)->cacheKey());
+    for (const PageImageKey &key : pages->model()->images()->keysOfPage(page))
+        held.append(pages->model()->images()->find(key)->cacheKey());
     std::sort(held.begin(), held.end());
     return held;
 }
@@ -56,7 +58,7 @@ QList<int> thumbnailsHeld(PageView *pages, ThumbnailPanel *panel)
 {
     QList<int> held;
     for (const int page : pages->renderedPages()) {
-        for (const PageImageKey &key : pages->images()->keysOfPage(page)) {
+        for (const PageImageKey &key : pages->model()->images()->keysOfPage(page)) {
             if (key.size == panel->thumbnails()->imageSize(page))
                 held.append(page);
         }
@@ -131,7 +133,7 @@ private Q_SLOTS:
         }
         for (int press = 0; press < presses; ++press)
             QTest::keyClick(pages, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(pages->paper(), paper);
+        QCOMPARE(pages->model()->paper(), paper);
         QCOMPARE(ReaderPreferences::of(screen).paper(), paper);
         QCOMPARE(button->accessibleName(), QStringLiteral("Papel da página: %1").arg(label));
         for (QAction *choice : button->choices()->actions())
@@ -161,10 +163,10 @@ private Q_SLOTS:
         QVERIFY(reader.ready());
         PdfReaderScreen *screen = reader.screen;
         PageView *pages = reader.pages();
-        QCOMPARE(pages->paper(), Paper::Original);
+        QCOMPARE(pages->model()->paper(), Paper::Original);
         QTest::keyClick(pages, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
         QTest::keyClick(pages, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(pages->paper(), Paper::Night);
+        QCOMPARE(pages->model()->paper(), Paper::Night);
         pages->goToPage(1);
         QTRY_VERIFY(pages->isSharp());
         const QList<qint64> before = heldImages(pages, 1);
@@ -175,7 +177,7 @@ private Q_SLOTS:
             screen->modeButton()->click();
             QCOMPARE(screen->focusMode(), focus);
             QTRY_VERIFY(!screen->hintStrip()->isAnimating());
-            QCOMPARE(pages->paper(), Paper::Night);
+            QCOMPARE(pages->model()->paper(), Paper::Night);
             QCOMPARE(child<PaperButton>(screen, "readerPaperButton")->paper(), Paper::Night);
             QCOMPARE(pages->currentPage(), 1);
             QCOMPARE(pages->zoom(), zoom);
@@ -191,7 +193,7 @@ private Q_SLOTS:
         QTRY_COMPARE(reader.shown.stack->depth(), 0);
         PdfReaderScreen *next = reader.open();
         QVERIFY(reader.ready());
-        QCOMPARE(next->body()->pages()->paper(), Paper::Night);
+        QCOMPARE(next->body()->pages()->model()->paper(), Paper::Night);
         QCOMPARE(child<PaperButton>(next, "readerPaperButton")->paper(), Paper::Night);
         QTRY_VERIFY(next->body()->pages()->isSharp());
         QVERIFY(near(paperOnScreen(next->body()->pages(), 0), paperColours(Paper::Night).ground));

@@ -324,7 +324,8 @@ private Q_SLOTS:
             QCOMPARE(search.search->text(), word);
             QCoreApplication::processEvents(); // what the old search sent
             QCOMPARE(search.search->hitCount(), 0);
-            QCOMPARE(search.search->pagesSearched(), 0);
+            // The new search may read pages whose text is kept already; none of the
+            // old word's hits counts for it.
         }
         QTRY_VERIFY(search.search->isComplete());
         QCOMPARE(search.search->hitCount(), hits);

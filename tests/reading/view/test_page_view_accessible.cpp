@@ -2,7 +2,8 @@
 // QAccessible, as the platform's bridge asks for it, and what the bridge is
 // told when the page changes.
 #include "reader_window.h"
-#include "screens/reading/view/page_reading.h"
+#include "screens/reading/book/book_model.h"
+#include "screens/reading/book/page_reading.h"
 
 #include <QAccessible>
 #include <QAccessibleBridge>
@@ -103,15 +104,15 @@ private Q_SLOTS:
                                                        "Coluna dois, linha um\nColuna dois, linha dois")
                                      << QStringLiteral("dois") << QStringLiteral("Coluna um, linha dois\n")
                                      << QString();
-        TestPdf turned = TestPdf::numbered(2);
-        turned.rotate = 90;
-        QTest::newRow("turned 90") << turned << plainText << QStringLiteral("exemplo")
+        TestPdf rotated = TestPdf::numbered(2);
+        rotated.rotate = 90;
+        QTest::newRow("rotated 90") << rotated << plainText << QStringLiteral("exemplo")
                                    << QStringLiteral("Texto corrido de exemplo para a leitura.\n")
                                    << QString();
-        for (const int turn : { 180, 270 }) {
-            turned.rotate = turn;
-            QTest::newRow(qPrintable(QStringLiteral("turned %1").arg(turn)))
-                << turned << plainText << QStringLiteral("exemplo")
+        for (const int rotation : { 180, 270 }) {
+            rotated.rotate = rotation;
+            QTest::newRow(qPrintable(QStringLiteral("rotated %1").arg(rotation)))
+                << rotated << plainText << QStringLiteral("exemplo")
                 << QStringLiteral("Texto corrido de exemplo para a leitura.\n") << QString();
         }
         TestPdf scans;
@@ -166,9 +167,9 @@ private Q_SLOTS:
         for (const QPolygonF &shape :
              engine.getSelectionAtIndex(0, int(engineText.indexOf(word)), int(word.size())).bounds())
             ink.rects.append(shape.boundingRect());
-        QTRY_VERIFY(pages->pageTurn(0).has_value());
-        ink.turn = *pages->pageTurn(0);
-        QCOMPARE(ink.turn, book.rotate);
+        QTRY_VERIFY(pages->model()->pageRotation(0).has_value());
+        ink.rotation = *pages->model()->pageRotation(0);
+        QCOMPARE(ink.rotation, book.rotate);
         const QRect inView = pages->markRectInView(ink);
         const QRect onScreen(pages->viewport()->mapToGlobal(inView.topLeft()), inView.size());
         QVERIFY(!onScreen.isEmpty());

@@ -1,37 +1,29 @@
 #pragma once
 
-#include "screens/reading/book/book_work.h"
 #include "screens/reading/pages/page_text.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
 
-#include <memory>
 #include <utility>
 
 namespace velira {
 
-class OpenBook;
+class PageTextSource;
 
 // What a screen reader reads of the book: the text of the page being read,
-// taken from the engine on the book's text worker and kept for a few
-// pages, with a caret and selections of its own. The text is only taken
-// once something has asked for it, so a reader without assistive
-// technology costs the engine nothing. It is never put on the clipboard.
+// asked of the book's PageTextSource (that page first, then the next one),
+// with a caret and selections of its own. The text is only asked for once
+// something has wanted it, so a reader without assistive technology costs
+// the engine nothing. It is never put on the clipboard.
 class PageReading : public QObject
 {
     Q_OBJECT
 public:
-    // Pages whose text is kept.
-    static constexpr int kept = 6;
+    explicit PageReading(PageTextSource &texts, QObject *parent = nullptr);
 
-    explicit PageReading(QObject *parent = nullptr);
-    ~PageReading() override;
-
-    // nullptr: none. Work under way for the last book is dropped.
-    void setBook(std::shared_ptr<OpenBook> book, int pageCount);
+    // A book of `pageCount` pages (0: none), before its first page is read.
+    void setBook(int pageCount);
     // The page being read: the caret goes to its start, selections go.
     void setPage(int page);
     int page() const { return m_page; }
@@ -43,9 +35,7 @@ public:
     bool isWanted() const { return m_wanted; }
     // The page being read's text; empty until taken.
     const PageText &text() const;
-    bool isTaken() const { return m_texts.contains(m_page); }
-    // No work on the text is queued or under way.
-    bool isIdle() const { return m_asked.isEmpty(); }
+    bool isTaken() const;
 
     // "Página N de M"; empty without pages.
     QString name() const;
@@ -53,8 +43,9 @@ public:
     QString description() const;
 
     int caret() const { return m_caret; }
-    // Moving the caret past the page's end turns the page (see turnTo),
-    // unless it is the last one: a screen reader reading on reads the book.
+    // Moving the caret past the page's end goes on to the next page (see
+    // readOn), unless it is the last one: a screen reader reading on reads
+    // the book.
     void setCaret(int offset);
 
     const QList<std::pair<int, int>> &selections() const { return m_selections; }
@@ -70,22 +61,18 @@ Q_SIGNALS:
     void selectionChanged();
     void nameChanged();
     void descriptionChanged();
-    // The caret went past the end: the view goes to `page`.
-    void turnTo(int page);
+    // The caret went past the end: the reading goes on to `page`.
+    void readOn(int page);
 
 private:
-    void take(int page);
-    void keep(int page, PageText taken);
+    void ask();
+    void onTextReady(int page);
     std::pair<int, int> clamped(int start, int end) const;
 
-    std::shared_ptr<OpenBook> m_book;
-    StopFlag m_stop;
+    PageTextSource &m_texts;
     int m_pageCount = 0;
     int m_page = -1;
     bool m_wanted = false;
-    QHash<int, PageText> m_texts;
-    QList<int> m_keptOrder; // oldest first
-    QSet<int> m_asked;
     int m_caret = 0;
     QList<std::pair<int, int>> m_selections;
 };

@@ -11,7 +11,7 @@ namespace velira {
 // fair: without a pause the worker takes it again before the waiting
 // thread wakes). The pause is an eighth of the time worked, so that a busy
 // machine, slower to wake the waiting thread, gets a longer one.
-class EngineTurns
+class EngineSharing
 {
 public:
     static constexpr int holdMs = 16;

@@ -1,9 +1,9 @@
 #include "pdf_fetch.h"
 
-#include "service/json_text.h"
-#include "service/payload_decoding.h"
-#include "service/premium_api.h"
-#include "service/service_errors.h"
+#include "json_text.h"
+#include "payload_decoding.h"
+#include "premium_api.h"
+#include "service_errors.h"
 
 #include <QObject>
 
@@ -32,8 +32,10 @@ bool looksLikePdf(const QByteArray &bytes)
     return at >= 0 && at < 1024;
 }
 
-QCoro::Task<QByteArray> fetchPdf(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLimits limits,
-                                 std::function<void(qint64, qint64)> progress, QObject *owner)
+// The book's download, beside the client's other calls: the same client,
+// trust and redirect rules as every call that carries the session.
+QCoro::Task<QByteArray> PremiumApi::fetchPdf(QUrl url, HeaderList headers, PdfFetchLimits limits,
+                                             std::function<void(qint64, qint64)> progress, QObject *owner)
 {
     HttpRequest request;
     request.url = std::move(url);
@@ -51,8 +53,7 @@ QCoro::Task<QByteArray> fetchPdf(PremiumApi &api, QUrl url, HeaderList headers, 
 
     HttpResponse response;
     try {
-        response = co_await transfer(api.httpClient(), std::move(request), api.options().trustedCertificates,
-                                     std::move(rules));
+        response = co_await transfer(m_http, std::move(request), m_options.trustedCertificates, std::move(rules));
     } catch (const TooLargeError &error) {
         throw ServiceFailure(
             QStringLiteral("Este livro passa de %1 MB e não pode ser aberto no Leitor VELIRA.")

@@ -3,6 +3,7 @@
 // download, open, zoom and close; child indexes that existed a moment ago
 // are asked for again after the tree changed.
 #include "reader_window.h"
+#include "screens/reading/book/book_model.h"
 #include "screens/reading/reader/paper_button.h"
 #include "screens/reading/view/thumbnail_panel.h"
 #include "ui/scroll_area_accessible.h"
@@ -156,7 +157,7 @@ private Q_SLOTS:
         QVERIFY(!night->state().checked);
         QVERIFY(doAction(night, QAccessibleActionInterface::pressAction()));
         QTRY_COMPARE(button->paper(), Paper::Night);
-        QCOMPARE(reader.pages()->paper(), Paper::Night);
+        QCOMPARE(reader.pages()->model()->paper(), Paper::Night);
         QVERIFY(night->state().checked);
         QVERIFY(!button->choices()->isVisible());
     }

@@ -2,6 +2,8 @@
 // texts that look like markup, outline entries that lead nowhere, closing
 // while pages are being drawn.
 #include "reader_window.h"
+#include "screens/reading/pages/page_image_cache.h"
+#include "screens/reading/book/book_model.h"
 #include "screens/reading/book/open_book.h"
 #include "screens/reading/view/touch_navigation.h"
 
@@ -51,7 +53,7 @@ TestPdf needleBook()
 
 Q_DECLARE_METATYPE(velira::MarkLayer)
 
-class TestReaderView : public QObject
+class TestReaderBody : public QObject
 {
     Q_OBJECT
 
@@ -315,7 +317,7 @@ private Q_SLOTS:
         QTRY_VERIFY(pages->isSharp());
         // The neighbours drawn and the pages measured before the engine is held.
         QTRY_VERIFY(pages->isIdle());
-        QSignalSpy ready(pages->images(), &PageImageCache::imageReady);
+        QSignalSpy ready(pages->model()->images(), &PageImageCache::imageReady);
         QScrollBar *bar = pages->verticalScrollBar();
         {
             const QMutexLocker busy(&screen->body()->download().book()->engine());
@@ -335,7 +337,7 @@ private Q_SLOTS:
             QCOMPARE(ready.size(), 0);
             // Waiting to be drawn: the pages in view now, at this zoom, nothing passed.
             QCoreApplication::processEvents();
-            const QList<PageImageKey> waiting = pages->images()->queued();
+            const QList<PageImageKey> waiting = pages->model()->images()->queued();
             QVERIFY(!waiting.isEmpty());
             for (const PageImageKey &key : waiting)
                 QVERIFY2(std::abs(key.page - pages->currentPage()) <= 3,
@@ -382,9 +384,9 @@ private Q_SLOTS:
         QCOMPARE(search->hits().size(), 1);
     }
 
-    // Asking a page's turn never waits for the engine: with the engine held
-    // the answer comes at once, not known yet, and the turn follows.
-    void pageTurnNeverWaits()
+    // Asking a page's rotation never waits for the engine: with the engine
+    // held the answer comes at once, not known yet, and the rotation follows.
+    void pageRotationNeverWaits()
     {
         TestPdf book = TestPdf::numbered(2);
         book.rotate = 90;
@@ -393,19 +395,19 @@ private Q_SLOTS:
         QVERIFY(reader.ready());
         PageView *pages = reader.pages();
         QTRY_VERIFY(pages->isIdle());
-        QSignalSpy found(pages, &PageView::pageTurnFound);
+        QSignalSpy found(pages->model(), &BookModel::pageRotationFound);
         std::optional<int> asked;
         {
             const QMutexLocker busy(&reader.screen->body()->download().book()->engine());
-            asked = pages->pageTurn(0);
+            asked = pages->model()->pageRotation(0);
         }
         QVERIFY(!asked);
         QTRY_COMPARE(found.size(), 1);
-        QCOMPARE(pages->pageTurn(0), std::optional<int>(90));
+        QCOMPARE(pages->model()->pageRotation(0), std::optional<int>(90));
         QCOMPARE(found.size(), 1); // found once
     }
 
-    // On pages turned by the book itself, a hit's mark and the sentence read
+    // On pages rotated by the book itself, a hit's mark and the sentence read
     // aloud cover the word's ink as the page is shown.
     void marksOnTurnedPages_data()
     {
@@ -438,7 +440,7 @@ private Q_SLOTS:
             QTest::keyClick(pages, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
         }
         QTRY_COMPARE(pages->marks(layer).size(), 1);
-        QTRY_VERIFY(pages->isIdle()); // the page's turn is known
+        QTRY_VERIFY(pages->isIdle()); // the page's rotation is known
         const PageMark found = pages->marks(layer).first();
         QCOMPARE(found.page, 0);
         const QRect mark = pages->markRectInView(found);
@@ -491,7 +493,7 @@ private Q_SLOTS:
         QVERIFY(reader.ready());
         PageView *pages = screen->body()->pages();
         QVERIFY(engine);
-        QVERIFY(!pages->hasPageSizes());
+        QVERIFY(!pages->model()->hasPageSizes());
         QCOMPARE(pages->pagePointSize(20), QSizeF(612, 792)); // guessed
         pages->goToPage(40);
         pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->value() + 100);
@@ -500,7 +502,7 @@ private Q_SLOTS:
         const qreal zoom = pages->zoom();
         QSignalSpy changed(pages, &PageView::pageSizesChanged);
         std::exchange(engine, nullptr)->unlock();
-        QTRY_VERIFY(pages->hasPageSizes());
+        QTRY_VERIFY(pages->model()->hasPageSizes());
         QCOMPARE(changed.size(), 1);
         QCOMPARE(pages->pagePointSize(20), QSizeF(792, 612));
         QCOMPARE(pages->pagePointSize(30), QSizeF(792, 612));
@@ -695,5 +697,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReaderView)
-#include "test_reader_view.moc"
+QTEST_MAIN(TestReaderBody)
+#include "test_reader_body.moc"

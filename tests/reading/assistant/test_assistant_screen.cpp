@@ -489,7 +489,7 @@ private Q_SLOTS:
         const QPointer<AssistantConversation> conversation(&f.conversation());
         QTest::mouseClick(f.stack.titleBar(f.screen)->backButton(), Qt::LeftButton);
         QCOMPARE(f.stack.depth(), 0);
-        // Closed counts at once, before the page itself goes on a later turn.
+        // Closed counts at once, before the page itself goes on a later pass.
         QVERIFY(!conversation);
 
         // A new opening, while the late reply is still held, starts over...
