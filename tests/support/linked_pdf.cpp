@@ -70,8 +70,9 @@ QByteArray LinkedPdf::bytes() const
     // 6 labels; then per page its page and content; then the links.
     const int firstPage = 7;
     const int firstLink = firstPage + 2 * int(pages.size());
+    const int outlineRoot = firstLink + int(links.size());
     const auto pageObject = [&](int page) { return firstPage + 2 * page; };
-    QList<QByteArray> objects(firstLink + links.size());
+    QList<QByteArray> objects(outlineRoot + (outline.isEmpty() ? 0 : 1 + outline.size()));
 
     const auto x = [&](qreal left) { return num(originX + left); };
     const auto y = [&](qreal top) { return num(originY + height - top); };
@@ -83,14 +84,20 @@ QByteArray LinkedPdf::bytes() const
     for (int page = 0; page < pages.size(); ++page)
         kids += ref(pageObject(page)) + ' ';
     objects[1] = "<< /Type /Catalog /Pages 2 0 R /Names << /Dests 4 0 R >> /Dests 5 0 R"
-        + QByteArray(labels.isEmpty() ? "" : " /PageLabels 6 0 R") + " >>";
+        + QByteArray(labels.isEmpty() ? "" : " /PageLabels 6 0 R")
+        + (outline.isEmpty() ? QByteArray() : " /Outlines " + ref(outlineRoot)) + " >>";
     objects[2] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.size()) + " >>";
     objects[3] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
 
     // Names in a tree are sorted; the old dictionary is not.
     QMap<QString, QByteArray> named;
     QByteArray oldNamed;
-    for (const Link &link : links) {
+    QList<Link> destinations = links;
+    for (const OutlineItem &item : outline)
+        destinations.append(item.to);
+    for (const Link &link : destinations) {
+        if (link.target < 0)
+            continue;
         if (link.kind == Kind::Named || link.kind == Kind::GoTo)
             named.insert(link.name, destination(link));
         else if (link.kind == Kind::NamedDictionary)
@@ -163,6 +170,62 @@ QByteArray LinkedPdf::bytes() const
             break;
         }
         objects[firstLink + int(i)] = annotation + " >>";
+    }
+
+    if (!outline.isEmpty()) {
+        // Each item's parent, children and siblings, by index.
+        const int count = int(outline.size());
+        QList<int> parent(count, -1);
+        QList<QList<int>> children(count + 1); // the last: the items at the top
+        for (int i = 0; i < count; ++i) {
+            for (int j = i - 1; j >= 0; --j) {
+                if (outline.at(j).level == outline.at(i).level - 1) {
+                    parent[i] = j;
+                    break;
+                }
+            }
+            children[parent[i] < 0 ? count : parent[i]].append(i);
+        }
+        const auto item = [&](int i) { return outlineRoot + 1 + i; };
+        const auto firstLast = [&](const QList<int> &under) {
+            return under.isEmpty() ? QByteArray()
+                                   : " /First " + ref(item(under.first())) + " /Last " + ref(item(under.last()))
+                    + " /Count " + QByteArray::number(under.size());
+        };
+        objects[outlineRoot] = "<< /Type /Outlines" + firstLast(children.at(count)) + " >>";
+        for (const QList<int> &under : children) {
+            for (qsizetype k = 0; k < under.size(); ++k) {
+                const int i = under.at(k);
+                const OutlineItem &entry = outline.at(i);
+                QByteArray object = "<< /Title " + literal(entry.title) + " /Parent "
+                    + ref(parent[i] < 0 ? outlineRoot : item(parent[i])) + firstLast(children.at(i));
+                if (k > 0)
+                    object += " /Prev " + ref(item(under.at(k - 1)));
+                if (k + 1 < under.size())
+                    object += " /Next " + ref(item(under.at(k + 1)));
+                else if (loop && &under == &children.at(count))
+                    object += " /Next " + ref(item(under.first()));
+                const Link &to = entry.to;
+                if (to.target >= 0) {
+                    switch (to.kind) {
+                    case Kind::Named:
+                    case Kind::NamedDictionary:
+                        object += " /Dest " + literal(to.name);
+                        break;
+                    case Kind::OldNamed:
+                        object += " /Dest /" + to.name.toLatin1();
+                        break;
+                    case Kind::GoTo:
+                        object += " /A << /S /GoTo /D " + literal(to.name) + " >>";
+                        break;
+                    default:
+                        object += " /Dest " + destination(to);
+                        break;
+                    }
+                }
+                objects[item(i)] = object + " >>";
+            }
+        }
     }
 
     QByteArray out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";

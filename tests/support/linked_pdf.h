@@ -47,6 +47,19 @@ struct LinkedPdf
     QList<QStringList> pages;
     QList<Link> links;
     QList<Labels> labels;
+    // The outline, in reading order: each item under the nearest item
+    // before it one level up; it leads where `to` does (its kind, target,
+    // place and name; Web and FitH are not used there, and a target of -1
+    // leads nowhere). With `loop`, the last item at the top points back to
+    // the first as its next.
+    struct OutlineItem
+    {
+        QString title;
+        int level = 0;
+        Link to;
+    };
+    QList<OutlineItem> outline;
+    bool loop = false;
     int width = 400;
     int height = 600;
     // Where the pages' box starts (a crop box away from the origin).
