@@ -77,13 +77,25 @@ void PageView::showBook()
     for (auto &layer : m_marks)
         layer.clear();
     m_layout.setPageSizes(m_model->pageSizes());
-    m_zoomMode = ZoomMode::FitWidth;
+    m_zoomMode = openingMode();
     m_currentPage = -1;
     relayout(std::nullopt);
     scrollTo(0);
     updateCurrentPage();
     // The first page is drawn now, while the rest of the window settles.
     requestNow();
+}
+
+PageView::ZoomMode PageView::openingMode()
+{
+    if (m_openingFit != ReaderFit::Comfortable)
+        return m_openingFit == ReaderFit::Page ? ZoomMode::FitPage : ZoomMode::FitWidth;
+    placeTwoPages();
+    // A page as printed is as small as comfortable reading goes.
+    const int page = std::min(1, int(m_model->pageSizes().size()) - 1);
+    if (page < 0)
+        return ZoomMode::FitWidth;
+    return m_layout.fitPageZoom(page, viewport()->size()) >= 1.0 ? ZoomMode::FitPage : ZoomMode::FitWidth;
 }
 
 void PageView::applyPageSizes()
@@ -215,8 +227,7 @@ void PageView::fitWidth()
 void PageView::fitPage()
 {
     m_zoomMode = ZoomMode::FitPage;
-    placeTwoPages();
-    relayout(m_layout.fitPageZoom(std::max(0, m_currentPage), viewport()->size()));
+    relayout(std::nullopt);
     goToPage(m_currentPage);
 }
 
@@ -274,6 +285,8 @@ void PageView::relayout(std::optional<qreal> zoom)
     }
     if (zoom)
         m_layout.update(*zoom, viewport()->width());
+    else if (m_zoomMode == ZoomMode::FitPage)
+        m_layout.fitPages(viewport()->size());
     else
         m_layout.fitWidth(viewport()->width());
     const QSizeF content = m_layout.contentSize();
@@ -322,10 +335,11 @@ void PageView::afterScroll()
 void PageView::updateCurrentPage()
 {
     const QScrollBar *bar = verticalScrollBar();
-    const int page = m_layout.pageBeingRead(viewInContent(), m_pinnedPage,
-                                            bar->value() >= bar->maximum() && bar->maximum() > 0);
+    const bool atEnd = bar->value() >= bar->maximum() && bar->maximum() > 0;
+    const int page = m_layout.pageBeingRead(viewInContent(), m_pinnedPage, atEnd);
     const int last = m_layout.rowOf(page).second;
-    if (page != m_currentPage || last != m_currentLast) {
+    const bool moved = page != m_currentPage || last != m_currentLast;
+    if (moved) {
         m_currentPage = page;
         m_currentLast = last;
         // The screen reader stays on the right page of a pair it reads on to.
@@ -334,6 +348,13 @@ void PageView::updateCurrentPage()
         Q_EMIT currentPageChanged(page);
         tellZoom();
     }
+    // The last page of the book is the one read when the reader went to it
+    // (End) or scrolled to the very end, though it stands on the right.
+    const int lastPage = m_layout.pageCount() - 1;
+    const bool toLast = m_pinnedPage == lastPage || (m_pinnedPage < 0 && atEnd);
+    if (m_model && last == lastPage && toLast && (moved || (atEnd && !m_atEnd)))
+        m_model->navigator()->readOn(lastPage);
+    m_atEnd = atEnd;
 }
 
 bool PageView::isSharp() const
@@ -432,8 +453,7 @@ void PageView::refit()
         relayout(std::nullopt);
         break;
     case ZoomMode::FitPage:
-        placeTwoPages();
-        relayout(m_layout.fitPageZoom(std::max(0, m_currentPage), viewport()->size()));
+        relayout(std::nullopt);
         break;
     case ZoomMode::Custom:
         relayout(zoom());

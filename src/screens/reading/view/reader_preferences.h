@@ -9,8 +9,11 @@ class QWidget;
 
 namespace velira {
 
+// How a book opens: at a comfortable size, or fitted as the reader chose.
+enum class ReaderFit { Comfortable, Width, Page };
+
 // What the reader chose in the document view during this run: the paper,
-// one or two pages a row, and the read-aloud voice and speed. It lives with the window and is never
+// one or two pages a row, the fit, and the read-aloud voice and speed. It lives with the window and is never
 // written anywhere, so every book opened in the run starts with the same
 // choices and the next run starts afresh.
 class ReaderPreferences : public QObject
@@ -29,6 +32,11 @@ public:
     bool twoPages() const { return m_twoPages; }
     void setTwoPages(bool twoPages);
 
+    // The fit last chosen ("Ajustar à largura", "Página inteira"), that
+    // each book opened next starts with.
+    ReaderFit fit() const { return m_fit; }
+    void setFit(ReaderFit fit) { m_fit = fit; }
+
     // 1.0 is the engine's normal pace.
     double speechRate() const { return m_speechRate; }
     void setSpeechRate(double rate);
@@ -46,6 +54,7 @@ Q_SIGNALS:
 private:
     Paper m_paper = Paper::Original;
     bool m_twoPages = false;
+    ReaderFit m_fit = ReaderFit::Comfortable;
     double m_speechRate = 1.0;
     QString m_voiceName;
 };
