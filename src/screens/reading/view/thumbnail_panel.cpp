@@ -51,9 +51,10 @@ public:
         if (option.state & QStyle::State_Selected)
             painter->fillRect(option.rect.adjusted(2, 2, -2, -2), QColor(255, 255, 255, 28));
         const QImage image = index.data(Qt::DecorationRole).value<QImage>();
-        if (image.isNull())
-            painter->fillRect(frame, m_panel->ground());
-        else
+        // The paper first: a page's image leaves its ground clear, as the
+        // pages' own view draws it.
+        painter->fillRect(frame, m_panel->ground());
+        if (!image.isNull())
             painter->drawImage(frame, image);
         const bool current = index.data(PageThumbnailModel::CurrentRole).toBool();
         painter->setPen(current ? QPen(gold, 3) : QPen(QColor(255, 255, 255, 40), 1));
