@@ -156,6 +156,15 @@ int main(int argc, char **argv)
         tiny += "]}";
         server.script("GET", catalogPath, ScriptedReply::json(200, tiny));
         print("60 MB catalog of tiny objects, within", measure(server, catalog));
+
+        // The same tiny objects as books, every one a record of its own.
+        QByteArray empty = "{\"books\":[{}";
+        empty.reserve(61 * MiB);
+        while (empty.size() < 60 * MiB)
+            empty += ",{},{},{},{},{},{},{},{}";
+        empty += "]}";
+        server.script("GET", catalogPath, ScriptedReply::json(200, empty));
+        print("60 MB catalog of {} books, within", measure(server, catalog));
         server.script("GET", catalogPath, ScriptedReply::json(200, "{}"));
     }
 
