@@ -227,8 +227,11 @@ void PageView::fitWidth()
 void PageView::fitPage()
 {
     m_zoomMode = ZoomMode::FitPage;
+    const QScopedValueRollback own(m_relayingOut, true);
     relayout(std::nullopt);
     goToPage(m_currentPage);
+    m_relayingOut = false;
+    Q_EMIT relaidOut();
 }
 
 void PageView::zoomAround(qreal zoom, QPointF at)
@@ -264,6 +267,8 @@ void PageView::relayout(std::optional<qreal> zoom)
 {
     // Not the reader's own scroll: the page last gone to stays the one read.
     const QScopedValueRollback keepPin(m_goingToPage, true);
+    const bool outermost = !m_relayingOut;
+    const QScopedValueRollback own(m_relayingOut, true);
     // From pairs to single pages or back, the page being read stays the one
     // read: the first of its pair, or the page that becomes the right one.
     // (Fitting the page places the pairs before it measures them.)
@@ -304,6 +309,8 @@ void PageView::relayout(std::optional<qreal> zoom)
         m_toldTwoPages = m_layout.twoPages();
         Q_EMIT twoPagesShownChanged(m_toldTwoPages);
     }
+    if (outermost)
+        Q_EMIT relaidOut();
 }
 
 void PageView::tellZoom()

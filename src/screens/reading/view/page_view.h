@@ -81,6 +81,10 @@ public:
     // coordinates) where it is: pinches and Ctrl+wheel zoom around it.
     void zoomAround(qreal zoom, QPointF at);
 
+    // The view is laying its pages out again (zoom, one or two pages a row,
+    // its size): the scrolls meanwhile are its own, not the reader's.
+    bool isRelayingOut() const { return m_relayingOut; }
+
     void setBackdrop(const QColor &colour);
     // Where the pages lie in the column.
     const PageLayout &layout() const { return m_layout; }
@@ -105,6 +109,8 @@ Q_SIGNALS:
     void pagePainted(int page);
     // The pages' sizes, first guessed, are now measured and some differ.
     void pageSizesChanged();
+    // The pages were laid out again and the view settled.
+    void relaidOut();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -144,6 +150,7 @@ private:
     int m_pinnedPage = -1;
     bool m_goingToPage = false;
     bool m_atEnd = false; // scrolled to the very end
+    bool m_relayingOut = false;
     qreal m_toldZoom = 0;
     bool m_twoPagesWanted = false;
     bool m_toldTwoPages = false;
