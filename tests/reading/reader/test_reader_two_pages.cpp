@@ -227,7 +227,7 @@ private Q_SLOTS:
         QTRY_COMPARE(reader.screen->body()->book()->navigator()->currentPage(), read);
         QCOMPARE(ReaderWindow::pageText(reader.screen), QStringLiteral("Página %1 de %2").arg(read + 1).arg(pageCount));
         auto *line = reader.screen->findChild<QLabel *>(QStringLiteral("readerProgress"));
-        QCOMPARE(line->text(), progress);
+        QTRY_COMPARE(line->text(), progress); // the outline comes after page 1
         QCOMPARE(text->page(), read);
         QCOMPARE(text->name(), QStringLiteral("Página %1 de %2").arg(read + 1).arg(pageCount));
     }
