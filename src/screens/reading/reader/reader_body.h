@@ -31,6 +31,7 @@ class ReaderLoadingPanel;
 class ReaderSearchBar;
 class ReaderToolbar;
 class SearchFlow;
+class SearchResultsPanel;
 class ThumbnailPanel;
 
 // The body of the reader, its document view: fetches the book at an address
@@ -75,6 +76,8 @@ public:
     bool barsUnder(QPoint global) const;
 
     ThumbnailPanel *thumbnails() const { return m_thumbnails; }
+    SearchResultsPanel *searchResults() const { return m_results; }
+    ReaderSearchBar *searchBar() const { return m_searchBar; }
     ReaderToolbar *toolbar() const { return m_toolbar; }
     // Nothing is read aloud from this book any more.
     void stopReading();
@@ -109,6 +112,7 @@ private:
     QList<int> m_chapterStarts;
     ReaderSearchBar *m_searchBar = nullptr;
     SearchFlow *m_searchFlow = nullptr;
+    SearchResultsPanel *m_results = nullptr;
     QSplitter *m_split = nullptr;
     QTreeView *m_outline = nullptr;
     ThumbnailPanel *m_thumbnails = nullptr;
