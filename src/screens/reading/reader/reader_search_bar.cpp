@@ -22,6 +22,11 @@ QToolButton *optionToggle(const QString &sign, const QString &name, const QStrin
                           const QString &objectName, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
+    // The bar's round buttons, the sign in their gold, dark when turned on.
+    button->setProperty("variant", QStringLiteral("icon"));
+    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: 700; } "
+                                         "QToolButton:checked { color: black; }")
+                              .arg(readerPageLook().controls.name()));
     button->setObjectName(objectName);
     button->setText(sign);
     button->setCheckable(true);
