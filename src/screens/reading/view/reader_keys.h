@@ -34,6 +34,7 @@ enum class ReaderAction {
     Find,
     FindNext,
     FindPrevious,
+    SearchResults,
     NextPaper,
     Thumbnails,
     ReadAloud,

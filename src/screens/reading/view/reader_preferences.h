@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/reading/pages/paper.h"
+#include "screens/reading/pages/search_folding.h"
 
 #include <QObject>
 #include <QString>
@@ -13,7 +14,8 @@ namespace velira {
 enum class ReaderFit { Comfortable, Width, Page };
 
 // What the reader chose in the document view during this run: the paper,
-// one or two pages a row, the fit, and the read-aloud voice and speed. It lives with the window and is never
+// one or two pages a row, the fit, how the search compares words, and the
+// read-aloud voice and speed. It lives with the window and is never
 // written anywhere, so every book opened in the run starts with the same
 // choices and the next run starts afresh.
 class ReaderPreferences : public QObject
@@ -37,6 +39,10 @@ public:
     ReaderFit fit() const { return m_fit; }
     void setFit(ReaderFit fit) { m_fit = fit; }
 
+    // "Diferenciar acentos" and "Palavras inteiras".
+    SearchOptions searchOptions() const { return m_searchOptions; }
+    void setSearchOptions(SearchOptions options);
+
     // 1.0 is the engine's normal pace.
     double speechRate() const { return m_speechRate; }
     void setSpeechRate(double rate);
@@ -48,6 +54,7 @@ public:
 Q_SIGNALS:
     void paperChanged(velira::Paper paper);
     void twoPagesChanged(bool twoPages);
+    void searchOptionsChanged(velira::SearchOptions options);
     void speechRateChanged(double rate);
     void voiceNameChanged(const QString &name);
 
@@ -55,6 +62,7 @@ private:
     Paper m_paper = Paper::Original;
     bool m_twoPages = false;
     ReaderFit m_fit = ReaderFit::Comfortable;
+    SearchOptions m_searchOptions;
     double m_speechRate = 1.0;
     QString m_voiceName;
 };
