@@ -1,5 +1,6 @@
 // Renders the reader in its main states to PNG files for a visual review:
-// reader_shots <folder>; reader_shots <folder> chrome for its bars alone.
+// reader_shots <folder>; reader_shots <folder> chrome for its bars alone;
+// reader_shots <folder> fits for the opening fit, pairs and thumbnails.
 #include "illustrated_pdf.h"
 #include "reader_window.h"
 #include "screens/reading/reader/full_screen_bars.h"
@@ -205,6 +206,37 @@ void shootChrome(QSize size)
     }
 }
 
+// A book as it opens, "Página inteira" on pairs with a landscape page, the
+// thumbnails on "Original", a search zoomed far out.
+void shootFits(QSize size)
+{
+    TestPdf pdf = bookWithOutline(24);
+    pdf.width = 420;
+    pdf.height = 595;
+    pdf.landscape = { 5 };
+    for (QStringList &lines : pdf.pages)
+        lines.append(QStringLiteral("agulha agulha agulha agulha"));
+    ServedReader reader(pdf.bytes(), readableBook(), size);
+    (void)reader.ready();
+    PdfReaderScreen *screen = reader.screen;
+    if (auto *outline = screen->findChild<QToolButton *>(QStringLiteral("readerOutlineToggle")); outline->isChecked())
+        outline->click();
+    save(reader, QStringLiteral("fits-opening"));
+    ReaderPreferences::of(screen).setTwoPages(true);
+    screen->findChild<QToolButton *>(QStringLiteral("readerFitPage"))->click();
+    reader.pages()->goToPage(5);
+    save(reader, QStringLiteral("fits-page-landscape-pair"));
+    screen->findChild<QToolButton *>(QStringLiteral("readerThumbnailsToggle"))->click();
+    QTest::qWait(300); // the thumbnails' images
+    save(reader, QStringLiteral("fits-thumbnails-original"));
+    screen->findChild<QToolButton *>(QStringLiteral("readerThumbnailsToggle"))->click();
+    reader.pages()->setZoom(0.1);
+    screen->body()->openSearch();
+    QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField")), QStringLiteral("agulha"));
+    QTest::qWait(800);
+    save(reader, QStringLiteral("fits-search-far-out"));
+}
+
 // The toolbar alone at a few widths.
 void shootToolbars()
 {
@@ -225,6 +257,11 @@ int main(int argc, char **argv)
     Theme().apply(app);
     folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots");
     QDir().mkpath(folder);
+    if (argc > 2 && QByteArray(argv[2]) == "fits") {
+        for (const QSize size : { QSize(1366, 768), QSize(500, 800), QSize(1280, 720) })
+            shootFits(size);
+        return 0;
+    }
     if (argc > 2 && QByteArray(argv[2]) == "chrome") {
         // At 1366 x 768, 500 x 800, and 1280 x 720 (1920 x 1080 at 150 %).
         for (const QSize size : { QSize(1366, 768), QSize(500, 800), QSize(1280, 720) })

@@ -254,6 +254,42 @@ private Q_SLOTS:
         }
     }
 
+    // Zoomed in past the view's width, the arrows still turn pages as the
+    // sheet says; Shift with them pans across the page.
+    void arrowsAtHighZoom_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<int>("page"); // after, from page 5 (0-based)
+        QTest::addColumn<int>("across"); // -1 left, 0 still, 1 right
+        QTest::newRow("Right") << int(Qt::Key_Right) << false << 6 << 0;
+        QTest::newRow("Left") << int(Qt::Key_Left) << false << 4 << 0;
+        QTest::newRow("Shift+Right") << int(Qt::Key_Right) << true << 5 << 1;
+        QTest::newRow("Shift+Left") << int(Qt::Key_Left) << true << 5 << -1;
+    }
+
+    void arrowsAtHighZoom()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(int, page);
+        QFETCH(int, across);
+        ServedReader reader(bookWithOutline().bytes());
+        QVERIFY(reader.ready());
+        PageView *pages = reader.pages();
+        pages->goToPage(5);
+        pages->setZoom(4.0);
+        QScrollBar *bar = pages->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum() / 2);
+        pages->goToPage(5);
+        const int before = bar->value();
+        pages->setFocus();
+        QTest::keyClick(pages, Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(pages->currentPage(), page);
+        QCOMPARE(bar->value() > before ? 1 : bar->value() < before ? -1 : 0, across);
+    }
+
     void sheetListsEveryKeyAndEachDoesWhatItSays()
     {
         ServedReader reader(bookWithOutline().bytes()); // "agulha" on pages 3 and 9
@@ -337,6 +373,27 @@ private Q_SLOTS:
                     pages->goToPage(5);
                     press(keys);
                     QVERIFY2(pages->currentPage() == 11, qPrintable(what));
+                    break;
+                case ReaderAction::PanRight:
+                case ReaderAction::PanLeft: {
+                    pages->goToPage(5);
+                    pages->setZoom(4.0);
+                    QScrollBar *across = pages->horizontalScrollBar();
+                    across->setValue(across->maximum() / 2);
+                    const int before = across->value();
+                    press(keys);
+                    QVERIFY2(key.action == ReaderAction::PanRight ? across->value() > before : across->value() < before,
+                             qPrintable(what));
+                    QVERIFY2(pages->currentPage() == 5, qPrintable(what));
+                    pages->fitWidth();
+                    break;
+                }
+                case ReaderAction::FitPage:
+                    pages->setZoom(2.0);
+                    press(keys);
+                    QVERIFY2(pages->zoomMode() == PageView::ZoomMode::FitPage, qPrintable(what));
+                    QVERIFY2(preferences.fit() == ReaderFit::Page, qPrintable(what));
+                    pages->fitWidth();
                     break;
                 case ReaderAction::ZoomIn: {
                     pages->fitWidth();

@@ -141,6 +141,24 @@ private Q_SLOTS:
         QTRY_VERIFY(pages->isSharp());
         QVERIFY(near(paperOnScreen(pages, 0), paperColours(paper).ground));
 
+        // The thumbnails are drawn on the same paper.
+        child<QToolButton>(screen, "readerThumbnailsToggle")->click();
+        auto *panel = child<ThumbnailPanel>(screen, "readerThumbnails");
+        // On the application's dark panel, as the theme draws it.
+        QPalette dark = panel->palette();
+        dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+        panel->setPalette(dark);
+        const QModelIndex cover = panel->model()->index(0, 0);
+        QTRY_VERIFY(!cover.data(Qt::DecorationRole).value<QImage>().isNull());
+        const QSize thumbnail = cover.data(PageThumbnailModel::ImageSizeRole).toSize() / panel->devicePixelRatioF();
+        const QRect row = panel->visualRect(cover);
+        // Bare paper at the middle of the page's right edge.
+        const QPoint spot(row.center().x() + thumbnail.width() / 2 - 4, row.top() + thumbnail.height() / 2);
+        const QImage listed = panel->viewport()->grab().toImage();
+        QVERIFY2(near(listed.pixel(spot * listed.devicePixelRatio()), paperColours(paper).ground, 12),
+                 qPrintable(QColor(listed.pixel(spot * listed.devicePixelRatio())).name()));
+        child<QToolButton>(screen, "readerThumbnailsToggle")->click();
+
         // The search marks and the current hit's box show on every paper.
         screen->body()->openSearch();
         auto *field = child<QLineEdit>(screen, "readerSearchField");

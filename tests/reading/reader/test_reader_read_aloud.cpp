@@ -120,6 +120,70 @@ private Q_SLOTS:
         QCOMPARE(book.speaker->said, QStringList { first });
     }
 
+    // Laying the pages out again (two pages a row or one, a narrower
+    // window, fitting after a zoom) is the view's own move: the reading goes
+    // on with the next sentence, wherever the view settles.
+    void layoutChangesKeepTheReading_data()
+    {
+        QTest::addColumn<bool>("paired");
+        QTest::addColumn<qreal>("zoom"); // 0: fitted to the width
+        QTest::addColumn<QString>("change");
+        QTest::newRow("two pages to one") << true << 0.0 << u"toggle"_qs;
+        QTest::newRow("one page to two") << false << 0.0 << u"toggle"_qs;
+        QTest::newRow("narrowed to one page") << true << 0.0 << u"narrow"_qs;
+        QTest::newRow("fitted after a zoom") << false << 1.5 << u"fit"_qs;
+    }
+
+    void layoutChangesKeepTheReading()
+    {
+        QFETCH(bool, paired);
+        QFETCH(qreal, zoom);
+        QFETCH(QString, change);
+        QList<QStringList> pages;
+        for (int page = 1; page <= 8; ++page) {
+            QStringList lines;
+            for (int sentence = 1; sentence <= 14; ++sentence)
+                lines.append(u"Frase %1 da pagina %2."_qs.arg(sentence).arg(page));
+            pages.append(lines);
+        }
+        ListeningReader book({ 1280, 800 }, true, pages);
+        PageView *view = book.pages();
+        if (paired)
+            QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(view->twoPagesShown(), paired);
+        if (zoom > 0)
+            view->setZoom(zoom);
+        view->goToPage(2);
+        QTest::mouseClick(book.play(), Qt::LeftButton);
+        QVERIFY(book.settled());
+        // On two pages the pair 2-3 is read from page 2.
+        QCOMPARE(book.lastSaid(), paired ? u"Frase 1 da pagina 2."_qs : u"Frase 1 da pagina 3."_qs);
+        for (int said = 1; said < (paired ? 14 : 0) + 12; ++said) {
+            book.speaker->finish();
+            QVERIFY(book.settled());
+        }
+        QCOMPARE(book.lastSaid(), u"Frase 12 da pagina 3."_qs);
+
+        if (change == QLatin1String("toggle")) {
+            QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(view->twoPagesShown(), !paired);
+        } else if (change == QLatin1String("narrow")) {
+            book.shown.window.resize(800, 800);
+            book.shown.stack->resize(800, 800);
+            QTRY_VERIFY(!view->twoPagesShown());
+        } else {
+            QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
+            QCOMPARE(view->zoomMode(), PageView::ZoomMode::FitWidth);
+        }
+        book.speaker->finish();
+        QVERIFY(book.settled());
+        QCOMPARE(book.lastSaid(), u"Frase 13 da pagina 3."_qs);
+        // The sentence said is on screen.
+        QVERIFY(book.markedPages().contains(2));
+        const PageMark said = view->marks(MarkLayer::ReadAloud).constFirst();
+        QVERIFY(view->viewport()->rect().intersects(view->markRectInView(said)));
+    }
+
     void handNavigationMovesTheReading()
     {
         ListeningReader book;

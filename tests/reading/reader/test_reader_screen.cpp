@@ -362,6 +362,60 @@ private Q_SLOTS:
         QVERIFY(qFuzzyCompare(pages->zoom(), fit));
     }
 
+    // A book opens at a comfortable size: the whole page when it is then at
+    // least as large as printed, else fitted to the width; once the reader
+    // chooses a fit, the books opened next in the run open with it.
+    void openingFit_data()
+    {
+        QTest::addColumn<bool>("small"); // A5 pages, else Letter
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("chosen"); // a fit button pressed before the next book
+        QTest::addColumn<bool>("opensWhole");
+        QTest::addColumn<bool>("nextWhole");
+        QTest::newRow("small pages, large screen") << true << QSize(1920, 1080) << QString() << true << true;
+        QTest::newRow("letter pages, laptop screen") << false << QSize(1366, 768) << QString() << false << false;
+        QTest::newRow("whole page chosen") << false << QSize(1366, 768) << QStringLiteral("readerFitPage") << false << true;
+        QTest::newRow("width chosen") << true << QSize(1920, 1080) << QStringLiteral("readerFitWidth") << true << false;
+    }
+
+    void openingFit()
+    {
+        QFETCH(bool, small);
+        QFETCH(QSize, window);
+        QFETCH(QString, chosen);
+        QFETCH(bool, opensWhole);
+        QFETCH(bool, nextWhole);
+        TestPdf pdf = TestPdf::numbered(6);
+        if (small) {
+            pdf.width = 420;
+            pdf.height = 595;
+        }
+        ServedReader reader(pdf.bytes(), readableBook(), window);
+        QVERIFY(reader.ready());
+        const auto check = [](PdfReaderScreen *screen, bool whole, bool comfortable) {
+            PageView *pages = screen->body()->pages();
+            QCOMPARE(pages->zoomMode(), whole ? PageView::ZoomMode::FitPage : PageView::ZoomMode::FitWidth);
+            QCOMPARE(child<QToolButton>(screen, "readerFitPage")->isChecked(), whole);
+            QCOMPARE(child<QToolButton>(screen, "readerFitWidth")->isChecked(), !whole);
+            const QRect page = pages->pageRectInView(0);
+            if (whole) {
+                QVERIFY(pages->viewport()->rect().contains(page));
+                QVERIFY(!comfortable || pages->zoom() >= 1.0);
+            } else {
+                QCOMPARE(page.width(), pages->viewport()->width() - 2 * PageLayout::margin);
+            }
+        };
+        check(reader.screen, opensWhole, true);
+        if (chosen.isEmpty())
+            return;
+        child<QToolButton>(reader.screen, chosen.toLatin1().constData())->click();
+        reader.shown.stack->remove(reader.screen);
+        QTRY_COMPARE(reader.shown.stack->depth(), 0);
+        reader.open();
+        QVERIFY(reader.ready());
+        check(reader.screen, nextWhole, false);
+    }
+
     void outline()
     {
         ServedReader reader(bookWithOutline().bytes());

@@ -12,6 +12,7 @@
 #include "screens/reading/view/thumbnail_panel.h"
 #include "spoken_book.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QToolButton>
@@ -153,6 +154,177 @@ private Q_SLOTS:
         QTRY_VERIFY(pages->twoPagesShown());
         QCOMPARE(pages->pagesBeingRead(), std::pair(3, 4));
         QVERIFY(reader.toggle()->accessibleDescription().isEmpty());
+    }
+
+    // A thumbnail clicked opens its pair, and the list's keyboard row stays
+    // on that thumbnail: down and Enter from it go on from there.
+    void thumbnailClickedKeepsItsRow_data()
+    {
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<int>("pairAfterDownEnter"); // its first page
+        QTest::newRow("right page of a pair") << 2 << 3;
+        QTest::newRow("right page further on") << 6 << 7;
+        QTest::newRow("left page of a pair") << 5 << 5;
+    }
+
+    void thumbnailClickedKeepsItsRow()
+    {
+        QFETCH(int, clicked);
+        QFETCH(int, pairAfterDownEnter);
+        PairedReader reader(a5Book(12));
+        PageView *pages = reader.pages();
+        reader.screen->body()->toolbar()->thumbnailsToggle()->click();
+        ThumbnailPanel *panel = reader.screen->body()->thumbnails();
+        QTRY_VERIFY(panel->isVisible());
+        const QModelIndex row = panel->model()->index(clicked, 0);
+        panel->scrollTo(row);
+        QTest::mouseClick(panel->viewport(), Qt::LeftButton, {}, panel->visualRect(row).center());
+        const int left = clicked % 2 == 1 ? clicked : clicked - 1;
+        QTRY_COMPARE(pages->pagesBeingRead(), std::pair(left, left + 1));
+        QCOMPARE(panel->currentIndex().row(), clicked);
+        panel->setFocus();
+        QTest::keyClick(panel, Qt::Key_Down);
+        QCOMPARE(panel->currentIndex().row(), clicked + 1);
+        QTest::keyClick(panel, Qt::Key_Return);
+        QTRY_COMPARE(pages->pagesBeingRead(), std::pair(pairAfterDownEnter, pairAfterDownEnter + 1));
+        QCOMPARE(panel->currentIndex().row(), clicked + 1);
+    }
+
+    // Inside a pair, the page field, the line under the pages and the
+    // screen reader name the page being read: the hit stepped to on the
+    // right page, the right page at the very end of the book.
+    void pageBeingReadInsideAPair_data()
+    {
+        QTest::addColumn<int>("pageCount");
+        QTest::addColumn<bool>("search"); // else End
+        QTest::addColumn<int>("read"); // 0-based
+        QTest::addColumn<QString>("progress");
+        QTest::newRow("a hit on the right page")
+            << 12 << true << 2 << QStringLiteral("Falta 1 página neste capítulo • 25 % do livro");
+        QTest::newRow("the end of an odd book")
+            << 11 << false << 10 << QStringLiteral("Última página deste capítulo • 100 % do livro");
+    }
+
+    void pageBeingReadInsideAPair()
+    {
+        QFETCH(int, pageCount);
+        QFETCH(bool, search);
+        QFETCH(int, read);
+        QFETCH(QString, progress);
+        PairedReader reader(a5Book(pageCount, bookWithOutline(pageCount)), { 1400, 800 });
+        PageView *pages = reader.pages();
+        PageReading *text = reader.screen->body()->book()->reading();
+        if (search) {
+            reader.screen->body()->openSearch();
+            auto *field = reader.screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
+            QTest::keyClicks(field, QStringLiteral("agulha"));
+            QTRY_VERIFY(reader.screen->body()->search()->isComplete());
+            QTest::keyClick(field, Qt::Key_Return);
+        } else {
+            QTest::keyClick(pages, Qt::Key_End);
+        }
+        QTRY_COMPARE(pages->pagesBeingRead(), std::pair(read - 1, read));
+        QTRY_COMPARE(reader.screen->body()->book()->navigator()->currentPage(), read);
+        QCOMPARE(ReaderWindow::pageText(reader.screen), QStringLiteral("Página %1 de %2").arg(read + 1).arg(pageCount));
+        auto *line = reader.screen->findChild<QLabel *>(QStringLiteral("readerProgress"));
+        QTRY_COMPARE(line->text(), progress); // the outline comes after page 1
+        QCOMPARE(text->page(), read);
+        QCOMPARE(text->name(), QStringLiteral("Página %1 de %2").arg(read + 1).arg(pageCount));
+    }
+
+    // "Página inteira" on two pages shows every pair whole, a pair with a
+    // landscape page too, whichever pair was read when the view was fitted
+    // or resized.
+    void fitPageShowsEveryPairWhole_data()
+    {
+        QTest::addColumn<int>("readAt");
+        QTest::newRow("read on a portrait pair") << 1;
+        QTest::newRow("read on the landscape pair") << 5;
+    }
+
+    void fitPageShowsEveryPairWhole()
+    {
+        QFETCH(int, readAt);
+        TestPdf pdf = TestPdf::numbered(12);
+        pdf.landscape = { 5 };
+        PairedReader reader(a5Book(12, pdf));
+        PageView *pages = reader.pages();
+        pages->goToPage(readAt);
+        QTest::mouseClick(reader.screen->findChild<QToolButton *>(QStringLiteral("readerFitPage")), Qt::LeftButton);
+        QCOMPARE(pages->zoomMode(), PageView::ZoomMode::FitPage);
+        const QSize before = pages->viewport()->size();
+        // A view where the landscape pair is held by its width, the others
+        // by their height.
+        reader.shown.window.resize(1300, 1000);
+        reader.shown.stack->resize(1300, 1000);
+        QTRY_VERIFY(pages->viewport()->size() != before);
+        QCOMPARE(pages->zoomMode(), PageView::ZoomMode::FitPage);
+        QVERIFY(pages->twoPagesShown());
+        QCOMPARE(pages->horizontalScrollBar()->maximum(), 0);
+        const QSize view = pages->viewport()->size();
+        const PageLayout &layout = pages->layout();
+        for (int first = 1; first < pages->pageCount(); first = layout.nextRow(first)) {
+            const QRectF row = layout.rowRect(first);
+            const QString where = QStringLiteral("pair from page %1: %2x%3 in %4x%5")
+                                      .arg(first + 1)
+                                      .arg(row.width())
+                                      .arg(row.height())
+                                      .arg(view.width())
+                                      .arg(view.height());
+            QVERIFY2(row.left() >= 0 && row.right() <= view.width() && row.height() <= view.height(),
+                     qPrintable(where));
+            // As large as the view allows, not smaller to suit another pair.
+            QVERIFY2(row.width() >= view.width() - 2 * PageLayout::margin - 2
+                         || row.height() >= view.height() - 2 * PageLayout::margin - 2,
+                     qPrintable(where));
+        }
+    }
+
+    // Zoomed far out, every page in view gets its search marks, however
+    // many pages that is, on one page a row and on two.
+    void searchMarksEveryPageInView_data()
+    {
+        QTest::addColumn<bool>("paired");
+        QTest::newRow("one page a row") << false;
+        QTest::newRow("two pages a row") << true;
+    }
+
+    void searchMarksEveryPageInView()
+    {
+        QFETCH(bool, paired);
+        // More hits a page than are placed before the page is wanted.
+        TestPdf pdf = TestPdf::numbered(60);
+        for (QStringList &lines : pdf.pages) {
+            for (int line = 0; line < BookSearch::locatedAtOnce / 4 + 1; ++line)
+                lines.append(QStringLiteral("agulha agulha agulha agulha"));
+        }
+        PairedReader reader(a5Book(60, pdf), { 1280, 1000 });
+        if (!paired)
+            reader.toggle()->click();
+        PageView *pages = reader.pages();
+        QCOMPARE(pages->twoPagesShown(), paired);
+        pages->goToPage(20);
+        pages->setZoom(PageLayout::minimumZoom);
+        reader.screen->body()->openSearch();
+        auto *field = reader.screen->findChild<QLineEdit *>(QStringLiteral("readerSearchField"));
+        QTest::keyClicks(field, QStringLiteral("agulha"));
+        QTRY_VERIFY(reader.screen->body()->search()->isComplete());
+        QList<int> inView;
+        for (int page = 0; page < pages->pageCount(); ++page) {
+            if (reader.inView(page))
+                inView.append(page);
+        }
+        // More than the eight pages from the one being read on.
+        QVERIFY2(inView.size() > 8, qPrintable(QString::number(inView.size())));
+        const auto marked = [pages] {
+            QList<int> list;
+            for (const PageMark &mark : pages->marks(MarkLayer::Search))
+                if (!list.contains(mark.page))
+                    list.append(mark.page);
+            return list;
+        };
+        for (const int page : inView)
+            QTRY_VERIFY2(marked().contains(page), qPrintable(QStringLiteral("page %1 unmarked").arg(page + 1)));
     }
 
     // Stepping through hits lands on the right-hand page of a pair without

@@ -19,6 +19,13 @@ ReadAloudFollower::ReadAloudFollower(ReadAloud &reading, BookModel &book, PageVi
     connect(&m_reading, &ReadAloud::sentenceChanged, this, &ReadAloudFollower::follow);
     connect(m_pages.verticalScrollBar(), &QScrollBar::valueChanged, this, &ReadAloudFollower::scrolled);
     connect(m_pages.horizontalScrollBar(), &QScrollBar::valueChanged, this, &ReadAloudFollower::scrolled);
+    // Laid out again, the view keeps a spot of its own; the sentence is
+    // brought back into view, and the reading stays where it was.
+    connect(&m_pages, &PageView::relaidOut, this, [this] {
+        const ReadAloud::State state = m_reading.state();
+        if (state == ReadAloud::State::Speaking || state == ReadAloud::State::Paused)
+            follow();
+    });
     // Marks are laid unrotated until the page's rotation is known.
     connect(&m_book, &BookModel::pageRotationFound, this, [this](int page) {
         const QList<ReadAloud::Mark> marks = m_reading.marks();
@@ -51,7 +58,7 @@ void ReadAloudFollower::follow()
 
 void ReadAloudFollower::scrolled()
 {
-    if (m_following)
+    if (m_following || m_pages.isRelayingOut())
         return;
     const ReadAloud::State state = m_reading.state();
     if (state != ReadAloud::State::Speaking && state != ReadAloud::State::Paused)

@@ -86,6 +86,18 @@ void PageLayout::fitWidth(int viewportWidth)
     place(viewportWidth);
 }
 
+void PageLayout::fitPages(QSize viewport)
+{
+    m_zooms.resize(m_points.size());
+    for (int first = 0; first < m_points.size(); first = nextRow(first)) {
+        const qreal zoom = fitPageZoom(first, viewport);
+        const int last = rowOf(first).second;
+        for (int page = first; page <= last; ++page)
+            m_zooms[page] = zoom;
+    }
+    place(viewport.width());
+}
+
 qreal PageLayout::zoom(int page) const
 {
     if (m_zooms.isEmpty())

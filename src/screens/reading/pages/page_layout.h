@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 
 namespace velira {
@@ -50,6 +51,9 @@ public:
     // own row only, never that of the page being read. A page alone on its
     // row fills half of it, as beside a page of its size.
     void fitWidth(int viewportWidth);
+    // Lays out each row at the zoom that shows it whole in `viewport`: a
+    // pair with a landscape page is never cut, whichever row is read.
+    void fitPages(QSize viewport);
 
     // The zoom of `page` (of the first page when out of range).
     qreal zoom(int page) const;

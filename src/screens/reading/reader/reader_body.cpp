@@ -157,8 +157,10 @@ QWidget *ReaderBody::buildReading()
     m_column->addWidget(m_split, 1, 0);
     setBarsOverPages(false);
 
-    connect(m_pages, &PageView::currentPageChanged, m_toolbar, &ReaderToolbar::showPage);
-    connect(m_pages, &PageView::currentPageChanged, this, &ReaderBody::showProgress);
+    // The page being read inside a pair (a hit on the right page, the end
+    // of the book), not the row's first.
+    connect(m_book->navigator(), &PageNavigator::currentPageChanged, m_toolbar, &ReaderToolbar::showPage);
+    connect(m_book->navigator(), &PageNavigator::currentPageChanged, this, &ReaderBody::showProgress);
     connect(m_pages, &PageView::zoomChanged, this, &ReaderBody::showZoom);
     connect(m_toolbar, &ReaderToolbar::pageRequested, this, [this](int page) {
         if (m_pages->currentPage() != page)
@@ -167,14 +169,8 @@ QWidget *ReaderBody::buildReading()
     });
     connect(m_toolbar, &ReaderToolbar::zoomInRequested, m_pages, &PageView::zoomIn);
     connect(m_toolbar, &ReaderToolbar::zoomOutRequested, m_pages, &PageView::zoomOut);
-    connect(m_toolbar, &ReaderToolbar::fitWidthRequested, this, [this] {
-        m_pages->fitWidth();
-        showZoom();
-    });
-    connect(m_toolbar, &ReaderToolbar::fitPageRequested, this, [this] {
-        m_pages->fitPage();
-        showZoom();
-    });
+    connect(m_toolbar, &ReaderToolbar::fitWidthRequested, this, [this] { chooseFit(ReaderFit::Width); });
+    connect(m_toolbar, &ReaderToolbar::fitPageRequested, this, [this] { chooseFit(ReaderFit::Page); });
     connect(m_toolbar, &ReaderToolbar::searchRequested, this, &ReaderBody::openSearch);
     connect(m_toolbar, &ReaderToolbar::outlineToggled, this, &ReaderBody::setOutlineShown);
     connect(m_toolbar, &ReaderToolbar::thumbnailsToggled, this, &ReaderBody::setThumbnailsShown);
@@ -203,11 +199,8 @@ QWidget *ReaderBody::buildReading()
     bindReaderKeys(panel, this,
                    { { ReaderAction::ZoomIn, [this] { m_pages->zoomIn(); } },
                      { ReaderAction::ZoomOut, [this] { m_pages->zoomOut(); } },
-                     { ReaderAction::FitWidth,
-                       [this] {
-                           m_pages->fitWidth();
-                           showZoom();
-                       } },
+                     { ReaderAction::FitWidth, [this] { chooseFit(ReaderFit::Width); } },
+                     { ReaderAction::FitPage, [this] { chooseFit(ReaderFit::Page); } },
                      { ReaderAction::Find, [this] { openSearch(); } },
                      { ReaderAction::FindNext, [this] { m_searchFlow->step(1); } },
                      { ReaderAction::FindPrevious, [this] { m_searchFlow->step(-1); } },
@@ -270,8 +263,10 @@ void ReaderBody::documentReady()
     m_outlineLoader->setBook(m_download->book());
     if (QLayout *panel = m_states->currentWidget()->layout())
         panel->activate(); // laid out at its real width before the pages are fitted
+    if (m_preferences)
+        m_pages->setOpeningFit(m_preferences->fit());
     m_book->setBook(m_download->book());
-    m_toolbar->showPage(m_pages->currentPage());
+    m_toolbar->showPage(std::max(0, m_book->navigator()->currentPage()));
     showProgress();
     showZoom();
     prepareReadAloud();
@@ -283,12 +278,7 @@ void ReaderBody::showOutline(const QList<OutlineEntry> &entries)
     const bool hasOutline = m_outlineModel->rowCount() > 0;
     m_toolbar->setOutlineAvailable(hasOutline);
     m_outline->expandAll();
-    // The outline's first level are the chapters.
-    m_chapterStarts.clear();
-    for (const OutlineEntry &entry : entries) {
-        if (entry.level == 0)
-            m_chapterStarts.append(entry.place.page);
-    }
+    m_chapterStarts = outlineStarts(*m_outlineModel, OutlineModel::PageRole);
     m_toolbar->outlineToggle()->setChecked(hasOutline && window()->width() >= 900);
     showProgress();
 }
@@ -305,7 +295,8 @@ void ReaderBody::showProgress()
         m_progress->clear();
         return;
     }
-    const QString text = progressText(readingProgress(m_pages->currentPage(), count, m_chapterStarts));
+    const QString text
+        = progressText(readingProgress(m_book->navigator()->currentPage(), count, m_chapterStarts));
     m_progress->setText(text);
     m_progress->setAccessibleName(QStringLiteral("Progresso da leitura: ") + text);
 }
@@ -467,6 +458,17 @@ void ReaderBody::showEvent(QShowEvent *event)
     showPaper(m_preferences->paper());
     connect(m_preferences, &ReaderPreferences::twoPagesChanged, this, &ReaderBody::showTwoPages);
     showTwoPages(m_preferences->twoPages());
+}
+
+void ReaderBody::chooseFit(ReaderFit fit)
+{
+    if (fit == ReaderFit::Page)
+        m_pages->fitPage();
+    else
+        m_pages->fitWidth();
+    showZoom();
+    if (m_preferences)
+        m_preferences->setFit(fit); // the next book opens so
 }
 
 void ReaderBody::showTwoPages(bool wanted)

@@ -100,6 +100,7 @@ private:
     void fitSidePanels();
     void showPaper(Paper paper);
     void showTwoPages(bool wanted);
+    void chooseFit(ReaderFit fit);
     void prepareReadAloud();
     void showProgress();
     // The zoom's figure, and which fit it follows.

@@ -54,8 +54,9 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
     m_fitWidth = readerToolButton(u"swap_horiz", withKeysOf(QStringLiteral("Ajustar à largura"), ReaderAction::FitWidth),
                                   QStringLiteral("readerFitWidth"), this);
     m_fitWidth->setAccessibleName(QStringLiteral("Ajustar à largura"));
-    m_fitPage = readerToolButton(u"swap_vert", QStringLiteral("Página inteira"), QStringLiteral("readerFitPage"),
-                                 this);
+    m_fitPage = readerToolButton(u"swap_vert", withKeysOf(QStringLiteral("Página inteira"), ReaderAction::FitPage),
+                                 QStringLiteral("readerFitPage"), this);
+    m_fitPage->setAccessibleName(QStringLiteral("Página inteira"));
     // Pressed while the zoom follows them; a press fits again, never lets go.
     makeToggle(m_fitWidth, u"swap_horiz", controls);
     makeToggle(m_fitPage, u"swap_vert", controls);

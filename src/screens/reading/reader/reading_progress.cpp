@@ -1,5 +1,7 @@
 #include "reading_progress.h"
 
+#include <QAbstractItemModel>
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +23,28 @@ ReadingProgress readingProgress(int page, int pageCount, QList<int> chapterStart
     const int end = next == chapterStarts.cend() ? pageCount : *next;
     progress.leftInChapter = end - page - 1;
     return progress;
+}
+
+namespace {
+
+void collectStarts(const QAbstractItemModel &outline, int pageRole, const QModelIndex &parent, QList<int> &starts)
+{
+    for (int row = 0; row < outline.rowCount(parent); ++row) {
+        const QModelIndex entry = outline.index(row, 0, parent);
+        const QVariant page = entry.data(pageRole);
+        if (page.isValid() && page.toInt() >= 0)
+            starts.append(page.toInt());
+        collectStarts(outline, pageRole, entry, starts);
+    }
+}
+
+} // namespace
+
+QList<int> outlineStarts(const QAbstractItemModel &outline, int pageRole)
+{
+    QList<int> starts;
+    collectStarts(outline, pageRole, {}, starts);
+    return starts;
 }
 
 QString progressText(const ReadingProgress &progress)

@@ -5,6 +5,9 @@
 
 #include <optional>
 
+class QAbstractItemModel;
+class QModelIndex;
+
 namespace velira {
 
 // How far the reader is: the pages left in the chapter being read (known
@@ -18,6 +21,11 @@ struct ReadingProgress
 // For `page` (0-based) of `pageCount`, the chapters beginning at
 // `chapterStarts` (0-based pages, any order; empty: no outline).
 ReadingProgress readingProgress(int page, int pageCount, QList<int> chapterStarts);
+
+// The pages every entry of `outline` leads to, at every level (`pageRole`
+// gives an entry's 0-based page; none or -1: it leads nowhere): a chapter
+// under a part ends where the next entry of any level begins.
+QList<int> outlineStarts(const QAbstractItemModel &outline, int pageRole);
 
 // "Faltam 4 páginas neste capítulo • 37 % do livro", the chapter part only
 // when known.

@@ -180,10 +180,14 @@ void SearchFlow::wantInView()
     QList<int> pages;
     if (const std::optional<PageMark> hit = m_search.currentHit())
         pages.append(hit->page);
+    // Every page in view, however many a small zoom shows at once.
     const QRect view = m_pages.viewport()->rect();
-    const int current = m_pages.currentPage();
-    for (int page = std::max(0, current - 4); page < std::min(m_pages.pageCount(), current + 8); ++page) {
-        if (m_pages.pageRectInView(page).intersects(view))
+    const int first = m_pages.layout().rowOf(m_pages.topOfView().first).first;
+    for (int page = std::max(0, first); page < m_pages.pageCount(); ++page) {
+        const QRect rect = m_pages.pageRectInView(page);
+        if (rect.top() > view.bottom())
+            break;
+        if (rect.intersects(view))
             pages.append(page);
     }
     m_search.want(pages);

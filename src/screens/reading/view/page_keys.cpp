@@ -16,10 +16,16 @@ PageKeyMove pageKeyMove(int key, Qt::KeyboardModifiers modifiers, int screenful,
         return { PageKeyMove::Down, line };
     case Qt::Key_Up:
         return { PageKeyMove::Down, -line };
+    // The arrows turn pages at every zoom; with Shift they pan a page wider
+    // than the view.
     case Qt::Key_Right:
-        return wide ? PageKeyMove { PageKeyMove::Across, line } : PageKeyMove { PageKeyMove::ToPage, 0, next };
+        if (modifiers & Qt::ShiftModifier)
+            return wide ? PageKeyMove { PageKeyMove::Across, line } : PageKeyMove {};
+        return { PageKeyMove::ToPage, 0, next };
     case Qt::Key_Left:
-        return wide ? PageKeyMove { PageKeyMove::Across, -line } : PageKeyMove { PageKeyMove::ToPage, 0, previous };
+        if (modifiers & Qt::ShiftModifier)
+            return wide ? PageKeyMove { PageKeyMove::Across, -line } : PageKeyMove {};
+        return { PageKeyMove::ToPage, 0, previous };
     case Qt::Key_Home:
         return { PageKeyMove::ToPage, 0, 0 };
     case Qt::Key_End:

@@ -14,9 +14,9 @@ struct PageKeyMove
 };
 
 // The move for `key`: Page Up/Down and Space (Shift+Space back) by a
-// `screenful`, the arrows by a `line`; Left and Right across when the pages
-// are `wide`er than the view, else to the `previous` or the `next` page (or
-// pair); Home and End to the first and the last of `pages`.
+// `screenful`, the arrows by a `line`; Left and Right to the `previous` or
+// the `next` page (or pair), with Shift across when the pages are `wide`er
+// than the view; Home and End to the first and the last of `pages`.
 PageKeyMove pageKeyMove(int key, Qt::KeyboardModifiers modifiers, int screenful, int line, bool wide, int previous,
                         int next, int pages);
 

@@ -77,7 +77,7 @@ void PageView::showBook()
     for (auto &layer : m_marks)
         layer.clear();
     m_layout.setPageSizes(m_model->pageSizes());
-    m_zoomMode = ZoomMode::FitWidth;
+    m_zoomMode = openingMode();
     m_currentPage = -1;
     relayout(std::nullopt);
     scrollTo(0);
@@ -85,6 +85,18 @@ void PageView::showBook()
     m_paintAtOnce = m_layout.pageCount() > 0 ? 0 : -1;
     // The first page is drawn now, while the rest of the window settles.
     requestNow();
+}
+
+PageView::ZoomMode PageView::openingMode()
+{
+    if (m_openingFit != ReaderFit::Comfortable)
+        return m_openingFit == ReaderFit::Page ? ZoomMode::FitPage : ZoomMode::FitWidth;
+    placeTwoPages();
+    // A page as printed is as small as comfortable reading goes.
+    const int page = std::min(1, int(m_model->pageSizes().size()) - 1);
+    if (page < 0)
+        return ZoomMode::FitWidth;
+    return m_layout.fitPageZoom(page, viewport()->size()) >= 1.0 ? ZoomMode::FitPage : ZoomMode::FitWidth;
 }
 
 void PageView::applyPageSizes()
@@ -217,9 +229,11 @@ void PageView::fitWidth()
 void PageView::fitPage()
 {
     m_zoomMode = ZoomMode::FitPage;
-    placeTwoPages();
-    relayout(m_layout.fitPageZoom(std::max(0, m_currentPage), viewport()->size()));
+    const QScopedValueRollback own(m_relayingOut, true);
+    relayout(std::nullopt);
     goToPage(m_currentPage);
+    m_relayingOut = false;
+    Q_EMIT relaidOut();
 }
 
 void PageView::zoomAround(qreal zoom, QPointF at)
@@ -255,6 +269,8 @@ void PageView::relayout(std::optional<qreal> zoom)
 {
     // Not the reader's own scroll: the page last gone to stays the one read.
     const QScopedValueRollback keepPin(m_goingToPage, true);
+    const bool outermost = !m_relayingOut;
+    const QScopedValueRollback own(m_relayingOut, true);
     // From pairs to single pages or back, the page being read stays the one
     // read: the first of its pair, or the page that becomes the right one.
     // (Fitting the page places the pairs before it measures them.)
@@ -276,6 +292,8 @@ void PageView::relayout(std::optional<qreal> zoom)
     }
     if (zoom)
         m_layout.update(*zoom, viewport()->width());
+    else if (m_zoomMode == ZoomMode::FitPage)
+        m_layout.fitPages(viewport()->size());
     else
         m_layout.fitWidth(viewport()->width());
     const QSizeF content = m_layout.contentSize();
@@ -293,6 +311,8 @@ void PageView::relayout(std::optional<qreal> zoom)
         m_toldTwoPages = m_layout.twoPages();
         Q_EMIT twoPagesShownChanged(m_toldTwoPages);
     }
+    if (outermost)
+        Q_EMIT relaidOut();
 }
 
 void PageView::tellZoom()
@@ -324,10 +344,11 @@ void PageView::afterScroll()
 void PageView::updateCurrentPage()
 {
     const QScrollBar *bar = verticalScrollBar();
-    const int page = m_layout.pageBeingRead(viewInContent(), m_pinnedPage,
-                                            bar->value() >= bar->maximum() && bar->maximum() > 0);
+    const bool atEnd = bar->value() >= bar->maximum() && bar->maximum() > 0;
+    const int page = m_layout.pageBeingRead(viewInContent(), m_pinnedPage, atEnd);
     const int last = m_layout.rowOf(page).second;
-    if (page != m_currentPage || last != m_currentLast) {
+    const bool moved = page != m_currentPage || last != m_currentLast;
+    if (moved) {
         m_currentPage = page;
         m_currentLast = last;
         // The screen reader stays on the right page of a pair it reads on to.
@@ -336,6 +357,13 @@ void PageView::updateCurrentPage()
         Q_EMIT currentPageChanged(page);
         tellZoom();
     }
+    // The last page of the book is the one read when the reader went to it
+    // (End) or scrolled to the very end, though it stands on the right.
+    const int lastPage = m_layout.pageCount() - 1;
+    const bool toLast = m_pinnedPage == lastPage || (m_pinnedPage < 0 && atEnd);
+    if (m_model && last == lastPage && toLast && (moved || (atEnd && !m_atEnd)))
+        m_model->navigator()->readOn(lastPage);
+    m_atEnd = atEnd;
 }
 
 bool PageView::isSharp() const
@@ -439,8 +467,7 @@ void PageView::refit()
         relayout(std::nullopt);
         break;
     case ZoomMode::FitPage:
-        placeTwoPages();
-        relayout(m_layout.fitPageZoom(std::max(0, m_currentPage), viewport()->size()));
+        relayout(std::nullopt);
         break;
     case ZoomMode::Custom:
         relayout(zoom());

@@ -2,6 +2,7 @@
 
 #include "page_painter.h"
 #include "reader_look.h"
+#include "reader_preferences.h"
 #include "screens/reading/pages/page_layout.h"
 #include "screens/reading/pages/page_marks.h"
 #include "screens/reading/pages/paper.h"
@@ -34,7 +35,7 @@ public:
     ~PageView() override;
 
     // Shows the book of `model`, and each book it opens from its first
-    // page, fit to width, drawing that page at once. Only the first pages
+    // page, fitted as setOpeningFit says, drawing that page at once. Only the first pages
     // are measured then; the layout follows the others as the model
     // measures them.
     void setModel(BookModel *model);
@@ -73,9 +74,16 @@ public:
     void zoomOut() { setZoom(zoom() / zoomStep); }
     void fitWidth();
     void fitPage();
+    // The fit the next book opens with. Comfortable: the whole page when
+    // that keeps it at its printed size or larger, else the width.
+    void setOpeningFit(ReaderFit fit) { m_openingFit = fit; }
     // Zooms to `zoom`, keeping the spot of the page under `at` (viewport
     // coordinates) where it is: pinches and Ctrl+wheel zoom around it.
     void zoomAround(qreal zoom, QPointF at);
+
+    // The view is laying its pages out again (zoom, one or two pages a row,
+    // its size): the scrolls meanwhile are its own, not the reader's.
+    bool isRelayingOut() const { return m_relayingOut; }
 
     void setBackdrop(const QColor &colour);
     // Where the pages lie in the column.
@@ -101,6 +109,8 @@ Q_SIGNALS:
     void pagePainted(int page);
     // The pages' sizes, first guessed, are now measured and some differ.
     void pageSizesChanged();
+    // The pages were laid out again and the view settled.
+    void relaidOut();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -108,12 +118,14 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // nullopt: each page fitted to the width.
+    // nullopt: each row fitted to the width, or shown whole when fitting
+    // the page.
     void relayout(std::optional<qreal> zoom);
     // Lays two pages a row when they are wanted and fit the view.
     void placeTwoPages();
     void tellZoom();
     void showBook();
+    ZoomMode openingMode();
     void showPaper(Paper paper);
     void refit();
     void applyPageSizes();
@@ -129,6 +141,7 @@ private:
     QPointer<BookModel> m_model;
     PageLayout m_layout;
     ZoomMode m_zoomMode = ZoomMode::FitWidth;
+    ReaderFit m_openingFit = ReaderFit::Comfortable;
     int m_currentPage = 0;
     int m_currentLast = 0; // the last page of its row
     // The page last gone to by name (keys, field, outline, a hit) while it
@@ -136,6 +149,8 @@ private:
     // the top, yet it is the one being read.
     int m_pinnedPage = -1;
     bool m_goingToPage = false;
+    bool m_atEnd = false; // scrolled to the very end
+    bool m_relayingOut = false;
     qreal m_toldZoom = 0;
     bool m_twoPagesWanted = false;
     bool m_toldTwoPages = false;

@@ -23,10 +23,13 @@ enum class ReaderAction {
     LineUp,
     FirstPage,
     LastPage,
+    PanRight,
+    PanLeft,
     // Shortcuts of the reader
     ZoomIn,
     ZoomOut,
     FitWidth,
+    FitPage,
     TwoPages,
     Find,
     FindNext,

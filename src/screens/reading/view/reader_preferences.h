@@ -10,8 +10,11 @@ class QWidget;
 
 namespace velira {
 
+// How a book opens: at a comfortable size, or fitted as the reader chose.
+enum class ReaderFit { Comfortable, Width, Page };
+
 // What the reader chose in the document view during this run: the paper,
-// one or two pages a row, how the search compares words, and the
+// one or two pages a row, the fit, how the search compares words, and the
 // read-aloud voice and speed. It lives with the window and is never
 // written anywhere, so every book opened in the run starts with the same
 // choices and the next run starts afresh.
@@ -30,6 +33,11 @@ public:
     // Pages in pairs, as a printed book opens.
     bool twoPages() const { return m_twoPages; }
     void setTwoPages(bool twoPages);
+
+    // The fit last chosen ("Ajustar à largura", "Página inteira"), that
+    // each book opened next starts with.
+    ReaderFit fit() const { return m_fit; }
+    void setFit(ReaderFit fit) { m_fit = fit; }
 
     // "Diferenciar acentos" and "Palavras inteiras".
     SearchOptions searchOptions() const { return m_searchOptions; }
@@ -53,6 +61,7 @@ Q_SIGNALS:
 private:
     Paper m_paper = Paper::Original;
     bool m_twoPages = false;
+    ReaderFit m_fit = ReaderFit::Comfortable;
     SearchOptions m_searchOptions;
     double m_speechRate = 1.0;
     QString m_voiceName;

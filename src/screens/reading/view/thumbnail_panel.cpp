@@ -51,9 +51,10 @@ public:
         if (option.state & QStyle::State_Selected)
             painter->fillRect(option.rect.adjusted(2, 2, -2, -2), QColor(255, 255, 255, 28));
         const QImage image = index.data(Qt::DecorationRole).value<QImage>();
-        if (image.isNull())
-            painter->fillRect(frame, m_panel->ground());
-        else
+        // The paper first: a page's image leaves its ground clear, as the
+        // pages' own view draws it.
+        painter->fillRect(frame, m_panel->ground());
+        if (!image.isNull())
             painter->drawImage(frame, image);
         const bool current = index.data(PageThumbnailModel::CurrentRole).toBool();
         painter->setPen(current ? QPen(gold, 3) : QPen(QColor(255, 255, 255, 40), 1));
@@ -94,8 +95,8 @@ ThumbnailPanel::ThumbnailPanel(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setMinimumWidth(120);
     verticalScrollBar()->setSingleStep(24);
-    connect(this, &QListView::clicked, this, [this](const QModelIndex &index) { Q_EMIT pageChosen(index.row()); });
-    connect(this, &QListView::activated, this, [this](const QModelIndex &index) { Q_EMIT pageChosen(index.row()); });
+    connect(this, &QListView::clicked, this, &ThumbnailPanel::choose);
+    connect(this, &QListView::activated, this, &ThumbnailPanel::choose);
     // The list's own row keeps up with the marked page, so the arrows start from it.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { setCurrentPage(m_model->currentPage()); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ThumbnailPanel::askForImages);
@@ -115,13 +116,21 @@ ThumbnailPanel::ThumbnailPanel(QWidget *parent)
         Qt::QueuedConnection);
 }
 
+void ThumbnailPanel::choose(const QModelIndex &index)
+{
+    // The pair it opens is marked, while the keyboard stays on the page chosen.
+    m_chosen = index.row();
+    Q_EMIT pageChosen(index.row());
+    m_chosen = -1;
+}
+
 void ThumbnailPanel::setCurrentPage(int page)
 {
     int last = page;
     if (m_book && m_book->navigator()->row().first == page)
         last = m_book->navigator()->row().second;
     m_model->setCurrentPage(page, last);
-    const QModelIndex row = m_model->index(page);
+    const QModelIndex row = m_model->index(m_chosen >= page && m_chosen <= last ? m_chosen : page);
     if (!row.isValid())
         return;
     if (currentIndex() != row)

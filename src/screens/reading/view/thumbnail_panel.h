@@ -47,6 +47,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void choose(const QModelIndex &index);
     PageImageKey keyOf(int page) const;
     void askForImages();
     void showPages();
@@ -54,6 +55,7 @@ private:
     PageThumbnailModel *m_model = nullptr;
     QPointer<BookModel> m_book;
     bool m_asking = false;
+    int m_chosen = -1; // the row clicked or entered, while its pair is gone to
     QColor m_ground { Qt::white };
 };
 
