@@ -28,6 +28,7 @@ class ReadAloud;
 class BookDownload;
 class ReaderFailurePanel;
 class ReaderLoadingPanel;
+class ReaderJumps;
 class ReaderSearchBar;
 class ReaderToolbar;
 class SearchFlow;
@@ -76,6 +77,8 @@ public:
 
     ThumbnailPanel *thumbnails() const { return m_thumbnails; }
     ReaderToolbar *toolbar() const { return m_toolbar; }
+    // Back and forward across the jumps, and the offers back.
+    ReaderJumps *jumps() const { return m_jumps; }
     // Nothing is read aloud from this book any more.
     void stopReading();
 
@@ -117,6 +120,7 @@ private:
     PageView *m_pages = nullptr;
     QPdfBookmarkModel *m_bookmarks = nullptr;
     ReadAloud *m_readAloud = nullptr;
+    ReaderJumps *m_jumps = nullptr;
 };
 
 } // namespace velira

@@ -24,6 +24,8 @@ enum class ReaderAction {
     FirstPage,
     LastPage,
     // Shortcuts of the reader
+    GoBack,
+    GoForward,
     ZoomIn,
     ZoomOut,
     FitWidth,
