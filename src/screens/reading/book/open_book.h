@@ -31,6 +31,9 @@ public:
     // Takes `bytes` over and opens them; the document tells how it went.
     void open(QByteArray bytes);
     QPdfDocument *document() { return &m_document; }
+    // The book's bytes, for readers of its structure (links, labels) on a
+    // worker; read in place, never copied (they are wiped at the end).
+    const QByteArray &bytes() const { return m_bytes; }
     // QtPdf serialises each call into the engine itself (one lock for the
     // whole library), so a single call from the user-interface thread (the
     // outline, the first pages' sizes, the text read aloud) is safe and

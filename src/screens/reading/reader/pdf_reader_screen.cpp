@@ -7,6 +7,10 @@
 #include "reader_keys_sheet.h"
 #include "reader_toolbar.h"
 #include "screens/reading/book/book_download.h"
+#include "screens/reading/book/book_link_source.h"
+#include "screens/reading/book/book_model.h"
+#include "screens/common/open_external.h"
+#include "screens/reading/view/page_links.h"
 #include "screens/reading/view/reader_keys.h"
 #include "screens/reading/view/reader_look.h"
 #include "screens/reading/view/reader_tool_button.h"
@@ -111,6 +115,13 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
                       } },
                      { ReaderAction::GoBack, [this] { goBack(); } },
                      { ReaderAction::GoForward, [this] { m_view->jumps()->forward(); } } });
+    // The book's web links open in the browser, never here.
+    auto *links = new PageLinks(*m_view->pages());
+    connect(links, &PageLinks::webLinkChosen, this, [this](const QString &address) { openExternal(this, address); });
+    // The book's printed page numbers, once read after its first page.
+    BookLinkSource *found = m_view->book()->links();
+    connect(found, &BookLinkSource::labelsRead, m_view->toolbar(), &ReaderToolbar::setPageLabels);
+    connect(found, &BookLinkSource::labelsRead, m_view->jumps(), &ReaderJumps::setLabels);
     applyLook();
     setFullScreen(false); // the button's icon and names
     setFocusProxy(m_view);
