@@ -9,6 +9,7 @@
 #include "screens/reading/book/book_model.h"
 #include "screens/reading/pages/page_marks.h"
 #include "screens/reading/view/page_links.h"
+#include "screens/reading/view/thumbnail_panel.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -177,6 +178,10 @@ private Q_SLOTS:
         QCOMPARE(reader.field()->text(), shown);
         if (labelled && page == 8)
             QCOMPARE(reader.field()->accessibleDescription(), QStringLiteral("Página ix, 9 de 181"));
+        // The thumbnails name the pages the same way.
+        const QAbstractItemModel *thumbnails = reader.screen->body()->thumbnails()->model();
+        QCOMPARE(thumbnails->index(8, 0).data(Qt::AccessibleTextRole).toString(),
+                 labelled ? u"Página ix"_qs : u"Página 9"_qs);
         // A jump like any.
         QTest::keyClick(reader.pages(), Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(reader.pages()->currentPage(), 0);
