@@ -35,6 +35,7 @@ void jumpBy(const QString &how, PdfReaderScreen *screen)
     } else if (how == u"outline") {
         auto *outline = screen->findChild<QTreeView *>(QStringLiteral("readerOutline"));
         body->toolbar()->outlineToggle()->setChecked(true);
+        QTRY_VERIFY(outline->model()->rowCount() == 3); // read after the first page
         outline->setFocus();
         outline->setCurrentIndex(outline->model()->index(2, 0));
         QTest::keyClick(outline, Qt::Key_Return);

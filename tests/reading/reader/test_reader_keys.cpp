@@ -192,7 +192,7 @@ private Q_SLOTS:
             QCOMPARE(pages->currentPage(), 4);
         } else if (place == QLatin1String("outline")) {
             auto *tree = screen->findChild<QTreeView *>(QStringLiteral("readerOutline"));
-            QVERIFY(tree->isVisible());
+            QTRY_VERIFY(tree->isVisible());
             const QModelIndex second = tree->model()->index(1, 0);
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(second).center());
             QVERIFY(pages->currentPage() > 0);

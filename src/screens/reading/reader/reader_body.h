@@ -14,7 +14,6 @@
 class QGridLayout;
 class QLabel;
 class QModelIndex;
-class QPdfBookmarkModel;
 class QSplitter;
 class QStackedWidget;
 class QTreeView;
@@ -22,6 +21,9 @@ class QTreeView;
 namespace velira {
 
 class BookModel;
+class OutlineLoader;
+class OutlineModel;
+struct OutlineEntry;
 class PageView;
 class PremiumApi;
 class ReadAloud;
@@ -76,6 +78,8 @@ public:
     bool barsUnder(QPoint global) const;
 
     ThumbnailPanel *thumbnails() const { return m_thumbnails; }
+    // The open book's outline has been read (and shown, if it has one).
+    bool outlineRead() const;
     ReaderToolbar *toolbar() const { return m_toolbar; }
     // Back and forward across the jumps, and the offers back.
     ReaderJumps *jumps() const { return m_jumps; }
@@ -89,6 +93,7 @@ private:
     QWidget *buildReading();
     void showState();
     void documentReady();
+    void showOutline(const QList<OutlineEntry> &entries);
     void goToOutlineEntry(const QModelIndex &index);
     void setOutlineShown(bool shown);
     void setThumbnailsShown(bool shown);
@@ -118,7 +123,8 @@ private:
     // The window's choices of the run, known once the view is in a window.
     QPointer<ReaderPreferences> m_preferences;
     PageView *m_pages = nullptr;
-    QPdfBookmarkModel *m_bookmarks = nullptr;
+    OutlineModel *m_outlineModel = nullptr;
+    OutlineLoader *m_outlineLoader = nullptr;
     ReadAloud *m_readAloud = nullptr;
     ReaderJumps *m_jumps = nullptr;
 };
