@@ -131,6 +131,12 @@ private Q_SLOTS:
         QAccessibleInterface *link = QAccessible::queryAccessibleInterface(reached);
         QCOMPARE(link->role(), QAccessible::Link);
         QCOMPARE(link->text(QAccessible::Name), QStringLiteral("Ir para a página 1"));
+        // Escape gives the keyboard back to the pages, and the book stays.
+        QTest::keyClick(reached, Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), pages);
+        QCOMPARE(reader.shown.stack->depth(), 1);
+        QTest::keyClick(pages, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), reached);
         QTest::keyClick(reached, Qt::Key_Tab);
         QCOMPARE(link->text(QAccessible::Name), QStringLiteral("Ir para a página 2"));
         QTest::keyClick(reached, Qt::Key_Return);

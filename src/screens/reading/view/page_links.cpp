@@ -140,6 +140,12 @@ void PageLinks::follow(const BookLink &link)
 bool PageLinks::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_focus) {
+        // Escape on a link gives the keyboard back to the pages, before the
+        // reader's own Escape does anything else.
+        if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
         if (event->type() == QEvent::KeyPress)
             return linkKey(static_cast<QKeyEvent *>(event));
         if (event->type() == QEvent::FocusOut && !m_view.hasFocus())
@@ -229,6 +235,9 @@ bool PageLinks::linkKey(QKeyEvent *event)
         }
         return true;
     }
+    case Qt::Key_Escape:
+        leaveLinks();
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
