@@ -9,6 +9,7 @@
 #include "screens/reading/reader/paper_button.h"
 #include "screens/reading/reader/reader_keys_sheet.h"
 #include "screens/reading/reader/reader_search_bar.h"
+#include "screens/reading/reader/search_results_panel.h"
 #include "screens/reading/view/reader_keys.h"
 #include "screens/reading/view/thumbnail_panel.h"
 #include "ui/key_names.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QTreeView>
 #include <QPushButton>
@@ -386,6 +388,15 @@ private Q_SLOTS:
                     press(keys);
                     QTRY_VERIFY2(pages->currentPage() == 8, qPrintable(what));
                     break;
+                case ReaderAction::SearchResults: {
+                    // The search is open, with its hits: the list takes the keyboard.
+                    SearchResultsPanel *results = screen->body()->searchResults();
+                    press(keys);
+                    QVERIFY2(results->isVisible() && results->list()->hasFocus(), qPrintable(what));
+                    press(keys);
+                    QVERIFY2(!results->isVisible(), qPrintable(what));
+                    break;
+                }
                 case ReaderAction::NextPaper: {
                     const Paper before = preferences.paper();
                     press(keys);

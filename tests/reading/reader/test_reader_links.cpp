@@ -7,6 +7,8 @@
 #include "screens/common/open_external.h"
 #include "screens/reading/book/book_link_source.h"
 #include "screens/reading/book/book_model.h"
+#include "screens/reading/book/book_search.h"
+#include "screens/reading/pages/search_results.h"
 #include "screens/reading/pages/page_marks.h"
 #include "screens/reading/view/page_links.h"
 #include "screens/reading/view/thumbnail_panel.h"
@@ -191,6 +193,17 @@ private Q_SLOTS:
         // A jump like any.
         QTest::keyClick(reader.pages(), Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(reader.pages()->currentPage(), 0);
+
+        // The search's list names the pages the same way.
+        BookSearch *search = reader.screen->body()->search();
+        search->setText(QStringLiteral("Pagina 9"), 0);
+        QTRY_VERIFY(search->isComplete());
+        const SearchResultsModel &results = search->results();
+        QVERIFY(results.rowCount() > 0);
+        QCOMPARE(results.index(0, 0).data(SearchResultsModel::PageRole).toInt(), 8);
+        QVERIFY2(results.index(0, 0).data(Qt::AccessibleTextRole).toString().startsWith(
+                     labelled ? u"Página ix: "_qs : u"Página 9: "_qs),
+                 qPrintable(results.index(0, 0).data(Qt::AccessibleTextRole).toString()));
     }
 };
 

@@ -9,6 +9,9 @@
 #include "screens/reading/book/book_download.h"
 #include "screens/reading/book/book_link_source.h"
 #include "screens/reading/book/book_model.h"
+#include "screens/reading/book/book_search.h"
+#include "screens/reading/pages/page_labels.h"
+#include "screens/reading/pages/search_results.h"
 #include "screens/common/open_external.h"
 #include "screens/reading/view/page_links.h"
 #include "screens/reading/view/reader_keys.h"
@@ -122,6 +125,9 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
     BookLinkSource *found = m_view->book()->links();
     connect(found, &BookLinkSource::labelsRead, m_view->toolbar(), &ReaderToolbar::setPageLabels);
     connect(found, &BookLinkSource::labelsRead, m_view->jumps(), &ReaderJumps::setLabels);
+    connect(found, &BookLinkSource::labelsRead, this, [this](const QStringList &labels) {
+        m_view->search()->results().setPageName([labels](int page) { return pageName(labels, page); });
+    });
     applyLook();
     setFullScreen(false); // the button's icon and names
     setFocusProxy(m_view);

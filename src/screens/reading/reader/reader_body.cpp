@@ -23,6 +23,7 @@
 #include "screens/reading/view/reader_preferences.h"
 #include "screens/reading/view/thumbnail_panel.h"
 #include "search_flow.h"
+#include "search_results_panel.h"
 #include "ui/key_forwarding.h"
 #include "ui/theme.h"
 
@@ -127,8 +128,11 @@ QWidget *ReaderBody::buildReading()
     m_split->addWidget(m_thumbnails);
     m_split->addWidget(m_pages);
     m_split->setStretchFactor(2, 1);
+    m_results = new SearchResultsPanel(*m_book->search(), panel);
+    m_split->addWidget(m_results);
     m_outline->hide();
     m_thumbnails->hide();
+    m_results->hide();
 
     // A quiet line under the pages; read by a screen reader when asked, not
     // announced at every page.
@@ -191,6 +195,11 @@ QWidget *ReaderBody::buildReading()
             [this](bool shown) { m_toolbar->showTwoPages(m_pages->twoPagesWanted(), shown); });
 
     m_searchFlow = new SearchFlow(*m_book, *m_searchBar, *m_pages, this);
+    m_searchFlow->showResultsIn(m_results);
+    connect(m_searchBar->resultsToggle(), &QToolButton::toggled, this, [this](bool shown) {
+        m_results->setVisible(shown);
+        fitSidePanels();
+    });
     // A search field has no use for these: they scroll the pages searched.
     forwardKeys(m_searchBar->field(), m_pages, { Qt::Key_PageDown, Qt::Key_PageUp });
 
@@ -205,6 +214,11 @@ QWidget *ReaderBody::buildReading()
                      { ReaderAction::Find, [this] { openSearch(); } },
                      { ReaderAction::FindNext, [this] { m_searchFlow->step(1); } },
                      { ReaderAction::FindPrevious, [this] { m_searchFlow->step(-1); } },
+                     { ReaderAction::SearchResults,
+                       [this] {
+                           openSearch();
+                           m_searchFlow->toggleResults();
+                       } },
                      { ReaderAction::NextPaper,
                        [this] {
                            if (m_preferences)
@@ -391,7 +405,7 @@ bool ReaderBody::returnToPages()
     if (m_searchBar->isAncestorOf(focus))
         return closeSearch();
     for (const QWidget *place : { m_toolbar->pageField(), static_cast<QWidget *>(m_outline),
-                                  static_cast<QWidget *>(m_thumbnails) }) {
+                                  static_cast<QWidget *>(m_thumbnails), static_cast<QWidget *>(m_results) }) {
         if (focus == place || place->isAncestorOf(focus)) {
             m_pages->setFocus(Qt::OtherFocusReason);
             return true;
@@ -438,7 +452,11 @@ void ReaderBody::fitSidePanels()
     const int thumbnails = !m_thumbnails->isVisibleTo(this) ? 0
         : sizes.value(1) >= 120                             ? sizes.value(1)
                                                             : std::clamp(width() / 5, 120, 200);
-    m_split->setSizes({ outline, thumbnails, std::max(200, width() - outline - thumbnails) });
+    const int results = !m_results->isVisibleTo(this) ? 0
+        : sizes.value(3) >= 180                       ? sizes.value(3)
+                                                      : std::clamp(width() / 4, 180, 320);
+    m_split->setSizes(
+        { outline, thumbnails, std::max(200, width() - outline - thumbnails - results), results });
 }
 
 void ReaderBody::showEvent(QShowEvent *event)

@@ -34,6 +34,7 @@ class ReaderJumps;
 class ReaderSearchBar;
 class ReaderToolbar;
 class SearchFlow;
+class SearchResultsPanel;
 class ThumbnailPanel;
 
 // The body of the reader, its document view: fetches the book at an address
@@ -78,6 +79,8 @@ public:
     bool barsUnder(QPoint global) const;
 
     ThumbnailPanel *thumbnails() const { return m_thumbnails; }
+    SearchResultsPanel *searchResults() const { return m_results; }
+    ReaderSearchBar *searchBar() const { return m_searchBar; }
     // The open book's outline has been read (and shown, if it has one).
     bool outlineRead() const;
     ReaderToolbar *toolbar() const { return m_toolbar; }
@@ -117,6 +120,7 @@ private:
     QList<int> m_chapterStarts;
     ReaderSearchBar *m_searchBar = nullptr;
     SearchFlow *m_searchFlow = nullptr;
+    SearchResultsPanel *m_results = nullptr;
     QSplitter *m_split = nullptr;
     QTreeView *m_outline = nullptr;
     ThumbnailPanel *m_thumbnails = nullptr;

@@ -33,6 +33,7 @@ enum class ReaderAction {
     Find,
     FindNext,
     FindPrevious,
+    SearchResults,
     NextPaper,
     Thumbnails,
     ReadAloud,
