@@ -16,6 +16,8 @@
 // generated 300-page book set close, a search for "a": how long until it
 // has read the book and placed the hits in view, the longest a probe
 // thread waited for the engine meanwhile, and the same timer's lateness;
+// on a generated book with links, a click on a link to its destination
+// painted sharp beside a page turn through the same book;
 // and, last, on a generated 1,000-page book set close (a sentence a line),
 // how soon the page's text reaches the accessible interface after 90 fast
 // turns and during a search, and how soon the first sentence is said
@@ -23,6 +25,8 @@
 // Prints figures only.
 #include "bench_figures.h"
 #include "dense_pdf.h"
+#include "linked_pdf.h"
+#include "reader_link_figures.h"
 #include "reader_paper_figures.h"
 #include "reader_search_figures.h"
 #include "reader_text_figures.h"
@@ -360,6 +364,13 @@ int main(int argc, char **argv)
     openToFirstPage(stack, local, readable(QStringLiteral("300"), QStringLiteral("Páginas cerradas")), false,
                     0);
     printCommonWordSearch(qobject_cast<PdfReaderScreen *>(stack->top()));
+    closeReader(stack);
+
+    // A book with its own links, shaped like a LaTeX manual, on the same server.
+    reply.body = LinkedPdf::sampleBook(16, 165).bytes();
+    server.script("GET", "/api/premium-mobile.php", reply);
+    openToFirstPage(stack, local, readable(QStringLiteral("181"), QStringLiteral("Livro com links")), false, 0);
+    printLinkJump(qobject_cast<PdfReaderScreen *>(stack->top()));
     closeReader(stack);
 
     printRecolourCost(bytes, 4, standinFigures.pageWidth); // page 5 has a picture

@@ -26,6 +26,8 @@ namespace velira {
 
 namespace {
 
+constexpr char ownBackKey[] = "veliraOwnBackKey";
+
 // Wakes one waitClosed() call; lives outside the coroutine frame so that
 // the wake-up never runs inside the object it would destroy.
 // Fires once: the page's closing and the stack's end may both come, and a
@@ -275,7 +277,7 @@ void PageStack::closeEntry(qsizetype index)
 void PageStack::showTop()
 {
     m_layout->setCurrentWidget(m_entries.isEmpty() ? m_baseHolder : m_entries.last().container);
-    m_backShortcut->setEnabled(!m_entries.isEmpty());
+    m_backShortcut->setEnabled(!m_entries.isEmpty() && !m_entries.last().page->property(ownBackKey).toBool());
     Q_EMIT topChanged();
 }
 
@@ -319,6 +321,11 @@ protected:
 };
 
 } // namespace
+
+void PageStack::leaveBackKeyTo(QWidget *page)
+{
+    page->setProperty(ownBackKey, true);
+}
 
 void PageStack::closeOnBackButton(QWidget *page)
 {

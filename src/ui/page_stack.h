@@ -79,6 +79,9 @@ public:
     // The mouse's back button pressed on `page` (or on a child that leaves
     // the press to it) closes the page, as its back control does.
     static void closeOnBackButton(QWidget *page);
+    // `page` handles Alt+Left itself (going back within it, and closing
+    // when there is nowhere to go back to): the stack leaves the key to it.
+    static void leaveBackKeyTo(QWidget *page);
     int depth() const { return int(m_entries.size()); }
     QWidget *top() const;              // topmost pushed page, or the base
     TitleBar *titleBar(const QWidget *page) const;

@@ -3,6 +3,9 @@
 #include "reader_fixture.h"
 #include "reader_window.h"
 #include "screens/reading/aloud/read_aloud.h"
+#include "screens/reading/book/book_model.h"
+#include "screens/reading/book/page_navigator.h"
+#include "screens/reading/reader/reader_jumps.h"
 #include "screens/reading/reader/paper_button.h"
 #include "screens/reading/reader/reader_keys_sheet.h"
 #include "screens/reading/reader/reader_search_bar.h"
@@ -66,6 +69,8 @@ private Q_SLOTS:
         QTest::newRow("line up") << ReaderAction::LineUp << QStringLiteral("Seta para cima");
         QTest::newRow("first page") << ReaderAction::FirstPage << QStringLiteral("Home");
         QTest::newRow("last page") << ReaderAction::LastPage << QStringLiteral("End");
+        QTest::newRow("back") << ReaderAction::GoBack << QStringLiteral("Alt+Seta para a esquerda");
+        QTest::newRow("forward") << ReaderAction::GoForward << QStringLiteral("Alt+Seta para a direita");
         QTest::newRow("zoom in") << ReaderAction::ZoomIn << QStringLiteral("Ctrl++ ou Ctrl+=");
         QTest::newRow("fit width") << ReaderAction::FitWidth << QStringLiteral("Ctrl+0");
         QTest::newRow("two pages") << ReaderAction::TwoPages << QStringLiteral("Ctrl+Shift+D");
@@ -484,9 +489,26 @@ private Q_SLOTS:
                     QTRY_VERIFY(screen->window()->isActiveWindow());
                     break;
                 case ReaderAction::Leave:
-                    screen->body()->closeSearch();
+                    // Closes the search, and never the book.
+                    screen->body()->openSearch();
                     press(keys);
-                    QVERIFY2(reader.shown.stack->depth() == 0, qPrintable(what));
+                    QVERIFY2(!field->isVisible(), qPrintable(what));
+                    press(keys);
+                    QVERIFY2(reader.shown.stack->depth() == 1, qPrintable(what));
+                    break;
+                case ReaderAction::GoBack:
+                    pages->goToPage(2);
+                    screen->body()->book()->navigator()->jump(7);
+                    QVERIFY(pages->currentPage() == 7);
+                    press(keys);
+                    QVERIFY2(pages->currentPage() == 2, qPrintable(what));
+                    break;
+                case ReaderAction::GoForward:
+                    pages->goToPage(2);
+                    screen->body()->book()->navigator()->jump(7);
+                    screen->body()->jumps()->back();
+                    press(keys);
+                    QVERIFY2(pages->currentPage() == 7, qPrintable(what));
                     break;
                 }
             }

@@ -227,7 +227,8 @@ private Q_SLOTS:
         QTest::mouseClick(book.play(), Qt::LeftButton);
         QVERIFY(book.settled());
         book.speaker->calls.clear();
-        QTest::keyClick(book.pages(), Qt::Key_Escape);
+        // Escape never closes the book; Alt+Left with no jump to go back over does.
+        QTest::keyClick(book.pages(), Qt::Key_Left, Qt::AltModifier);
         // Before the page is gone, not when its deletion comes round.
         QCOMPARE(book.speaker->calls, QStringList { "stop" });
         QTRY_VERIFY(book.shown.window.findChild<PdfReaderScreen *>() == nullptr);

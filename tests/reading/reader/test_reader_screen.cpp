@@ -440,12 +440,10 @@ private Q_SLOTS:
         QVERIFY(!tree->isVisible());
     }
 
-    // Escape in the page field or a side panel gives the keyboard back to
-    // the pages; only an Escape on the pages closes the reader.
     // One Escape does one thing, the innermost: in the search's field it
     // closes the search (full screen or not), in the page field or a side
     // panel it gives the keyboard back to the pages; then full screen goes,
-    // and only an Escape on the pages closes the reader.
+    // and an Escape on the pages leaves the book open.
     void escapeLeavesFieldsAndPanelsFirst_data()
     {
         QTest::addColumn<QString>("place");
@@ -492,8 +490,9 @@ private Q_SLOTS:
             QVERIFY(!screen->fullScreen());
             QCOMPARE(reader.shown.stack->depth(), 1);
         }
+        // Escape never closes the book.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QCOMPARE(reader.shown.stack->depth(), 0);
+        QCOMPARE(reader.shown.stack->depth(), 1);
     }
 
     // F11 fills the screen with the book and keeps the page keys; Escape
@@ -702,12 +701,12 @@ private Q_SLOTS:
         const QRect plain = mark.translated(0, mark.height() * 3);
         QVERIFY(orangeness(drawn, plain) < 10);
 
-        // Escape closes the search first, then the reader.
+        // Escape closes the search, and never the book.
         QTest::keyClick(field, Qt::Key_Escape);
         QVERIFY(!field->isVisible());
         QCOMPARE(reader.shown.stack->depth(), 1);
         QTest::keyClick(pages, Qt::Key_Escape);
-        QCOMPARE(reader.shown.stack->depth(), 0);
+        QCOMPARE(reader.shown.stack->depth(), 1);
     }
 
     void renderingStaysNearTheView()

@@ -1,5 +1,6 @@
 #include "book_model.h"
 
+#include "book_link_source.h"
 #include "book_search.h"
 #include "open_book.h"
 #include "page_measurer.h"
@@ -18,11 +19,13 @@ BookModel::BookModel(QObject *parent)
     , m_texts(new PageTextSource(PageTextSource::defaultBudget, this))
     , m_navigator(new PageNavigator(this))
     , m_search(new BookSearch(this))
+    , m_links(new BookLinkSource(this))
 {
     m_reading = new PageReading(*m_texts, this);
     // The other pages are measured once the first page is drawn: measuring
     // a long book takes longer than drawing its first page.
     connect(m_images, &PageImageCache::imageReady, m_measurer, &PageMeasurer::measureTheRest);
+    connect(m_images, &PageImageCache::imageReady, m_links, &BookLinkSource::read);
     connect(m_measurer, &PageMeasurer::sizesMeasured, this, &BookModel::applyPageSizes);
     connect(m_measurer, &PageMeasurer::rotationFound, this, &BookModel::pageRotationFound);
     connect(m_navigator, &PageNavigator::currentPageChanged, m_reading, &PageReading::setPage);
@@ -51,6 +54,7 @@ void BookModel::setBook(std::shared_ptr<OpenBook> book)
     m_reading->setBook(count);
     m_texts->setBook(m_book, count);
     m_navigator->reset(count);
+    m_links->setBook(m_book, count);
     // The observers first: the page view starts drawing the first page.
     Q_EMIT bookChanged();
     m_search->setBook(m_book, count);

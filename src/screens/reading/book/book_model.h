@@ -13,6 +13,7 @@
 
 namespace velira {
 
+class BookLinkSource;
 class BookSearch;
 class OpenBook;
 class PageImageCache;
@@ -70,6 +71,8 @@ public:
     PageReading *reading() const { return m_reading; }
     PageNavigator *navigator() const { return m_navigator; }
     BookSearch *search() const { return m_search; }
+    // The book's own links and printed page numbers, read after page 1.
+    BookLinkSource *links() const { return m_links; }
 
     // No work on the book is queued or under way (the search aside).
     bool isIdle() const;
@@ -95,6 +98,7 @@ private:
     PageReading *m_reading = nullptr;
     PageNavigator *m_navigator = nullptr;
     BookSearch *m_search = nullptr;
+    BookLinkSource *m_links = nullptr;
     QList<PageImageKey> m_wanted[2];
     std::pair<int, int> m_keptPages { 0, -1 };
 };

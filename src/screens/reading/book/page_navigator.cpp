@@ -42,6 +42,7 @@ void PageNavigator::jump(int page)
     if (page < 0 || page >= m_pageCount)
         return;
     m_jumpedFrom = m_page;
+    Q_EMIT jumpMade(m_page, page);
     Q_EMIT goRequested(page);
 }
 
@@ -52,6 +53,7 @@ void PageNavigator::jumped(int from, int page)
     m_jumpedFrom = from;
     if (page >= m_row.first && page <= m_row.second)
         setPage(page);
+    Q_EMIT jumpMade(from, page);
 }
 
 void PageNavigator::setPage(int page)

@@ -46,6 +46,9 @@ Q_SIGNALS:
     void rowChanged(int first, int last);
     // The view is to bring `page` into view.
     void goRequested(int page);
+    // A jump from the page `from` to `page`: told by jump() before the view
+    // is asked to move, by jumped() after it moved.
+    void jumpMade(int from, int page);
 
 private:
     void setPage(int page);

@@ -3,8 +3,17 @@
 #include "full_screen_bars.h"
 #include "hint_strip.h"
 #include "reader_body.h"
+#include "reader_jumps.h"
 #include "reader_keys_sheet.h"
 #include "reader_toolbar.h"
+#include "screens/reading/book/book_download.h"
+#include "screens/reading/book/book_link_source.h"
+#include "screens/reading/book/book_model.h"
+#include "screens/reading/book/book_search.h"
+#include "screens/reading/pages/page_labels.h"
+#include "screens/reading/pages/search_results.h"
+#include "screens/common/open_external.h"
+#include "screens/reading/view/page_links.h"
 #include "screens/reading/view/reader_keys.h"
 #include "screens/reading/view/reader_look.h"
 #include "screens/reading/view/reader_tool_button.h"
@@ -88,10 +97,11 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
     m_view->toolbar()->addTrailingWidget(m_keysButton, ReaderToolbar::KeysSheetButton);
 
     // Escape first leaves the search's field (closing the search, as the
-    // field says), the page field or a side panel, then full screen,
-    // then closes the search, and only then the reader (whose book goes
-    // with it); Alt+Left belongs to the page stack (a second binding of the
-    // same key would leave both silent).
+    // field says), the page field or a side panel, then full screen, then
+    // closes the search; it never closes the book. Alt+Left goes back
+    // across the jumps, and closes the reader only when there is nowhere
+    // to go back to: the page stack leaves the key to it.
+    PageStack::leaveBackKeyTo(this);
     bindReaderKeys(this, this,
                    { { ReaderAction::FullScreen, [this] { setFullScreen(!m_fullScreen); } },
                      { ReaderAction::KeysSheet, [this] { showKeys(); } },
@@ -102,9 +112,22 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
                               setFullScreen(false);
                               return;
                           }
-                          if (!m_view->closeSearch())
+                          // Without a book (it failed to come) there is nothing to read here.
+                          if (!m_view->closeSearch() && m_view->download().state() != BookDownload::State::Ready)
                               requestClose();
-                      } } });
+                      } },
+                     { ReaderAction::GoBack, [this] { goBack(); } },
+                     { ReaderAction::GoForward, [this] { m_view->jumps()->forward(); } } });
+    // The book's web links open in the browser, never here.
+    auto *links = new PageLinks(*m_view->pages());
+    connect(links, &PageLinks::webLinkChosen, this, [this](const QString &address) { openExternal(this, address); });
+    // The book's printed page numbers, once read after its first page.
+    BookLinkSource *found = m_view->book()->links();
+    connect(found, &BookLinkSource::labelsRead, m_view->toolbar(), &ReaderToolbar::setPageLabels);
+    connect(found, &BookLinkSource::labelsRead, m_view->jumps(), &ReaderJumps::setLabels);
+    connect(found, &BookLinkSource::labelsRead, this, [this](const QStringList &labels) {
+        m_view->search()->results().setPageName([labels](int page) { return pageName(labels, page); });
+    });
     applyLook();
     setFullScreen(false); // the button's icon and names
     setFocusProxy(m_view);
@@ -112,6 +135,8 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
 
 PdfReaderScreen::~PdfReaderScreen()
 {
+    if (m_titledWindow)
+        m_titledWindow->setWindowTitle(m_titleBefore);
     if (m_fullScreen)
         setFullScreen(false); // the window outlives the reader
 }
@@ -250,6 +275,34 @@ void PdfReaderScreen::applyLook()
     m_modeButton->setIcon(icon(look.modeIcon, QColor::fromRgba(Theme::accentGold)));
     m_modeButton->setToolTip(look.modeTooltip);
     m_modeButton->setAccessibleName(look.modeTooltip);
+}
+
+void PdfReaderScreen::goBack()
+{
+    if (!m_view->jumps()->back())
+        requestClose();
+}
+
+void PdfReaderScreen::mousePressEvent(QMouseEvent *event)
+{
+    // The mouse's side buttons, as Alt+Left and Alt+Right.
+    if (event->button() == Qt::BackButton)
+        goBack();
+    else if (event->button() == Qt::ForwardButton)
+        m_view->jumps()->forward();
+    else
+        QWidget::mousePressEvent(event);
+}
+
+void PdfReaderScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window names the book while it is open.
+    if (m_titledWindow || window() == this)
+        return;
+    m_titledWindow = window();
+    m_titleBefore = m_titledWindow->windowTitle();
+    m_titledWindow->setWindowTitle(m_book.title + QStringLiteral(" — VELIRA Leitor"));
 }
 
 void PdfReaderScreen::requestClose()

@@ -20,8 +20,9 @@ class PremiumApi;
 class TitleBar;
 
 // The protected reader: a full-window page with the book's title, the
-// focus-mode switch, the hint strip and the document view. Its back control,
-// Escape and Alt+Left close it. F11 (or its toolbar button) shows it full
+// focus-mode switch, the hint strip and the document view. Its back control
+// closes it; Alt+Left and the mouse's back button go back across the jumps
+// and close it only when there is nowhere to go back to. F11 (or its toolbar button) shows it full
 // screen, without the window's frame and the title bar: the page alone on
 // the screen, the bars over it only when the pointer reaches the top or a
 // key is pressed. One Escape does the innermost thing: it leaves a field or
@@ -55,22 +56,28 @@ public:
     static constexpr int revealEdge = 2;
 
 Q_SIGNALS:
-    // The reader asked to close (back control, Escape, Alt+Left). When the
+    // The reader asked to close (back control, Alt+Left with nowhere to go back to). When the
     // page is in a PageStack it removes itself from it as well.
     void closeRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void applyLook();
     void requestClose();
+    void goBack();
     void showBars(bool shown);
     void placeStrip();
     bool barsInUse() const;
 
     PremiumBook m_book;
+    // The window whose title names the book, and its title before.
+    QPointer<QWidget> m_titledWindow;
+    QString m_titleBefore;
     bool m_focusMode = false;
     bool m_fullScreen = false;
     Qt::WindowStates m_windowBefore; // the window's state before full screen

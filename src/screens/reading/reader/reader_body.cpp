@@ -1,9 +1,10 @@
 #include "reader_body.h"
 
+#include "outline_loader.h"
 #include "paper_button.h"
+#include "reader_jumps.h"
 #include "reader_search_bar.h"
 #include "reader_status_panels.h"
-#include "outline_loader.h"
 #include "reader_toolbar.h"
 #include "reading_progress.h"
 #include "screens/reading/aloud/qt_speaker.h"
@@ -117,6 +118,8 @@ QWidget *ReaderBody::buildReading()
 
     m_pages = new PageView(panel);
     m_pages->setModel(m_book);
+    m_jumps = new ReaderJumps(*m_book, *m_pages, this);
+    m_jumps->setBookKey(m_download->url().toString());
     m_thumbnails = new ThumbnailPanel(panel);
     m_thumbnails->showPagesOf(m_book);
     m_split = new QSplitter(Qt::Horizontal, panel);

@@ -30,6 +30,7 @@ class ReadAloud;
 class BookDownload;
 class ReaderFailurePanel;
 class ReaderLoadingPanel;
+class ReaderJumps;
 class ReaderSearchBar;
 class ReaderToolbar;
 class SearchFlow;
@@ -83,6 +84,8 @@ public:
     // The open book's outline has been read (and shown, if it has one).
     bool outlineRead() const;
     ReaderToolbar *toolbar() const { return m_toolbar; }
+    // Back and forward across the jumps, and the offers back.
+    ReaderJumps *jumps() const { return m_jumps; }
     // Nothing is read aloud from this book any more.
     void stopReading();
 
@@ -128,6 +131,7 @@ private:
     OutlineModel *m_outlineModel = nullptr;
     OutlineLoader *m_outlineLoader = nullptr;
     ReadAloud *m_readAloud = nullptr;
+    ReaderJumps *m_jumps = nullptr;
 };
 
 } // namespace velira

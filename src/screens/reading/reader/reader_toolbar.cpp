@@ -1,5 +1,7 @@
 #include "reader_toolbar.h"
 
+#include "page_field.h"
+
 #include "paper_button.h"
 #include "screens/reading/view/reader_keys.h"
 #include "screens/reading/view/reader_look.h"
@@ -33,7 +35,7 @@ ReaderToolbar::ReaderToolbar(QWidget *parent)
     m_paper = new PaperButton(this);
     connect(m_paper, &PaperButton::paperChosen, this, &ReaderToolbar::paperChosen);
 
-    m_pageField = new QSpinBox(this);
+    m_pageField = new PageField(this);
     m_pageField->setObjectName(QStringLiteral("readerPageField"));
     m_pageField->setPrefix(QStringLiteral("Página "));
     m_pageField->setKeyboardTracking(false);
@@ -115,8 +117,7 @@ QWidget *ReaderToolbar::pageField() const
 void ReaderToolbar::setPageCount(int count)
 {
     const QSignalBlocker quiet(m_pageField);
-    m_pageField->setRange(1, std::max(1, count));
-    m_pageField->setSuffix(QStringLiteral(" de %1").arg(count));
+    m_pageField->setPageCount(count);
     fitPageField();
 }
 
@@ -127,8 +128,14 @@ void ReaderToolbar::fitPageField()
 
 int ReaderToolbar::pageFieldWidth(const QString &prefix) const
 {
-    const QString widest = prefix + QString::number(m_pageField->maximum()) + m_pageField->suffix();
+    const QString widest = prefix + m_pageField->widestText();
     return m_pageField->fontMetrics().horizontalAdvance(widest) + 28;
+}
+
+void ReaderToolbar::setPageLabels(const QStringList &labels)
+{
+    m_pageField->setLabels(labels);
+    fitPageField();
 }
 
 void ReaderToolbar::showPage(int page)

@@ -10,6 +10,8 @@ class QToolButton;
 
 namespace velira {
 
+class PageField;
+
 class PaperButton;
 
 // The bar above the pages: the outline's and the thumbnails' switches, the
@@ -22,6 +24,8 @@ public:
     explicit ReaderToolbar(QWidget *parent = nullptr);
 
     void setPageCount(int count);
+    // The book's printed page numbers, once read (see PageField).
+    void setPageLabels(const QStringList &labels);
     // `page` is 0-based.
     void showPage(int page);
     void showZoom(qreal zoom);
@@ -88,7 +92,7 @@ private:
     QToolButton *m_search = nullptr;
     QToolButton *m_twoPagesToggle = nullptr;
     PaperButton *m_paper = nullptr;
-    QSpinBox *m_pageField = nullptr;
+    PageField *m_pageField = nullptr;
     QLabel *m_zoomText = nullptr;
     bool m_outlineAvailable = true;
     QList<std::pair<QWidget *, Spare>> m_trailing;

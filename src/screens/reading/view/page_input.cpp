@@ -2,6 +2,8 @@
 
 #include "page_keys.h"
 #include "page_view.h"
+#include "screens/reading/book/page_navigator.h"
+#include "screens/reading/book/book_model.h"
 #include "touch_navigation.h"
 
 #include <QKeyEvent>
@@ -82,7 +84,11 @@ bool PageInput::key(QKeyEvent *event)
         horizontal->setValue(horizontal->value() + move.by);
         break;
     case PageKeyMove::ToPage:
-        m_view->goToPage(move.page);
+        // Home and End are jumps, kept for going back; the arrows turn pages.
+        if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End) && m_view->model())
+            m_view->model()->navigator()->jump(move.page);
+        else
+            m_view->goToPage(move.page);
         break;
     case PageKeyMove::None:
         return false; // the scroll area's own keys

@@ -1,5 +1,7 @@
 #include "page_thumbnail_model.h"
 
+#include "screens/reading/pages/page_labels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -111,7 +113,7 @@ QVariant PageThumbnailModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole:
-        return pageName(page);
+        return m_labels.isEmpty() ? pageName(page) : QStringLiteral("Página ") + velira::pageName(m_labels, page);
     case Qt::DecorationRole:
         return m_lookup ? m_lookup(page, imageSize(page)) : QImage();
     case CurrentRole:
@@ -121,6 +123,14 @@ QVariant PageThumbnailModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+void PageThumbnailModel::setLabels(const QStringList &labels)
+{
+    m_labels = hasPrintedNumbers(labels) && labels.size() == m_sizes.size() ? labels : QStringList();
+    if (!m_sizes.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_sizes.size()) - 1),
+                           { Qt::DisplayRole, Qt::AccessibleTextRole, Qt::ToolTipRole });
 }
 
 QString PageThumbnailModel::pageName(int page)

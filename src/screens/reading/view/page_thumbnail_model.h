@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QStringList>
 #include <QImage>
 #include <QList>
 #include <QSizeF>
@@ -49,6 +50,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
     static QString pageName(int page);
+    // The book's printed page numbers name the pages where it has them.
+    void setLabels(const QStringList &labels);
 
 private:
     QList<QSizeF> m_sizes;
@@ -57,6 +60,7 @@ private:
     int m_imageWidth = 120;
     int m_currentPage = -1;
     int m_currentLast = -1;
+    QStringList m_labels;
 };
 
 } // namespace velira

@@ -190,12 +190,20 @@ void PageView::reveal(const PageMark &mark)
 
 void PageView::goToPage(int page)
 {
+    goToSpot(page, 0);
+}
+
+void PageView::goToSpot(int page, qreal down)
+{
     if (m_layout.pageCount() == 0)
         return;
     page = std::clamp(page, 0, m_layout.pageCount() - 1);
+    const QRectF box = m_layout.pageRect(page);
+    const qreal points = m_layout.pointSize(page).height();
     m_pinnedPage = page;
     m_goingToPage = true;
-    scrollTo(m_layout.rowRect(page).top() - PageLayout::spacing / 2.0);
+    scrollTo(down > 0 && points > 0 ? box.top() + down * box.height() / points
+                                    : m_layout.rowRect(page).top() - PageLayout::spacing / 2.0);
     m_goingToPage = false;
     m_paintAtOnce = page;
     updateCurrentPage();

@@ -57,6 +57,9 @@ public:
     // The first and the last page of the row being read.
     std::pair<int, int> pagesBeingRead() const { return m_layout.rowOf(m_currentPage); }
     void goToPage(int page);
+    // Brings `page` into view with the spot `down` points below its top at
+    // the top of the view (a place gone back to, a link's destination).
+    void goToSpot(int page, qreal down);
 
     // Two pages a row, as a printed book opens (see PageLayout), while the
     // view is wide enough to show both readably; narrower, one page, until

@@ -28,6 +28,9 @@ const QList<ReaderKey> &readerKeys()
           QStringLiteral("Deslocar a página para a direita"), false },
         { A::PanLeft, T::Navigate, keys({ Qt::SHIFT | Qt::Key_Left }),
           QStringLiteral("Deslocar a página para a esquerda"), false },
+        { A::GoBack, T::Navigate, keys({ Qt::ALT | Qt::Key_Left }),
+          QStringLiteral("Voltar para onde estava antes de um salto; sem salto, sair do leitor") },
+        { A::GoForward, T::Navigate, keys({ Qt::ALT | Qt::Key_Right }), QStringLiteral("Avançar de novo") },
         { A::ZoomIn, T::Zoom, keys({ QKeySequence::ZoomIn, Qt::CTRL | Qt::Key_Equal }), QStringLiteral("Ampliar") },
         { A::ZoomOut, T::Zoom, keys({ QKeySequence::ZoomOut }), QStringLiteral("Reduzir") },
         { A::FitWidth, T::Zoom, keys({ Qt::CTRL | Qt::Key_0 }), QStringLiteral("Ajustar à largura") },
@@ -50,7 +53,7 @@ const QList<ReaderKey> &readerKeys()
         { A::FullScreen, T::Panels, keys({ Qt::Key_F11 }), QStringLiteral("Tela cheia") },
         { A::KeysSheet, T::Panels, keys({ Qt::Key_F1 }), QStringLiteral("Atalhos do teclado") },
         { A::Leave, T::Panels, keys({ Qt::Key_Escape }),
-          QStringLiteral("Sair do campo ou painel, da tela cheia, da busca e, por fim, do leitor") },
+          QStringLiteral("Sair do campo ou painel, da tela cheia e da busca") },
     };
     return table;
 }

@@ -26,6 +26,8 @@ enum class ReaderAction {
     PanRight,
     PanLeft,
     // Shortcuts of the reader
+    GoBack,
+    GoForward,
     ZoomIn,
     ZoomOut,
     FitWidth,

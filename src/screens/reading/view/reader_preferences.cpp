@@ -58,4 +58,12 @@ void ReaderPreferences::setVoiceName(const QString &name)
     Q_EMIT voiceNameChanged(name);
 }
 
+std::optional<ReadingPlace> ReaderPreferences::placeIn(const QString &book) const
+{
+    const auto found = m_places.constFind(book);
+    if (found == m_places.cend())
+        return std::nullopt;
+    return *found;
+}
+
 } // namespace velira

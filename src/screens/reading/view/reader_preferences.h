@@ -1,7 +1,10 @@
 #pragma once
 
 #include "screens/reading/pages/paper.h"
+#include "screens/reading/pages/reading_history.h"
 #include "screens/reading/pages/search_folding.h"
+
+#include <QHash>
 
 #include <QObject>
 #include <QString>
@@ -51,6 +54,10 @@ public:
     QString voiceName() const { return m_voiceName; }
     void setVoiceName(const QString &name);
 
+    // Where each book read in this run was left, by its address.
+    std::optional<ReadingPlace> placeIn(const QString &book) const;
+    void setPlaceIn(const QString &book, ReadingPlace place) { m_places.insert(book, place); }
+
 Q_SIGNALS:
     void paperChanged(velira::Paper paper);
     void twoPagesChanged(bool twoPages);
@@ -65,6 +72,7 @@ private:
     SearchOptions m_searchOptions;
     double m_speechRate = 1.0;
     QString m_voiceName;
+    QHash<QString, ReadingPlace> m_places;
 };
 
 } // namespace velira

@@ -2,6 +2,7 @@
 
 #include "page_thumbnail_model.h"
 #include "screens/reading/book/book_model.h"
+#include "screens/reading/book/book_link_source.h"
 #include "screens/reading/book/page_navigator.h"
 #include "screens/reading/pages/page_image_cache.h"
 #include "ui/theme.h"
@@ -163,6 +164,7 @@ void ThumbnailPanel::showPagesOf(BookModel *model)
             disconnect(m_book, nullptr, this, nullptr);
             disconnect(m_book->images(), nullptr, this, nullptr);
             disconnect(m_book->navigator(), nullptr, this, nullptr);
+            disconnect(m_book->links(), nullptr, this, nullptr);
         }
         m_book = model;
         connect(model, &BookModel::bookChanged, this, &ThumbnailPanel::showPages);
@@ -170,6 +172,8 @@ void ThumbnailPanel::showPagesOf(BookModel *model)
         connect(model, &BookModel::paperChanged, this, &ThumbnailPanel::askForImages);
         connect(model->navigator(), &PageNavigator::rowChanged, this,
                 [this](int first) { setCurrentPage(first); });
+        connect(model->links(), &BookLinkSource::labelsRead, this,
+                [this](const QStringList &labels) { m_model->setLabels(labels); });
         connect(model->images(), &PageImageCache::imageReady, this, [this](const PageImageKey &key) {
             if (key.clip.isNull() && key.size == m_model->imageSize(key.page))
                 m_model->imageReady(key.page);
