@@ -39,12 +39,15 @@ public:
     // The names of the notifications shown, in order.
     QStringList notifications;
     // What a screen reader would speak, in order: the names of the focus
-    // changes it speaks and the notifications.
+    // changes it speaks, the notifications and the focused object's new
+    // names.
     QStringList said;
     // Text inserted into password fields, as the events carried it.
     QStringList passwordText;
     // How many showing and hiding changes came.
     int showingChanges = 0;
+    // The new names of the focused object, as a screen reader says them.
+    QStringList focusedNames;
     // Caret positions moved to, with the name of the object.
     QList<QPair<QString, int>> caretMoves;
 

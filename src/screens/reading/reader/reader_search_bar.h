@@ -38,10 +38,18 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
+    // Tells a screen reader the count when the search ends and at a step.
+    void speakCount();
+
     BookSearch &m_search;
     QLineEdit *m_field = nullptr;
     QLabel *m_count = nullptr;
     QString m_notice;
+    // What was last said of the search, so a step or its end is said once.
+    QString m_spokenText;
+    int m_spokenCurrent = -1;
+    bool m_spokenComplete = false;
+    bool m_speaking = false;
 };
 
 } // namespace velira
