@@ -5,6 +5,7 @@
 // only (reads /proc/self/status; resets the peak with /proc/self/clear_refs).
 #include "scripted_server.h"
 #include "service/http_exchange.h"
+#include "service/payload_decoding.h"
 #include "service/premium_api.h"
 #include "service/service_errors.h"
 #include "task_runner.h"
@@ -156,6 +157,23 @@ int main(int argc, char **argv)
         tiny += "]}";
         server.script("GET", catalogPath, ScriptedReply::json(200, tiny));
         print("60 MB catalog of tiny objects, within", measure(server, catalog));
+
+        // The same tiny objects as books, every one a record of its own.
+        QByteArray empty = "{\"books\":[{}";
+        empty.reserve(61 * MiB);
+        while (empty.size() < 60 * MiB)
+            empty += ",{},{},{},{},{},{},{},{}";
+        empty += "]}";
+        server.script("GET", catalogPath, ScriptedReply::json(200, empty));
+        print("60 MB catalog of {} books, within", measure(server, catalog));
+
+        // As many of them as a list keeps.
+        QByteArray most = "{\"books\":[{}";
+        for (std::size_t i = 1; i < listEntryLimit; ++i)
+            most += ",{}";
+        most += "]}";
+        server.script("GET", catalogPath, ScriptedReply::json(200, most));
+        print("catalog of 131,072 {} books (the most kept)", measure(server, catalog));
         server.script("GET", catalogPath, ScriptedReply::json(200, "{}"));
     }
 

@@ -31,7 +31,7 @@ void DecodeCatalog(benchmark::State &state)
 {
     const QByteArray &bytes = answer();
     for (auto _ : state) {
-        auto catalog = velira::catalogFromPayload(velira::decodePayload(200, bytes));
+        auto catalog = velira::catalogFromPayload(velira::decodePayload(200, bytes, velira::catalogShape()));
         benchmark::DoNotOptimize(catalog);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());

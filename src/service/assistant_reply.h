@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json_text.h"
+#include "json_shape.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +18,8 @@ struct AssistantReply
     static QString defaultDisclosure();
     // Throws DecodingError when "suggestions" is present but not an array.
     static AssistantReply fromJson(const Json &object);
+    // What fromJson reads of an answer.
+    static const JsonShape &shape();
 };
 
 } // namespace velira

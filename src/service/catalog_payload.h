@@ -19,4 +19,9 @@ BookList bookList(const Json &payload);
 OrderList orderList(const Json &payload);
 PremiumCatalogPayload catalogFromPayload(const Json &payload);
 
+// What each of them reads of an answer.
+const JsonShape &bookListShape();
+const JsonShape &orderListShape();
+const JsonShape &catalogShape();
+
 } // namespace velira

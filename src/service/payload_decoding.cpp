@@ -100,7 +100,20 @@ std::pair<const char *, const char *> trimmedRange(const QByteArray &body)
     return {reinterpret_cast<const char *>(begin), reinterpret_cast<const char *>(end)};
 }
 
+constexpr JsonKeys refusalKeys("message");
+
 } // namespace
+
+const Json *refusalMessage(const Json &payload)
+{
+    return jsonValue(payload, refusalKeys["message"]);
+}
+
+const JsonShape &refusalShape()
+{
+    static const JsonShape read = refusalKeys.shape();
+    return read;
+}
 
 QString unreadableAnswerText(int statusCode)
 {
@@ -116,7 +129,7 @@ QString unreadableAnswerText(int statusCode)
     }
 }
 
-Json decodePayload(int statusCode, const QByteArray &body)
+Json decodePayload(int statusCode, const QByteArray &body, const JsonShape &shape)
 {
     if (!isValidUtf8(body))
         throw DecodingError(QStringLiteral("A resposta do serviço VELIRA chegou com caracteres ilegíveis. "
@@ -124,21 +137,24 @@ Json decodePayload(int statusCode, const QByteArray &body)
     const auto [begin, end] = trimmedRange(body);
     if (begin == end)
         return Json::object();
-    Json parsed;
     // The JSON reader takes a NUL byte for the end of its input; for us it
     // is just a byte that makes the text not JSON.
     if (std::memchr(begin, '\0', std::size_t(end - begin)))
         throw PremiumApiException(unreadableAnswerText(statusCode), statusCode);
-    try {
-        parsed = Json::parse(begin, end);
-    } catch (const Json::exception &) {
-        // Syntax errors and numbers too large for a double alike: the text
-        // can't be read as JSON.
+    // Syntax errors and numbers too large for a double alike: the text
+    // can't be read as JSON.
+    ShapedJson parsed = readJson(begin, end, shape, listEntryLimit);
+    switch (parsed.outcome) {
+    case ShapedJson::Outcome::NotJson:
         throw PremiumApiException(unreadableAnswerText(statusCode), statusCode);
+    case ShapedJson::Outcome::TooManyEntries:
+        throw TooLargeError(qint64(listEntryLimit) * 512, statusCode);
+    case ShapedJson::Outcome::Read:
+        break;
     }
-    if (!parsed.is_object())
+    if (!parsed.value.is_object())
         return Json::object();
-    return parsed;
+    return std::move(parsed.value);
 }
 
 } // namespace velira

@@ -18,8 +18,8 @@ QString refusalText(int status, const QByteArray &body)
 {
     // The service's own words when it gives any (decodePayload throws the
     // texts for a body that is not JSON).
-    const Json payload = decodePayload(status, body);
-    if (const Json *message = jsonValue(payload, "message"))
+    const Json payload = decodePayload(status, body, refusalShape());
+    if (const Json *message = refusalMessage(payload))
         return jsonText(*message);
     return {};
 }

@@ -35,14 +35,23 @@ QString queryComponent(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
-// The decoded answer of the request frame, or its refusal.
-Json answerOf(int statusCode, QByteArray body)
+constexpr JsonKeys loginKeys("token");
+
+// The decoded answer of the request frame, or its refusal: of a success
+// only what `shape` reads is kept, of a refusal only its message.
+Json answerOf(int statusCode, QByteArray body, const JsonShape &shape)
 {
-    Json payload = velira::decodePayload(statusCode, body);
+    const bool success = statusCode >= 200 && statusCode <= 299;
+    Json payload;
+    try {
+        payload = velira::decodePayload(statusCode, body, success ? shape : refusalShape());
+    } catch (const TooLargeError &) {
+        throw PremiumApiException(unreadableAnswerText(statusCode), statusCode);
+    }
     body = QByteArray();
-    if (statusCode >= 200 && statusCode <= 299)
+    if (success)
         return payload; // moved: copying a JSON value recurses; never copy answers
-    const Json *message = jsonValue(payload, "message");
+    const Json *message = refusalMessage(payload);
     throw PremiumApiException(message ? jsonText(*message)
                                       : QStringLiteral("Não foi possível concluir a operação."),
                               statusCode);
@@ -51,11 +60,18 @@ Json answerOf(int statusCode, QByteArray body)
 // Reads the records out of an answer; the memory of a large one (its bytes
 // and its decoded tree) goes back to the system once they are read.
 template<typename Read>
-auto readAnswer(HttpResponse response, Read read)
+auto readAnswer(HttpResponse response, const JsonShape &shape, Read read)
 {
     const FreedMemoryReturn giveBack(response.body.size());
-    const Json answer = answerOf(response.statusCode, std::exchange(response.body, {}));
+    const Json answer = answerOf(response.statusCode, std::exchange(response.body, {}), shape);
     return read(answer);
+}
+
+// Answers whose content nobody reads (the profile, the logout).
+const JsonShape &nothingRead()
+{
+    static const JsonShape read = JsonShape::object({});
+    return read;
 }
 
 } // namespace
@@ -165,8 +181,14 @@ QCoro::Task<HttpResponse> PremiumApi::send(QString action, std::optional<Ordered
 
 QCoro::Task<Json> PremiumApi::request(QString action, std::optional<OrderedJson> body, QString method)
 {
+    co_return co_await requestIn(JsonShape::whole(), std::move(action), std::move(body), std::move(method));
+}
+
+QCoro::Task<Json> PremiumApi::requestIn(const JsonShape &shape, QString action, std::optional<OrderedJson> body,
+                                        QString method)
+{
     HttpResponse response = co_await send(std::move(action), std::move(body), std::move(method));
-    co_return answerOf(response.statusCode, std::move(response.body));
+    co_return answerOf(response.statusCode, std::move(response.body), shape);
 }
 
 QCoro::Task<QString> PremiumApi::login(QString email, QString accessCode)
@@ -178,8 +200,10 @@ QCoro::Task<QString> PremiumApi::login(QString email, QString accessCode)
     body["platform"] = utf8(platformName);
     body["app_version"] = utf8(versionText());
 
-    const Json answer = co_await request(QStringLiteral("login"), std::move(body), QStringLiteral("POST"));
-    const Json *token = jsonValue(answer, "token");
+    static const JsonShape read = loginKeys.shape();
+    const Json answer
+        = co_await requestIn(read, QStringLiteral("login"), std::move(body), QStringLiteral("POST"));
+    const Json *token = jsonValue(answer, loginKeys["token"]);
     const QString text = token ? jsonText(*token) : QString();
     if (!isUsableToken(text))
         throw ServiceFailure(QStringLiteral("A sessão não foi criada."));
@@ -199,7 +223,7 @@ QCoro::Task<> PremiumApi::logout()
             clearToken();
     };
     try {
-        co_await request(QStringLiteral("logout"), std::nullopt, QStringLiteral("POST"));
+        co_await requestIn(nothingRead(), QStringLiteral("logout"), std::nullopt, QStringLiteral("POST"));
     } catch (...) {
         forget();
         throw;
@@ -209,7 +233,7 @@ QCoro::Task<> PremiumApi::logout()
 
 QCoro::Task<Json> PremiumApi::profile()
 {
-    co_return co_await request(QStringLiteral("profile"));
+    co_return co_await requestIn(nothingRead(), QStringLiteral("profile"), std::nullopt, QStringLiteral("GET"));
 }
 
 QUrl PremiumApi::readerUri(const QString &bookId) const
@@ -222,19 +246,19 @@ QUrl PremiumApi::readerUri(const QString &bookId) const
 
 QCoro::Task<PremiumCatalogPayload> PremiumApi::catalogPayload()
 {
-    co_return readAnswer(co_await send(QStringLiteral("catalog"), std::nullopt, QStringLiteral("GET")),
+    co_return readAnswer(co_await send(QStringLiteral("catalog"), std::nullopt, QStringLiteral("GET")), catalogShape(),
                          [](const Json &answer) { return catalogFromPayload(answer); });
 }
 
 QCoro::Task<BookList> PremiumApi::library()
 {
-    co_return readAnswer(co_await send(QStringLiteral("library"), std::nullopt, QStringLiteral("GET")),
+    co_return readAnswer(co_await send(QStringLiteral("library"), std::nullopt, QStringLiteral("GET")), bookListShape(),
                          [](const Json &answer) { return bookList(answer); });
 }
 
 QCoro::Task<OrderList> PremiumApi::orders()
 {
-    co_return readAnswer(co_await send(QStringLiteral("orders"), std::nullopt, QStringLiteral("GET")),
+    co_return readAnswer(co_await send(QStringLiteral("orders"), std::nullopt, QStringLiteral("GET")), orderListShape(),
                          [](const Json &answer) { return orderList(answer); });
 }
 
@@ -268,10 +292,17 @@ QCoro::Task<AssistantReply> PremiumApi::askAssistant(QString email, QString mess
         throw ServiceFailure(unavailable);
     }
     const FreedMemoryReturn giveBack(response.body.size());
-    const Json payload = velira::decodePayload(response.statusCode, std::exchange(response.body, {}));
-    if (response.statusCode >= 200 && response.statusCode <= 299)
+    const bool success = response.statusCode >= 200 && response.statusCode <= 299;
+    Json payload;
+    try {
+        payload = velira::decodePayload(response.statusCode, std::exchange(response.body, {}),
+                                        success ? AssistantReply::shape() : refusalShape());
+    } catch (const TooLargeError &) {
+        throw ServiceFailure(unavailable);
+    }
+    if (success)
         co_return AssistantReply::fromJson(payload);
-    const Json *refusal = jsonValue(payload, "message");
+    const Json *refusal = refusalMessage(payload);
     throw ServiceFailure(refusal ? jsonText(*refusal) : unavailable);
 }
 

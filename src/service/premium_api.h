@@ -76,6 +76,8 @@ public:
 
     QCoro::Task<QString> login(QString email, QString accessCode);
     QCoro::Task<> logout();
+    // Whether the service takes the session's token: none of the answer's
+    // content is read, so none of it is kept (an empty object).
     QCoro::Task<Json> profile();
     QUrl readerUri(const QString &bookId) const;
 
@@ -98,6 +100,9 @@ public:
 private:
     QUrl endpoint(const QString &path) const;
     TransferRules answerRules() const;
+    // `request` keeping only what `shape` (a constant) reads of a success.
+    QCoro::Task<Json> requestIn(const JsonShape &shape, QString action, std::optional<OrderedJson> body,
+                                QString method);
     // The request frame up to the answer's bytes.
     QCoro::Task<HttpResponse> send(QString action, std::optional<OrderedJson> body, QString method);
     QString versionText() const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json_text.h"
+#include "json_shape.h"
 
 #include <QList>
 #include <QString>
@@ -25,6 +25,8 @@ struct PremiumBook
     // Never fails: missing keys, nulls and wrongly typed values take the
     // defaults.
     static PremiumBook fromJson(const Json &object);
+    // What fromJson reads of a book.
+    static const JsonShape &shape();
 
     friend bool operator==(const PremiumBook &, const PremiumBook &) = default;
 };

@@ -6,6 +6,9 @@ namespace velira {
 
 namespace {
 
+constexpr JsonKeys keys("maintenance", "notice_enabled", "notice", "updates_enabled", "minimum_version",
+                        "minimum_build", "update_url", "purchases_enabled");
+
 bool flag(const Json &object, const char *key, bool fallback)
 {
     const Json *value = jsonValue(object, key);
@@ -19,17 +22,23 @@ QString trimmedText(const Json &object, const char *key)
 
 } // namespace
 
+const JsonShape &ReaderAppConfig::shape()
+{
+    static const JsonShape read = keys.shape();
+    return read;
+}
+
 ReaderAppConfig ReaderAppConfig::fromJson(const Json &object)
 {
     ReaderAppConfig config;
-    config.maintenance = flag(object, "maintenance", false);
-    config.noticeEnabled = flag(object, "notice_enabled", false);
-    config.notice = trimmedText(object, "notice");
-    config.updatesEnabled = flag(object, "updates_enabled", false);
-    config.minimumVersion = trimmedText(object, "minimum_version");
-    config.minimumBuild = trimmedText(object, "minimum_build");
-    config.updateUrl = trimmedText(object, "update_url");
-    config.purchasesEnabled = flag(object, "purchases_enabled", true);
+    config.maintenance = flag(object, keys["maintenance"], false);
+    config.noticeEnabled = flag(object, keys["notice_enabled"], false);
+    config.notice = trimmedText(object, keys["notice"]);
+    config.updatesEnabled = flag(object, keys["updates_enabled"], false);
+    config.minimumVersion = trimmedText(object, keys["minimum_version"]);
+    config.minimumBuild = trimmedText(object, keys["minimum_build"]);
+    config.updateUrl = trimmedText(object, keys["update_url"]);
+    config.purchasesEnabled = flag(object, keys["purchases_enabled"], true);
     return config;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json_text.h"
+#include "json_shape.h"
 
 #include <QString>
 
@@ -20,6 +20,8 @@ struct ReaderAppConfig
     bool purchasesEnabled = true;
 
     static ReaderAppConfig fromJson(const Json &object);
+    // What fromJson reads of the configuration.
+    static const JsonShape &shape();
 
     friend bool operator==(const ReaderAppConfig &, const ReaderAppConfig &) = default;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json_text.h"
+#include "json_shape.h"
 
 #include <QList>
 #include <QString>
@@ -17,6 +17,8 @@ struct ReaderOrder
     QString createdAt;
 
     static ReaderOrder fromJson(const Json &object);
+    // What fromJson reads of an order.
+    static const JsonShape &shape();
 
     friend bool operator==(const ReaderOrder &, const ReaderOrder &) = default;
 };

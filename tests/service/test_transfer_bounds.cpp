@@ -3,6 +3,7 @@
 #include "scripted_server.h"
 #include "service/body_buffer.h"
 #include "service/http_exchange.h"
+#include "service/payload_decoding.h"
 #include "service/premium_api.h"
 #include "service/service_errors.h"
 #include "service/tls_trust.h"
@@ -41,6 +42,32 @@ QByteArray jsonOfSize(const QByteArray &head, qint64 size)
     const QByteArray start = "{" + head + ",\"pad\":\"";
     const QByteArray end = "\"}";
     return start + QByteArray(qsizetype(size) - start.size() - end.size(), 'x') + end;
+}
+
+// `count` entries between `head` and `tail`.
+QByteArray many(const QByteArray &head, const char *entry, std::size_t count, const QByteArray &tail)
+{
+    QByteArray text = head + entry;
+    for (std::size_t i = 1; i < count; ++i)
+        text += QByteArray(",") + entry;
+    return text + tail;
+}
+
+// The start of an answer whose list comes last, for each call.
+QByteArray listHead(const QByteArray &call)
+{
+    if (call == "orders")
+        return "{\"orders\":[";
+    if (call == "assistant")
+        return "{\"reply\":\"ok\",\"suggestions\":[";
+    return "{\"config\":{\"notice\":\"n\"},\"books\":[";
+}
+
+template<typename E> const E *failureAs(std::exception_ptr error)
+{
+    TaskOutcome<int> outcome;
+    outcome.error = std::move(error);
+    return outcome.errorAs<E>();
 }
 
 struct Released
@@ -132,6 +159,81 @@ private Q_SLOTS:
         } else {
             QVERIFY2(!outcome.error, qPrintable(errorText(outcome.error)));
             QCOMPARE(outcome.value->books.constFirst().id, QStringLiteral("b"));
+        }
+    }
+
+    // A list keeps at most `listEntryLimit` entries; one more fails the call
+    // like an answer over its bound. What nobody reads costs nothing to keep.
+    void listsAtTheEntryBound_data()
+    {
+        QTest::addColumn<QByteArray>("call");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qsizetype>("kept"); // -1: refused
+        const std::size_t limit = listEntryLimit;
+        for (const QByteArray call : { "catalog", "library", "orders", "assistant" }) {
+            const QByteArray head = listHead(call);
+            const char *entry = call == "assistant" ? "\"s\"" : "{}";
+            QTest::addRow("%s at the bound", call.constData()) << call << many(head, entry, limit, "]}")
+                                                               << qsizetype(limit);
+            QTest::addRow("%s one over", call.constData()) << call << many(head, entry, limit + 1, "]}")
+                                                           << qsizetype(-1);
+            QTest::addRow("%s, a million objects nobody reads", call.constData())
+                << call << many("{\"x\":[", "{}", 1000000, "]," + head.mid(1) + entry + "]}") << qsizetype(1);
+        }
+    }
+
+    void listsAtTheEntryBound()
+    {
+        QFETCH(QByteArray, call);
+        QFETCH(QByteArray, body);
+        QFETCH(qsizetype, kept);
+        ScriptedServer server(testCertificates().server);
+        server.script("POST", "/api/author-assistant.php", ScriptedReply::json(200, body));
+        server.script("GET", endpointPath, ScriptedReply::json(200, body));
+        PremiumApi api(m_http, QStringLiteral("0.7.1"), QStringLiteral("13"), optionsFor(server));
+        const QString unavailable = QStringLiteral("O serviço de acesso VELIRA está temporariamente "
+                                                   "indisponível. Tente novamente em alguns minutos.");
+
+        std::exception_ptr error;
+        qsizetype count = -1;
+        if (call == "catalog") {
+            const auto outcome = runTask(api.catalogPayload());
+            QVERIFY(outcome.done);
+            error = outcome.error;
+            if (!error) {
+                count = outcome.value->books.size();
+                QCOMPARE(outcome.value->config.notice, QStringLiteral("n"));
+            }
+        } else if (call == "library") {
+            const auto outcome = runTask(api.library());
+            QVERIFY(outcome.done);
+            error = outcome.error;
+            count = error ? -1 : outcome.value->size();
+        } else if (call == "orders") {
+            const auto outcome = runTask(api.orders());
+            QVERIFY(outcome.done);
+            error = outcome.error;
+            count = error ? -1 : outcome.value->size();
+        } else {
+            const auto outcome = runTask(api.askAssistant(QStringLiteral("a@b.c"), QStringLiteral("Oi"), {}));
+            QVERIFY(outcome.done);
+            error = outcome.error;
+            if (!error) {
+                count = outcome.value->suggestions.size();
+                QCOMPARE(outcome.value->reply, QStringLiteral("ok"));
+            }
+        }
+        QCOMPARE(count, kept);
+        if (kept >= 0)
+            return;
+        if (call == "assistant") {
+            QVERIFY2(failureAs<ServiceFailure>(error), qPrintable(errorText(error)));
+            QCOMPARE(errorText(error), QStringLiteral("O Assistente VELIRA está indisponível agora."));
+        } else {
+            const auto *refusal = failureAs<PremiumApiException>(error);
+            QVERIFY2(refusal, qPrintable(errorText(error)));
+            QCOMPARE(refusal->message(), unavailable);
+            QCOMPARE(refusal->statusCode(), 200);
         }
     }
 
