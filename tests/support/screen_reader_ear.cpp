@@ -141,10 +141,8 @@ void ScreenReaderEar::hear(QAccessibleEvent *event)
             passwordText << static_cast<QAccessibleTextUpdateEvent *>(event)->textInserted();
         break;
     case QAccessible::NameChanged:
-        if (face->state().focused) {
+        if (face->state().focused)
             focusedNames << face->text(QAccessible::Name);
-            said << focusedNames.last();
-        }
         break;
     case QAccessible::TextCaretMoved:
         caretMoves << qMakePair(face->text(QAccessible::Name),

@@ -39,14 +39,13 @@ public:
     // The names of the notifications shown, in order.
     QStringList notifications;
     // What a screen reader would speak, in order: the names of the focus
-    // changes it speaks, the notifications and the focused object's new
-    // names.
+    // changes it speaks and the notifications.
     QStringList said;
     // Text inserted into password fields, as the events carried it.
     QStringList passwordText;
     // How many showing and hiding changes came.
     int showingChanges = 0;
-    // The new names of the focused object, as a screen reader says them.
+    // The new names of the focused object, which a screen reader says.
     QStringList focusedNames;
     // Caret positions moved to, with the name of the object.
     QList<QPair<QString, int>> caretMoves;

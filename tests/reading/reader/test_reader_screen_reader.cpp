@@ -139,7 +139,7 @@ private Q_SLOTS:
         if (how != QLatin1String("search")) {
             // Said on the page, which keeps the focus; its caret at its start.
             QCOMPARE(QApplication::focusWidget(), pages);
-            QVERIFY2(ear.said.contains(name), qPrintable(ear.said.join(u'|')));
+            QVERIFY2(ear.focusedNames.contains(name), qPrintable(ear.focusedNames.join(u'|')));
             QTRY_VERIFY(!pageCaretMoves(ear).isEmpty());
             QCOMPARE(pageCaretMoves(ear).last(), qMakePair(name, 0));
         }
