@@ -140,6 +140,7 @@ private Q_SLOTS:
             // Said on the page, which keeps the focus; its caret at its start.
             QCOMPARE(QApplication::focusWidget(), pages);
             QVERIFY2(ear.focusedNames.contains(name), qPrintable(ear.focusedNames.join(u'|')));
+            QTRY_COMPARE(ear.notifications, QStringList { name });
             QTRY_VERIFY(!pageCaretMoves(ear).isEmpty());
             QCOMPARE(pageCaretMoves(ear).last(), qMakePair(name, 0));
         }
