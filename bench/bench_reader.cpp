@@ -10,7 +10,9 @@
 // the book to the pages in view painted; the peak memory at 800 %; and on a
 // generated 1,000-page book served locally, the first page the same way and
 // how late a 1 ms timer on the user-interface thread runs while a search
-// reads the whole book, beside the same timer with nothing running; and on a
+// reads the whole book, beside the same timer with nothing running, and a
+// word with accents searched typed exactly (accents told apart) beside
+// typed without them (accents ignored); and on a
 // generated 300-page book set close, a search for "a": how long until it
 // has read the book and placed the hits in view, the longest a probe
 // thread waited for the engine meanwhile, and the same timer's lateness;
@@ -332,6 +334,8 @@ int main(int argc, char **argv)
     TestPdf generated = TestPdf::numbered(1000);
     for (const int page : { 99, 519, 899 })
         generated.pages[page].append(QStringLiteral("Uma agulha no palheiro."));
+    for (int page = 0; page < 1000; page += 10) // folded or not, the same places
+        generated.pages[page].append(QStringLiteral("A casa do coração. CORAÇÃO de leão."));
     const QByteArray thousand = generated.bytes();
     ScriptedServer server(testCertificates().server);
     ScriptedReply reply;
@@ -347,6 +351,7 @@ int main(int argc, char **argv)
     printFirstPage("a generated 1,000 pages",
                    firstPage(stack, localHttp, local, big, thousand, false, true));
     printSearchLateness(qobject_cast<PdfReaderScreen *>(stack->top()));
+    printFoldedSearch(qobject_cast<PdfReaderScreen *>(stack->top()));
     closeReader(stack);
 
     // A 300-page book set close, on the same server.

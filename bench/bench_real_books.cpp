@@ -97,7 +97,8 @@ struct Opening
     int pageWidth = 0;
 };
 
-// "Ler agora" to page 1 painted sharp; leaves the reader open.
+// "Ler agora" to page 1 painted sharp; leaves the reader open once its
+// outline is read.
 Opening openToFirstPage(PageStack *stack, PremiumApi &api, const PremiumBook &book)
 {
     QElapsedTimer clock;
@@ -113,6 +114,8 @@ Opening openToFirstPage(PageStack *stack, PremiumApi &api, const PremiumBook &bo
           });
     (void)waitPrecisely([&] { return opening.firstPageMs >= 0; }, 120000);
     QObject::disconnect(painted);
+    // The outline, read after page 1, counts in the open's peak.
+    (void)waitPrecisely([&] { return screen->body()->outlineRead(); }, 120000);
     opening.pageWidth = int(pages->pageRectInView(0).width() * pages->devicePixelRatioF());
     return opening;
 }

@@ -7,6 +7,7 @@
 #include "screens/reading/book/open_book.h"
 #include "screens/reading/reader/pdf_reader_screen.h"
 #include "screens/reading/reader/reader_body.h"
+#include "screens/reading/reader/reader_search_bar.h"
 #include "screens/reading/view/page_view.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QMutex>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <atomic>
@@ -76,6 +78,36 @@ void printSearchLateness(PdfReaderScreen *screen)
         "search 1000 pages: worst UI lateness %.1f ms (baseline %.1f ms), whole book read in %.0f ms, "
         "%lld hits\n",
         busy, idle, took, qint64(search->hitCount()));
+}
+
+namespace {
+
+// Searches the book open in `screen` for `text` through the bar, accents
+// told apart or not; its hit count once the whole book is read.
+int searchedHits(PdfReaderScreen *screen, const QString &text, bool exactAccents)
+{
+    BookSearch *search = screen->body()->search();
+    ReaderSearchBar *bar = screen->body()->searchBar();
+    if (bar->accentsToggle()->isChecked() != exactAccents)
+        bar->accentsToggle()->click();
+    bar->field()->setText(text);
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    (void)worstLateness([search] { return search->isComplete(); }, 0);
+    return search->hitCount();
+}
+
+} // namespace
+
+void printFoldedSearch(PdfReaderScreen *screen)
+{
+    const int exact = searchedHits(screen, QStringLiteral("coração"), true);
+    const int folded = searchedHits(screen, QStringLiteral("coracao"), false);
+    const int typedExactly = searchedHits(screen, QStringLiteral("coracao"), true);
+    std::printf(
+        "search exact: %d hits (\"coração\", accents told apart), search folded: %d hits (\"coracao\"); "
+        "\"coracao\" with accents told apart: %d hits\n",
+        exact, folded, typedExactly);
+    screen->body()->searchBar()->accentsToggle()->click(); // back as the run began
 }
 
 // From a thread of its own, takes and lets go of `engine` every

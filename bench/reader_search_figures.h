@@ -12,5 +12,8 @@ class PdfReaderScreen;
 // meanwhile, and the same timer's lateness. Print figures.
 void printSearchLateness(PdfReaderScreen *screen);
 void printCommonWordSearch(PdfReaderScreen *screen);
+// On the generated 1,000 pages, a Portuguese word with accents: its hits
+// typed exactly with the accents told apart, and typed without them.
+void printFoldedSearch(PdfReaderScreen *screen);
 
 } // namespace velira

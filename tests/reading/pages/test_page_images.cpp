@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
 
@@ -299,6 +300,44 @@ private Q_SLOTS:
         QCOMPARE(markRectOnPage(engine, shown, rotation, 1.0), expected);
         QCOMPARE(markRectOnPage(engine, shown, rotation, 2.0),
                  QRectF(expected.topLeft() * 2, expected.size() * 2));
+    }
+
+    // A page's turn is told by where its words' ink lies; a picture is ink
+    // wherever a word turned about lands on it, so it tells nothing. A
+    // 600 x 800 page drawn 300 x 400; a word at 300,420 (40 x 10) below a
+    // picture covering the top half, which the word turned a quarter would
+    // land on.
+    void turnFromWords_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<int>("drawnTurn");
+        QTest::newRow("upright, a picture above the word") << true << 0;
+        QTest::newRow("turned a quarter, no picture") << false << 90;
+        QTest::newRow("upright, no picture") << false << 0;
+    }
+
+    void turnFromWords()
+    {
+        QFETCH(bool, picture);
+        QFETCH(int, drawnTurn);
+        const QSizeF shown(600, 800);
+        const QRectF word(300, 420, 40, 10);
+        QImage page(300, 400, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QRandomGenerator noise(7);
+        if (picture) {
+            for (int y = 0; y < 200; ++y) {
+                for (int x = 0; x < 300; ++x)
+                    page.setPixel(x, y, qRgb(noise.bounded(110), noise.bounded(140), noise.bounded(90)));
+            }
+        }
+        // The word's letters: a stroke every other column.
+        const QRect letters = markRectOnPage(word, shown, drawnTurn, 0.5).toAlignedRect();
+        for (int y = letters.top(); y <= letters.bottom(); ++y) {
+            for (int x = letters.left(); x <= letters.right(); x += 2)
+                page.setPixel(x, y, qRgb(0, 0, 0));
+        }
+        QCOMPARE(rotationFromWords(page, shown, { word }), drawnTurn);
     }
 };
 

@@ -42,6 +42,7 @@ void shoot(QSize size)
         ServedReader reader(bookWithOutline().bytes(), readableBook(longTitle), size);
         (void)reader.ready();
         PdfReaderScreen *screen = reader.screen;
+        (void)QTest::qWaitFor([screen] { return screen->body()->outlineRead(); });
         save(reader, QStringLiteral("reader-ready"));
         screen->modeButton()->click();
         save(reader, QStringLiteral("reader-focus"));

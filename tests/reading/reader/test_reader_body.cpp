@@ -104,6 +104,7 @@ private Q_SLOTS:
         pages->goToPage(6);
         QCOMPARE(pages->currentPage(), 6);
         auto *tree = screen->findChild<QTreeView *>(QStringLiteral("readerOutline"));
+        QTRY_VERIFY(tree->isVisible()); // read once page 1 is drawn
         const QModelIndex nowhere = tree->model()->index(3, 0);
         QCOMPARE(nowhere.data().toString(), QStringLiteral("Sem destino"));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(nowhere).center());

@@ -58,7 +58,8 @@ private Q_SLOTS:
         PdfReaderScreen *screen = reader.screen;
         PageView *pages = reader.pages();
         auto *toggle = screen->findChild<QToolButton *>(button);
-        QVERIFY(toggle && toggle->isVisible());
+        QVERIFY(toggle);
+        QTRY_VERIFY(toggle->isVisible()); // the outline's comes with the outline
         const bool fit = button == QLatin1String("readerFitWidth") || button == QLatin1String("readerFitPage");
 
         // Off: a zoom of the reader's own follows neither fit.

@@ -6,6 +6,7 @@
 #include "screens/reading/reader/paper_button.h"
 #include "screens/reading/reader/reader_keys_sheet.h"
 #include "screens/reading/reader/reader_search_bar.h"
+#include "screens/reading/reader/search_results_panel.h"
 #include "screens/reading/view/reader_keys.h"
 #include "screens/reading/view/thumbnail_panel.h"
 #include "ui/key_names.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QTreeView>
 #include <QPushButton>
@@ -187,7 +189,7 @@ private Q_SLOTS:
             QCOMPARE(pages->currentPage(), 4);
         } else if (place == QLatin1String("outline")) {
             auto *tree = screen->findChild<QTreeView *>(QStringLiteral("readerOutline"));
-            QVERIFY(tree->isVisible());
+            QTRY_VERIFY(tree->isVisible());
             const QModelIndex second = tree->model()->index(1, 0);
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(second).center());
             QVERIFY(pages->currentPage() > 0);
@@ -381,6 +383,15 @@ private Q_SLOTS:
                     press(keys);
                     QTRY_VERIFY2(pages->currentPage() == 8, qPrintable(what));
                     break;
+                case ReaderAction::SearchResults: {
+                    // The search is open, with its hits: the list takes the keyboard.
+                    SearchResultsPanel *results = screen->body()->searchResults();
+                    press(keys);
+                    QVERIFY2(results->isVisible() && results->list()->hasFocus(), qPrintable(what));
+                    press(keys);
+                    QVERIFY2(!results->isVisible(), qPrintable(what));
+                    break;
+                }
                 case ReaderAction::NextPaper: {
                     const Paper before = preferences.paper();
                     press(keys);

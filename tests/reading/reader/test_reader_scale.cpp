@@ -104,6 +104,7 @@ private Q_SLOTS:
     {
         ServedReader reader(bookWithOutline().bytes(), readableBook(), minimumWindowSize);
         QVERIFY(reader.ready());
+        QTRY_VERIFY(reader.screen->body()->outlineRead()); // its switch among the controls
         ReaderToolbar *toolbar = reader.screen->body()->toolbar();
         QWidget &window = reader.shown.window;
         QList<QRect> taken;

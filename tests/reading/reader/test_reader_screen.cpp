@@ -369,7 +369,7 @@ private Q_SLOTS:
         PdfReaderScreen *screen = reader.screen;
         auto *toggle = child<QToolButton>(screen, "readerOutlineToggle");
         auto *tree = child<QTreeView>(screen, "readerOutline");
-        QVERIFY(toggle->isVisible());
+        QTRY_VERIFY(toggle->isVisible()); // read once page 1 is drawn
         QVERIFY(toggle->isChecked()); // a wide window opens with the outline shown
         QVERIFY(tree->isVisible());
         QCOMPARE(tree->model()->rowCount(), 3);
@@ -424,7 +424,8 @@ private Q_SLOTS:
             QVERIFY(searchBar->isVisible());
         }
         auto *widget = screen->findChild<QWidget *>(place);
-        QVERIFY(widget && widget->isVisible());
+        QVERIFY(widget);
+        QTRY_VERIFY(widget->isVisible()); // the outline comes once page 1 is drawn
         widget->setFocus();
         QTRY_VERIFY(QApplication::focusWidget() == widget || widget->isAncestorOf(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -596,6 +597,7 @@ private Q_SLOTS:
         ServedReader reader(TestPdf::numbered(3).bytes());
         QVERIFY(reader.ready());
         PdfReaderScreen *screen = reader.screen;
+        QTRY_VERIFY(screen->body()->outlineRead());
         QVERIFY(!child<QToolButton>(screen, "readerOutlineToggle")->isVisible());
         QVERIFY(!child<QTreeView>(screen, "readerOutline")->isVisible());
         QCOMPARE(child<QLabel>(screen, "readerProgress")->text(), QStringLiteral("33 % do livro"));

@@ -25,7 +25,8 @@ BookDownload::BookDownload(PremiumApi &api, QUrl url, HeaderList headers, PdfFet
 BookDownload::~BookDownload()
 {
     delete m_transfer;
-    release();
+    // The last owner closes the document and wipes the bytes.
+    m_book.reset();
 }
 
 QString BookDownload::amountText(qint64 received, qint64 total)
@@ -96,7 +97,10 @@ std::shared_ptr<OpenBook> BookDownload::book() const
 
 void BookDownload::open(QByteArray bytes)
 {
-    m_book = std::make_shared<OpenBook>();
+    // The book made beforehand, whose workers started while the bytes came,
+    // unless it has been opened already.
+    if (!m_book->bytes().isEmpty())
+        m_book = std::make_shared<OpenBook>();
     m_book->open(std::move(bytes));
     QPdfDocument *document = m_book->document();
     if (document->status() == QPdfDocument::Status::Ready && document->pageCount() > 0) {

@@ -3,6 +3,7 @@
 #include "book_work.h"
 #include "engine_sharing.h"
 #include "open_book.h"
+#include "screens/reading/pages/match_rects.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -19,6 +20,7 @@ namespace velira {
 struct BookSearch::Run
 {
     QString text;
+    SearchOptions options;
     int from = 0;
     int pageCount = 0;
 
@@ -29,7 +31,7 @@ struct BookSearch::Run
 
     // The worker's own.
     int read = 0; // pages read, from `from` on
-    QHash<int, QList<int>> unlocated; // page: where its hits not located yet start in its text
+    QHash<int, QList<TextMatch>> unlocated; // page: its hits not located yet, in its text
     EngineSharing engineSharing;
 
     bool isRead(int page) const { return (page - from + pageCount) % pageCount < read; }
@@ -37,16 +39,15 @@ struct BookSearch::Run
 
 namespace {
 
-// Where `text` starts in `page`'s text, in order.
-QList<int> findInText(BookSearch::Run &run, OpenBook &book, int page)
+// The hits of the search in `page`'s text, in order, with their lines of
+// context. The text is folded and compared with the engine free.
+QList<TextMatch> findInText(BookSearch::Run &run, OpenBook &book, int page, QList<SearchResult> &results)
 {
     const QString pageText = book.textOf(page);
     run.engineSharing.afterHold();
-    const QString &text = run.text;
-    QList<int> found;
-    for (qsizetype at = pageText.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
-         at = pageText.indexOf(text, at + text.size(), Qt::CaseInsensitive))
-        found.append(int(at));
+    const QList<TextMatch> found
+        = findMatches(foldPageText(pageText, run.options.exactAccents), run.text, run.options);
+    results = searchResultsOf(page, pageText, found);
     return found;
 }
 
@@ -57,7 +58,7 @@ QList<int> findInText(BookSearch::Run &run, OpenBook &book, int page)
 // set close), which would stall drawing just the same.
 void locateSome(BookSearch::Run &run, OpenBook &book, int page, BookSearch::News &news)
 {
-    QList<int> &places = run.unlocated[page];
+    QList<TextMatch> &places = run.unlocated[page];
     BookSearch::Located located;
     located.page = page;
     {
@@ -68,13 +69,17 @@ void locateSome(BookSearch::Run &run, OpenBook &book, int page, BookSearch::News
         qsizetype done = 0;
         while (done < places.size()) {
             const qint64 before = held.nsecsElapsed();
+            const TextMatch match = places.at(done);
             const QPdfSelection place
-                = book.document()->getSelectionAtIndex(page, places.at(done), int(run.text.size()));
+                = book.document()->getSelectionAtIndex(page, match.from, match.to - match.from);
             ++done;
+            QList<QRectF> boxes;
+            for (const QPolygonF &shape : place.bounds())
+                boxes.append(shape.boundingRect());
             PageMark mark;
             mark.page = page;
-            for (const QPolygonF &shape : place.bounds())
-                mark.rects.append(shape.boundingRect());
+            // The engine's boxes may be a letter each: one mark a line.
+            mark.rects = matchRects(boxes, { 0, int(boxes.size()) });
             located.marks.append(mark);
             longest = std::max(longest, held.nsecsElapsed() - before);
             if (held.nsecsElapsed() + longest > qint64(EngineSharing::holdMs) * 1000000)
@@ -139,9 +144,11 @@ void work(BookSearch::Run &run, OpenBook &book, const std::atomic_bool &stop, co
             locateSome(run, book, wanted, news);
         } else {
             const int page = (run.from + run.read) % run.pageCount;
-            QList<int> places = findInText(run, book, page);
+            QList<SearchResult> results;
+            QList<TextMatch> places = findInText(run, book, page, results);
             ++run.read;
             news.read.append({ page, int(places.size()) });
+            news.results.append(std::move(results));
             if (!places.isEmpty()) {
                 const bool few = places.size() <= BookSearch::locatedAtOnce;
                 run.unlocated.insert(page, std::move(places));
@@ -196,14 +203,16 @@ void BookSearch::clear()
     m_currentOnPage = -1;
     m_searched = 0;
     m_waiting = 0;
+    m_results.restart(m_pageCount);
     Q_EMIT marksCleared();
     Q_EMIT changed();
 }
 
-void BookSearch::setText(const QString &text, int fromPage)
+void BookSearch::setText(const QString &text, int fromPage, SearchOptions options)
 {
     clear();
     m_text = text.simplified();
+    m_options = options;
     if (m_text.isEmpty() || !m_book || m_pageCount == 0) {
         m_searched = m_pageCount;
         Q_EMIT changed();
@@ -211,6 +220,7 @@ void BookSearch::setText(const QString &text, int fromPage)
     }
     m_run = std::make_shared<Run>();
     m_run->text = m_text;
+    m_run->options = m_options;
     m_run->from = std::clamp(fromPage, 0, m_pageCount - 1);
     m_run->pageCount = m_pageCount;
     m_stop = newStopFlag();
@@ -248,11 +258,13 @@ void BookSearch::want(const QList<int> &pages)
 
 void BookSearch::addNews(const News &news)
 {
-    for (const auto &[page, count] : news.read) {
+    for (qsizetype i = 0; i < news.read.size(); ++i) {
+        const auto &[page, count] = news.read.at(i);
         int &known = m_counts[size_t(page)];
         if (known >= 0)
             continue;
         known = count;
+        m_results.addPage(page, news.results.at(i));
         m_hitCount += count;
         ++m_searched;
     }
@@ -311,6 +323,19 @@ QList<PageMark> BookSearch::marksOnPage(int page) const
     if (page == m_currentPage && m_currentOnPage < marks.size())
         marks[m_currentOnPage].style = MarkStyle::CurrentHit;
     return marks;
+}
+
+bool BookSearch::makeCurrent(int page, int onPage)
+{
+    if (!isRead(page) || onPage < 0 || onPage >= m_counts[size_t(page)])
+        return false;
+    m_waiting = 0;
+    const int left = m_currentPage;
+    m_currentPage = page;
+    m_currentOnPage = onPage;
+    Q_EMIT marksChanged(left >= 0 && left != page ? QList<int> { left, page } : QList<int> { page });
+    Q_EMIT changed();
+    return true;
 }
 
 BookSearch::Step BookSearch::step(int direction, int readPage)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "screens/reading/pages/page_marks.h"
+#include "screens/reading/pages/search_folding.h"
+#include "screens/reading/pages/search_results.h"
 
 #include <QList>
 #include <QObject>
@@ -39,11 +41,16 @@ public:
     ~BookSearch() override;
 
     void setBook(std::shared_ptr<OpenBook> book, int pageCount);
-    // Starts again for `text` from `fromPage`; empty text clears.
-    void setText(const QString &text, int fromPage);
+    // Starts again for `text` from `fromPage`, compared as `options` say;
+    // empty text clears.
+    void setText(const QString &text, int fromPage, SearchOptions options = {});
     void clear();
 
     QString text() const { return m_text; }
+    SearchOptions options() const { return m_options; }
+    // Every hit with its line of context, in book order, filled in as the
+    // pages are read.
+    SearchResultsModel &results() { return m_results; }
     int hitCount() const { return m_hitCount; }
     // The current hit's place among all hits, -1 when there is none.
     int current() const;
@@ -64,6 +71,9 @@ public:
     // from the page being read. Every page between is read first: the step
     // waits for them.
     Step step(int direction, int readPage);
+    // Makes current the `onPage`-th hit of `page` (a result chosen from the
+    // list); false when the page has no such hit.
+    bool makeCurrent(int page, int onPage);
 
 Q_SIGNALS:
     // Another page read, or a new current hit.
@@ -85,6 +95,7 @@ public:
     struct News
     {
         QList<std::pair<int, int>> read; // page, its hit count
+        QList<QList<SearchResult>> results; // of each page read, beside `read`
         QList<Located> located;
     };
     struct Run;
@@ -98,6 +109,8 @@ private:
     std::shared_ptr<OpenBook> m_book;
     int m_pageCount = 0;
     QString m_text;
+    SearchOptions m_options;
+    SearchResultsModel m_results;
     // Per page: its hit count (-1 until read) and the hits located on it.
     std::vector<int> m_counts;
     std::vector<QList<PageMark>> m_located;

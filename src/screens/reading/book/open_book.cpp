@@ -29,6 +29,7 @@ OpenBook::~OpenBook()
 
 void OpenBook::open(QByteArray bytes)
 {
+    m_returnMemory.opened = true;
     m_bytes = std::move(bytes);
     m_buffer.setBuffer(&m_bytes);
     m_buffer.open(QIODevice::ReadOnly);

@@ -3,6 +3,7 @@
 #include "engine_lock.h"
 #include "screens/reading/pages/page_image_cache.h"
 #include "screens/reading/pages/page_pictures.h"
+#include "service/freed_memory.h"
 #include "service/worker_thread.h"
 
 #include <QBuffer>
@@ -31,6 +32,9 @@ public:
     // Takes `bytes` over and opens them; the document tells how it went.
     void open(QByteArray bytes);
     QPdfDocument *document() { return &m_document; }
+    // The book's bytes, unchanged while it is open: what reads them on its
+    // own (qpdf) needs neither the engine nor its lock.
+    const QByteArray &bytes() const { return m_bytes; }
     // QtPdf serialises each call into the engine itself (one lock for the
     // whole library), so a single call from the user-interface thread (the
     // outline, the first pages' sizes, the text read aloud) is safe and
@@ -62,6 +66,19 @@ public:
     std::optional<int> knownRotation(int page);
 
 private:
+    // First, so it goes last: once the engine, the bytes, the pages' text
+    // and the workers' last jobs have freed what they took, the allocator
+    // hands it back to the system instead of keeping it (per thread arena)
+    // for a next book that may never come.
+    struct ReturnFreedMemory
+    {
+        bool opened = false;
+        ~ReturnFreedMemory()
+        {
+            if (opened)
+                returnFreedMemory();
+        }
+    } m_returnMemory;
     QByteArray m_bytes;
     QBuffer m_buffer;
     QPdfDocument m_document;

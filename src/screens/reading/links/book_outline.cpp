@@ -76,7 +76,8 @@ struct OutlineWalk
 } // namespace
 
 QList<OutlineEntry> readBookOutline(const QByteArray &bytes, int pageCount, const QByteArray &password,
-                                    const std::atomic_bool *stop, OutlineLimits limits)
+                                    const std::atomic_bool *stop, OutlineLimits limits,
+                                    const std::function<void()> &betweenSteps)
 {
     try {
         QPDF pdf;
@@ -98,6 +99,8 @@ QList<OutlineEntry> readBookOutline(const QByteArray &bytes, int pageCount, cons
         // In the file's order, so a batch reads few parts of the book.
         std::sort(later.begin(), later.end());
         for (size_t first = 0; first < later.size(); first += batch) {
+            if (betweenSteps)
+                betweenSteps();
             if (stop && stop->load(std::memory_order_relaxed))
                 break;
             try {

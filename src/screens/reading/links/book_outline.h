@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 namespace velira {
 
@@ -35,8 +36,10 @@ struct OutlineLimits
 // count of pages: where qpdf counts otherwise (a damaged file) the outline
 // would lead to wrong pages, so it is empty. Never throws; a loop in the
 // outline ends where it comes back; stops early once `stop` is set. Safe on
-// any thread.
+// any thread. `betweenSteps` is called between its steps (a worker lets
+// short jobs run there).
 QList<OutlineEntry> readBookOutline(const QByteArray &bytes, int pageCount, const QByteArray &password = {},
-                                    const std::atomic_bool *stop = nullptr, OutlineLimits limits = {});
+                                    const std::atomic_bool *stop = nullptr, OutlineLimits limits = {},
+                                    const std::function<void()> &betweenSteps = {});
 
 } // namespace velira

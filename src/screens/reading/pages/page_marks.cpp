@@ -1,6 +1,10 @@
 #include "page_marks.h"
 
+#include "page_paper.h"
+
 #include <QPainter>
+
+#include <algorithm>
 
 namespace velira {
 
@@ -53,6 +57,12 @@ int rotationFromWords(const QImage &shownPage, QSizeF shownPoints, const QList<Q
     }
     const qreal scale = page.width() / shownPoints.width();
     const QRect inside = page.rect();
+    // A picture is ink wherever a word turned about lands on it: only the
+    // rest of the page tells.
+    const QList<QRect> pictures = pictureAreas(shownPage);
+    const auto inPicture = [&pictures](int x, int y) {
+        return std::any_of(pictures.cbegin(), pictures.cend(), [x, y](const QRect &r) { return r.contains(x, y); });
+    };
     int best = 0;
     qreal bestShare = 0;
     qreal upright = 0;
@@ -63,10 +73,13 @@ int rotationFromWords(const QImage &shownPage, QSizeF shownPoints, const QList<Q
             const QRect box = markRectOnPage(rect, shownPoints, rotation, scale).toAlignedRect() & inside;
             for (int y = box.top(); y <= box.bottom(); ++y) {
                 const uchar *line = page.constScanLine(y);
-                for (int x = box.left(); x <= box.right(); ++x)
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    if (!pictures.isEmpty() && inPicture(x, y))
+                        continue;
                     ink += line[x] < 128 ? 1 : 0;
+                    ++area;
+                }
             }
-            area += qint64(box.width()) * box.height();
         }
         const qreal share = area > 0 ? qreal(ink) / area : 0;
         if (rotation == 0)

@@ -3,6 +3,7 @@
 #include "paper_button.h"
 #include "reader_search_bar.h"
 #include "reader_status_panels.h"
+#include "outline_loader.h"
 #include "reader_toolbar.h"
 #include "reading_progress.h"
 #include "screens/reading/aloud/qt_speaker.h"
@@ -13,12 +14,15 @@
 #include "screens/reading/book/book_model.h"
 #include "screens/reading/book/book_search.h"
 #include "screens/reading/book/page_navigator.h"
+#include "screens/reading/links/outline_model.h"
+#include "screens/reading/pages/page_image_cache.h"
 #include "screens/reading/pages/page_paper.h"
 #include "screens/reading/view/page_view.h"
 #include "screens/reading/view/reader_keys.h"
 #include "screens/reading/view/reader_preferences.h"
 #include "screens/reading/view/thumbnail_panel.h"
 #include "search_flow.h"
+#include "search_results_panel.h"
 #include "ui/announcer.h"
 #include "ui/key_forwarding.h"
 #include "ui/theme.h"
@@ -29,7 +33,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPdfBookmarkModel>
 #include <QPdfDocument>
 #include <QPushButton>
 #include <QSplitter>
@@ -45,6 +48,8 @@ ReaderBody::ReaderBody(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLi
     , m_download(new BookDownload(api, std::move(url), std::move(headers), limits, this))
     , m_book(new BookModel(this))
 {
+    // Asked for first: the bytes come while the rest is built.
+    m_download->load();
     setObjectName(QStringLiteral("readerBody"));
     setAutoFillBackground(true);
     m_loading = new ReaderLoadingPanel;
@@ -62,14 +67,13 @@ ReaderBody::ReaderBody(PremiumApi &api, QUrl url, HeaderList headers, PdfFetchLi
     connect(m_download, &BookDownload::progressChanged, m_loading, &ReaderLoadingPanel::showProgress);
     setBackdrop(readerPageLook().backdrop);
     showState();
-    m_download->load();
 }
 
 ReaderBody::~ReaderBody()
 {
     // Everything that reads the document lets go of it; the book itself
     // goes when the last page being drawn or searched lets go too.
-    m_bookmarks->setDocument(nullptr);
+    m_outlineLoader->setBook(nullptr);
     m_book->setBook(nullptr);
 }
 
@@ -97,8 +101,13 @@ QWidget *ReaderBody::buildReading()
     m_outline->setHeaderHidden(true);
     m_outline->setUniformRowHeights(true);
     m_outline->setMinimumWidth(180);
-    m_bookmarks = new QPdfBookmarkModel(this);
-    m_outline->setModel(m_bookmarks);
+    m_outlineModel = new OutlineModel(this);
+    m_outline->setModel(m_outlineModel);
+    // The outline is read once page 1 is drawn: a long book's outline takes
+    // longer than its first page.
+    m_outlineLoader = new OutlineLoader(this);
+    connect(m_book->images(), &PageImageCache::imageReady, m_outlineLoader, &OutlineLoader::load);
+    connect(m_outlineLoader, &OutlineLoader::outlineRead, this, &ReaderBody::showOutline);
     connect(m_outline, &QTreeView::activated, this, &ReaderBody::goToOutlineEntry);
     // A click leaves the keyboard with the pages, where the reading goes
     // on; Enter keeps it in the outline.
@@ -117,8 +126,11 @@ QWidget *ReaderBody::buildReading()
     m_split->addWidget(m_thumbnails);
     m_split->addWidget(m_pages);
     m_split->setStretchFactor(2, 1);
+    m_results = new SearchResultsPanel(*m_book->search(), panel);
+    m_split->addWidget(m_results);
     m_outline->hide();
     m_thumbnails->hide();
+    m_results->hide();
 
     // A quiet line under the pages; read by a screen reader when asked, not
     // announced at every page.
@@ -181,6 +193,11 @@ QWidget *ReaderBody::buildReading()
             [this](bool shown) { m_toolbar->showTwoPages(m_pages->twoPagesWanted(), shown); });
 
     m_searchFlow = new SearchFlow(*m_book, *m_searchBar, *m_pages, this);
+    m_searchFlow->showResultsIn(m_results);
+    connect(m_searchBar->resultsToggle(), &QToolButton::toggled, this, [this](bool shown) {
+        m_results->setVisible(shown);
+        fitSidePanels();
+    });
     // A search field has no use for these: they scroll the pages searched.
     forwardKeys(m_searchBar->field(), m_pages, { Qt::Key_PageDown, Qt::Key_PageUp });
 
@@ -195,6 +212,11 @@ QWidget *ReaderBody::buildReading()
                      { ReaderAction::Find, [this] { openSearch(); } },
                      { ReaderAction::FindNext, [this] { m_searchFlow->step(1); } },
                      { ReaderAction::FindPrevious, [this] { m_searchFlow->step(-1); } },
+                     { ReaderAction::SearchResults,
+                       [this] {
+                           openSearch();
+                           m_searchFlow->toggleResults();
+                       } },
                      { ReaderAction::NextPaper,
                        [this] {
                            if (m_preferences)
@@ -243,25 +265,38 @@ void ReaderBody::documentReady()
 {
     QPdfDocument *document = m_download->document();
     m_toolbar->setPageCount(document->pageCount());
-    m_bookmarks->setDocument(document);
-    const bool hasOutline = m_bookmarks->rowCount() > 0;
-    m_toolbar->setOutlineAvailable(hasOutline);
-    m_outline->expandAll();
-    // The outline's first level are the chapters.
+    m_outlineModel->setEntries({});
+    m_toolbar->setOutlineAvailable(false);
     m_chapterStarts.clear();
-    for (int row = 0; row < m_bookmarks->rowCount(); ++row) {
-        const QVariant page = m_bookmarks->index(row, 0).data(int(QPdfBookmarkModel::Role::Page));
-        if (page.isValid())
-            m_chapterStarts.append(page.toInt());
-    }
-    m_toolbar->outlineToggle()->setChecked(hasOutline && window()->width() >= 900);
+    m_outlineLoader->setBook(m_download->book());
     if (QLayout *panel = m_states->currentWidget()->layout())
-        panel->activate(); // the outline's room is taken before the pages are fitted
+        panel->activate(); // laid out at its real width before the pages are fitted
     m_book->setBook(m_download->book());
     m_toolbar->showPage(m_pages->currentPage());
     showProgress();
     showZoom();
     prepareReadAloud();
+}
+
+void ReaderBody::showOutline(const QList<OutlineEntry> &entries)
+{
+    m_outlineModel->setEntries(entries);
+    const bool hasOutline = m_outlineModel->rowCount() > 0;
+    m_toolbar->setOutlineAvailable(hasOutline);
+    m_outline->expandAll();
+    // The outline's first level are the chapters.
+    m_chapterStarts.clear();
+    for (const OutlineEntry &entry : entries) {
+        if (entry.level == 0)
+            m_chapterStarts.append(entry.place.page);
+    }
+    m_toolbar->outlineToggle()->setChecked(hasOutline && window()->width() >= 900);
+    showProgress();
+}
+
+bool ReaderBody::outlineRead() const
+{
+    return m_outlineLoader->isRead();
 }
 
 void ReaderBody::showProgress()
@@ -368,7 +403,7 @@ bool ReaderBody::returnToPages()
     if (m_searchBar->isAncestorOf(focus))
         return closeSearch();
     for (const QWidget *place : { m_toolbar->pageField(), static_cast<QWidget *>(m_outline),
-                                  static_cast<QWidget *>(m_thumbnails) }) {
+                                  static_cast<QWidget *>(m_thumbnails), static_cast<QWidget *>(m_results) }) {
         if (focus == place || place->isAncestorOf(focus)) {
             m_pages->setFocus(Qt::OtherFocusReason);
             return true;
@@ -385,7 +420,7 @@ bool ReaderBody::closeSearch()
 void ReaderBody::goToOutlineEntry(const QModelIndex &index)
 {
     // An entry without a destination has page -1: it leads nowhere.
-    const QVariant page = index.data(int(QPdfBookmarkModel::Role::Page));
+    const QVariant page = index.data(OutlineModel::PageRole);
     if (page.isValid() && page.toInt() >= 0)
         m_book->navigator()->jump(page.toInt());
 }
@@ -415,7 +450,11 @@ void ReaderBody::fitSidePanels()
     const int thumbnails = !m_thumbnails->isVisibleTo(this) ? 0
         : sizes.value(1) >= 120                             ? sizes.value(1)
                                                             : std::clamp(width() / 5, 120, 200);
-    m_split->setSizes({ outline, thumbnails, std::max(200, width() - outline - thumbnails) });
+    const int results = !m_results->isVisibleTo(this) ? 0
+        : sizes.value(3) >= 180                       ? sizes.value(3)
+                                                      : std::clamp(width() / 4, 180, 320);
+    m_split->setSizes(
+        { outline, thumbnails, std::max(200, width() - outline - thumbnails - results), results });
 }
 
 void ReaderBody::showEvent(QShowEvent *event)

@@ -14,7 +14,6 @@
 class QGridLayout;
 class QLabel;
 class QModelIndex;
-class QPdfBookmarkModel;
 class QSplitter;
 class QStackedWidget;
 class QTreeView;
@@ -22,6 +21,9 @@ class QTreeView;
 namespace velira {
 
 class BookModel;
+class OutlineLoader;
+class OutlineModel;
+struct OutlineEntry;
 class PageView;
 class PremiumApi;
 class ReadAloud;
@@ -31,6 +33,7 @@ class ReaderLoadingPanel;
 class ReaderSearchBar;
 class ReaderToolbar;
 class SearchFlow;
+class SearchResultsPanel;
 class ThumbnailPanel;
 
 // The body of the reader, its document view: fetches the book at an address
@@ -75,6 +78,10 @@ public:
     bool barsUnder(QPoint global) const;
 
     ThumbnailPanel *thumbnails() const { return m_thumbnails; }
+    SearchResultsPanel *searchResults() const { return m_results; }
+    ReaderSearchBar *searchBar() const { return m_searchBar; }
+    // The open book's outline has been read (and shown, if it has one).
+    bool outlineRead() const;
     ReaderToolbar *toolbar() const { return m_toolbar; }
     // Nothing is read aloud from this book any more.
     void stopReading();
@@ -86,6 +93,7 @@ private:
     QWidget *buildReading();
     void showState();
     void documentReady();
+    void showOutline(const QList<OutlineEntry> &entries);
     void goToOutlineEntry(const QModelIndex &index);
     void setOutlineShown(bool shown);
     void setThumbnailsShown(bool shown);
@@ -109,13 +117,15 @@ private:
     QList<int> m_chapterStarts;
     ReaderSearchBar *m_searchBar = nullptr;
     SearchFlow *m_searchFlow = nullptr;
+    SearchResultsPanel *m_results = nullptr;
     QSplitter *m_split = nullptr;
     QTreeView *m_outline = nullptr;
     ThumbnailPanel *m_thumbnails = nullptr;
     // The window's choices of the run, known once the view is in a window.
     QPointer<ReaderPreferences> m_preferences;
     PageView *m_pages = nullptr;
-    QPdfBookmarkModel *m_bookmarks = nullptr;
+    OutlineModel *m_outlineModel = nullptr;
+    OutlineLoader *m_outlineLoader = nullptr;
     ReadAloud *m_readAloud = nullptr;
 };
 

@@ -1,8 +1,11 @@
 #include "reader_search_bar.h"
 
 #include "screens/reading/book/book_search.h"
+#include "screens/reading/view/reader_keys.h"
+#include "screens/reading/view/reader_look.h"
 #include "screens/reading/view/reader_tool_button.h"
 #include "ui/announcer.h"
+#include "ui/buttons.h"
 #include "ui/make_label.h"
 
 #include <QBoxLayout>
@@ -14,6 +17,31 @@
 #include <utility>
 
 namespace velira {
+
+namespace {
+
+// A switch of how words are compared, shown as a short sign.
+QToolButton *optionToggle(const QString &sign, const QString &name, const QString &tooltip,
+                          const QString &objectName, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    // The bar's round buttons, the sign in their gold, dark when turned on.
+    button->setProperty("variant", QStringLiteral("icon"));
+    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: 700; } "
+                                         "QToolButton:checked { color: black; }")
+                              .arg(readerPageLook().controls.name()));
+    button->setObjectName(objectName);
+    button->setText(sign);
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
 
 ReaderSearchBar::ReaderSearchBar(BookSearch &search, QWidget *parent)
     : QWidget(parent)
@@ -35,13 +63,28 @@ ReaderSearchBar::ReaderSearchBar(BookSearch &search, QWidget *parent)
                                          QStringLiteral("readerSearchNext"), this);
     QToolButton *close = readerToolButton(u"close", QStringLiteral("Fechar a busca (Esc)"),
                                           QStringLiteral("readerSearchClose"), this);
+    m_accents = optionToggle(QStringLiteral("á"), QStringLiteral("Diferenciar acentos"),
+                             QStringLiteral("Diferenciar acentos: “coracao” deixa de encontrar “coração”"),
+                             QStringLiteral("readerSearchAccents"), this);
+    m_wholeWords = optionToggle(QStringLiteral("“ab”"), QStringLiteral("Palavras inteiras"),
+                                QStringLiteral("Palavras inteiras: “de” deixa de encontrar “pode”"),
+                                QStringLiteral("readerSearchWholeWords"), this);
+    m_results
+        = readerToolButton(u"receipt_long_outline",
+                           withKeysOf(QStringLiteral("Lista de resultados"), ReaderAction::SearchResults),
+                           QStringLiteral("readerSearchResultsToggle"), this);
+    makeToggle(m_results, u"receipt_long_outline", readerPageLook().controls);
+    m_results->setAccessibleName(QStringLiteral("Lista de resultados"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 6);
     row->setSpacing(4);
     row->addWidget(m_field, 1);
+    row->addWidget(m_accents);
+    row->addWidget(m_wholeWords);
     row->addWidget(m_count);
     row->addWidget(previous);
     row->addWidget(next);
+    row->addWidget(m_results);
     row->addWidget(close);
 
     // Not textEdited: text put in through the accessibility interface
@@ -57,6 +100,19 @@ ReaderSearchBar::ReaderSearchBar(BookSearch &search, QWidget *parent)
     connect(previous, &QToolButton::clicked, this, [this] { Q_EMIT stepRequested(-1); });
     connect(close, &QToolButton::clicked, this, &ReaderSearchBar::closeRequested);
     connect(&m_search, &BookSearch::changed, this, &ReaderSearchBar::updateCount);
+    for (QToolButton *toggle : { m_accents, m_wholeWords })
+        connect(toggle, &QToolButton::clicked, this, [this] { Q_EMIT optionsChanged(options()); });
+}
+
+SearchOptions ReaderSearchBar::options() const
+{
+    return { m_accents->isChecked(), m_wholeWords->isChecked() };
+}
+
+void ReaderSearchBar::showOptions(SearchOptions options)
+{
+    m_accents->setChecked(options.exactAccents);
+    m_wholeWords->setChecked(options.wholeWords);
 }
 
 void ReaderSearchBar::showNotice(const QString &text)

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "screens/reading/pages/search_folding.h"
+
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
+class QToolButton;
 
 namespace velira {
 
 class BookSearch;
 
 // The search bar over the pages: the field, the count (partial, with the
-// page reached, while the book is still being read) and the steps. Enter
-// and F3 step forward, with Shift backward; Escape closes.
+// page reached, while the book is still being read), the steps, the two
+// switches of how words are compared and the list of results. Enter and
+// F3 step forward, with Shift backward; Escape closes.
 class ReaderSearchBar : public QWidget
 {
     Q_OBJECT
@@ -19,6 +23,12 @@ public:
     explicit ReaderSearchBar(BookSearch &search, QWidget *parent = nullptr);
 
     QLineEdit *field() const { return m_field; }
+    QToolButton *accentsToggle() const { return m_accents; }
+    QToolButton *wholeWordsToggle() const { return m_wholeWords; }
+    QToolButton *resultsToggle() const { return m_results; }
+    SearchOptions options() const;
+    // Shows `options` without telling of a change.
+    void showOptions(SearchOptions options);
     // Shows a short word about the last step (the search went round).
     void showNotice(const QString &text);
     void updateCount();
@@ -36,6 +46,8 @@ Q_SIGNALS:
     void textChanged(const QString &text);
     void stepRequested(int direction);
     void closeRequested();
+    // A switch turned by the reader.
+    void optionsChanged(velira::SearchOptions options);
 
 private:
     // Tells a screen reader the count when the search ends and at a step.
@@ -44,6 +56,9 @@ private:
     BookSearch &m_search;
     QLineEdit *m_field = nullptr;
     QLabel *m_count = nullptr;
+    QToolButton *m_accents = nullptr;
+    QToolButton *m_wholeWords = nullptr;
+    QToolButton *m_results = nullptr;
     QString m_notice;
     // What was last said of the search, so a step or its end is said once.
     QString m_spokenText;

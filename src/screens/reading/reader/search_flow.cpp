@@ -4,9 +4,13 @@
 #include "screens/reading/book/book_model.h"
 #include "screens/reading/book/page_navigator.h"
 #include "screens/reading/view/page_view.h"
+#include "screens/reading/view/reader_preferences.h"
+#include "search_results_panel.h"
 
 #include <QLineEdit>
+#include <QListView>
 #include <QScrollBar>
+#include <QToolButton>
 
 namespace velira {
 
@@ -23,14 +27,36 @@ SearchFlow::SearchFlow(BookModel &book, ReaderSearchBar &bar, PageView &pages, Q
     connect(&m_bar, &ReaderSearchBar::textChanged, this, &SearchFlow::onTextChanged);
     connect(&m_bar, &ReaderSearchBar::stepRequested, this, &SearchFlow::step);
     connect(&m_bar, &ReaderSearchBar::closeRequested, this, &SearchFlow::close);
+    connect(&m_bar, &ReaderSearchBar::optionsChanged, this, &SearchFlow::changeOptions);
     connect(&m_search, &BookSearch::marksChanged, this, &SearchFlow::showMarks);
     connect(&m_search, &BookSearch::marksCleared, this, [this] { m_pages.setMarks(MarkLayer::Search, {}); });
     connect(&m_search, &BookSearch::stepped, this, &SearchFlow::showStep);
     connect(m_pages.verticalScrollBar(), &QScrollBar::valueChanged, this, &SearchFlow::wantInView);
 }
 
+void SearchFlow::showResultsIn(SearchResultsPanel *panel)
+{
+    m_results = panel;
+    connect(panel, &SearchResultsPanel::resultChosen, this, &SearchFlow::choose);
+}
+
+void SearchFlow::toggleResults()
+{
+    if (!m_bar.isVisible())
+        return;
+    if (m_bar.resultsToggle()->isChecked()) {
+        m_bar.resultsToggle()->setChecked(false);
+        return;
+    }
+    m_bar.resultsToggle()->setChecked(true);
+    if (m_results && m_search.results().rowCount() > 0)
+        m_results->list()->setFocus(Qt::ShortcutFocusReason);
+}
+
 void SearchFlow::open()
 {
+    // The switches as last turned in this run, whichever book.
+    m_bar.showOptions(ReaderPreferences::of(&m_bar).searchOptions());
     m_bar.show();
     m_bar.field()->setFocus();
     m_bar.field()->selectAll();
@@ -41,6 +67,7 @@ bool SearchFlow::close()
     if (!m_bar.isVisible())
         return false;
     m_bar.hide();
+    m_bar.resultsToggle()->setChecked(false);
     m_bar.field()->clear();
     m_search.clear();
     m_pages.setFocus();
@@ -64,8 +91,27 @@ void SearchFlow::startSearch()
 {
     m_pause.stop();
     m_revealing = false;
-    m_search.setText(std::exchange(m_waitingText, {}), std::max(0, m_pages.currentPage()));
+    m_search.setText(std::exchange(m_waitingText, {}), std::max(0, m_pages.currentPage()), m_bar.options());
     wantInView();
+}
+
+void SearchFlow::changeOptions(SearchOptions options)
+{
+    ReaderPreferences::of(&m_bar).setSearchOptions(options);
+    if (m_waitingText.isEmpty())
+        m_waitingText = m_search.text();
+    if (!m_waitingText.isEmpty())
+        startSearch();
+}
+
+void SearchFlow::choose(int row)
+{
+    const SearchResultsModel &results = m_search.results();
+    if (row < 0 || row >= results.rowCount())
+        return;
+    const int page = results.result(row).page;
+    if (m_search.makeCurrent(page, row - results.rowOf(page, 0)))
+        showStep(BookSearch::Step::Moved, 1);
 }
 
 void SearchFlow::step(int direction)

@@ -12,6 +12,7 @@ namespace velira {
 class BookModel;
 class PageView;
 class ReaderSearchBar;
+class SearchResultsPanel;
 
 // Searching as the reader sees it: what is put in the search bar starts
 // a search from the page being read, its hits are laid over the pages, and
@@ -37,6 +38,13 @@ public:
     bool close();
     // To the next hit (`direction` 1) or the previous one (-1).
     void step(int direction);
+    // Goes to the result of `row` in the list, a jump like a step.
+    void choose(int row);
+    // The list of results whose choices lead to them.
+    void showResultsIn(SearchResultsPanel *panel);
+    // Shows the list beside the pages (the bar open), the keyboard in it
+    // when it has results; or hides it.
+    void toggleResults();
 
     std::chrono::milliseconds pause() const { return m_pause.intervalAsDuration(); }
     void setPause(std::chrono::milliseconds pause) { m_pause.setInterval(pause); }
@@ -44,6 +52,8 @@ public:
 private:
     void onTextChanged(const QString &text);
     void startSearch();
+    // A switch of the bar turned: remembered for the run, searched again.
+    void changeOptions(SearchOptions options);
     void showStep(BookSearch::Step step, int direction);
     void showMarks(const QList<int> &pages);
     void reveal();
@@ -56,6 +66,7 @@ private:
     BookSearch &m_search;
     ReaderSearchBar &m_bar;
     PageView &m_pages;
+    SearchResultsPanel *m_results = nullptr;
     // Runs while a short text waits to be searched.
     QTimer m_pause;
     QString m_waitingText;

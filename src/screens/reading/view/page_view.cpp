@@ -82,6 +82,7 @@ void PageView::showBook()
     relayout(std::nullopt);
     scrollTo(0);
     updateCurrentPage();
+    m_paintAtOnce = m_layout.pageCount() > 0 ? 0 : -1;
     // The first page is drawn now, while the rest of the window settles.
     requestNow();
 }
@@ -184,6 +185,7 @@ void PageView::goToPage(int page)
     m_goingToPage = true;
     scrollTo(m_layout.rowRect(page).top() - PageLayout::spacing / 2.0);
     m_goingToPage = false;
+    m_paintAtOnce = page;
     updateCurrentPage();
 }
 
@@ -389,6 +391,11 @@ void PageView::onImageReady(const PageImageKey &key)
 {
     if (!m_fresh.contains(key.page))
         m_fresh.append(key.page);
+    if (key.page == m_paintAtOnce && viewport()->isVisible()) {
+        m_paintAtOnce = -1;
+        viewport()->repaint(pageRectInView(key.page));
+        return;
+    }
     viewport()->update(pageRectInView(key.page));
 }
 

@@ -142,6 +142,9 @@ private:
     ReaderPageLook m_look = readerPageLook();
     PageMarksByLayer m_marks;
     QList<int> m_fresh;
+    // The page being waited for after the book opened or a jump: painted
+    // the moment it is delivered, not at the next pass; -1: none.
+    int m_paintAtOnce = -1;
     bool m_requestScheduled = false;
 };
 

@@ -32,6 +32,8 @@ const QList<ReaderKey> &readerKeys()
         { A::Find, T::Find, keys({ QKeySequence::Find }), QStringLiteral("Buscar no livro") },
         { A::FindNext, T::Find, keys({ QKeySequence::FindNext }), QStringLiteral("Próximo resultado") },
         { A::FindPrevious, T::Find, keys({ QKeySequence::FindPrevious }), QStringLiteral("Resultado anterior") },
+        { A::SearchResults, T::Find, keys({ Qt::CTRL | Qt::SHIFT | Qt::Key_F }),
+          QStringLiteral("Mostrar ou esconder a lista de resultados") },
         { A::NextPaper, T::Paper, keys({ Qt::CTRL | Qt::SHIFT | Qt::Key_P }),
           QStringLiteral("Trocar o papel (Original, Sépia, Noite)") },
         { A::ReadAloud, T::Listen, keys({ Qt::CTRL | Qt::SHIFT | Qt::Key_U }),

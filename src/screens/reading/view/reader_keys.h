@@ -31,6 +31,7 @@ enum class ReaderAction {
     Find,
     FindNext,
     FindPrevious,
+    SearchResults,
     NextPaper,
     Thumbnails,
     ReadAloud,

@@ -33,6 +33,15 @@ void ReaderPreferences::setTwoPages(bool twoPages)
     Q_EMIT twoPagesChanged(twoPages);
 }
 
+void ReaderPreferences::setSearchOptions(SearchOptions options)
+{
+    if (options.exactAccents == m_searchOptions.exactAccents
+        && options.wholeWords == m_searchOptions.wholeWords)
+        return;
+    m_searchOptions = options;
+    Q_EMIT searchOptionsChanged(options);
+}
+
 void ReaderPreferences::setSpeechRate(double rate)
 {
     if (qFuzzyCompare(rate, m_speechRate))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/reading/pages/paper.h"
+#include "screens/reading/pages/search_folding.h"
 
 #include <QObject>
 #include <QString>
@@ -10,7 +11,8 @@ class QWidget;
 namespace velira {
 
 // What the reader chose in the document view during this run: the paper,
-// one or two pages a row, and the read-aloud voice and speed. It lives with the window and is never
+// one or two pages a row, how the search compares words, and the
+// read-aloud voice and speed. It lives with the window and is never
 // written anywhere, so every book opened in the run starts with the same
 // choices and the next run starts afresh.
 class ReaderPreferences : public QObject
@@ -29,6 +31,10 @@ public:
     bool twoPages() const { return m_twoPages; }
     void setTwoPages(bool twoPages);
 
+    // "Diferenciar acentos" and "Palavras inteiras".
+    SearchOptions searchOptions() const { return m_searchOptions; }
+    void setSearchOptions(SearchOptions options);
+
     // 1.0 is the engine's normal pace.
     double speechRate() const { return m_speechRate; }
     void setSpeechRate(double rate);
@@ -40,12 +46,14 @@ public:
 Q_SIGNALS:
     void paperChanged(velira::Paper paper);
     void twoPagesChanged(bool twoPages);
+    void searchOptionsChanged(velira::SearchOptions options);
     void speechRateChanged(double rate);
     void voiceNameChanged(const QString &name);
 
 private:
     Paper m_paper = Paper::Original;
     bool m_twoPages = false;
+    SearchOptions m_searchOptions;
     double m_speechRate = 1.0;
     QString m_voiceName;
 };
