@@ -100,6 +100,7 @@ void ScreenReaderEar::clear()
     showingChanges = 0;
     passwordText.clear();
     caretMoves.clear();
+    focusedNames.clear();
 }
 
 QStringList ScreenReaderEar::focusNames() const
@@ -138,6 +139,10 @@ void ScreenReaderEar::hear(QAccessibleEvent *event)
     case QAccessible::TextUpdated:
         if (face->state().passwordEdit)
             passwordText << static_cast<QAccessibleTextUpdateEvent *>(event)->textInserted();
+        break;
+    case QAccessible::NameChanged:
+        if (face->state().focused)
+            focusedNames << face->text(QAccessible::Name);
         break;
     case QAccessible::TextCaretMoved:
         caretMoves << qMakePair(face->text(QAccessible::Name),

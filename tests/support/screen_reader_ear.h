@@ -45,6 +45,8 @@ public:
     QStringList passwordText;
     // How many showing and hiding changes came.
     int showingChanges = 0;
+    // The new names of the focused object, which a screen reader says.
+    QStringList focusedNames;
     // Caret positions moved to, with the name of the object.
     QList<QPair<QString, int>> caretMoves;
 

@@ -107,6 +107,19 @@ void PageReading::setCaret(int offset)
     Q_EMIT caretMoved(offset);
 }
 
+bool PageReading::stepCaret(PageCaretStep step)
+{
+    if (!m_wanted || !isTaken() || text().isEmpty())
+        return false;
+    if (const std::optional<int> to = stepPageCaret(text(), m_caret, step)) {
+        setCaret(*to);
+    } else if (step == PageCaretStep::LineDown || step == PageCaretStep::WordForward) {
+        if (m_page + 1 < m_pageCount)
+            Q_EMIT readOn(m_page + 1);
+    }
+    return true;
+}
+
 std::pair<int, int> PageReading::clamped(int start, int end) const
 {
     const int length = int(text().text.size());

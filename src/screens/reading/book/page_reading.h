@@ -1,5 +1,6 @@
 #pragma once
 
+#include "page_caret.h"
 #include "screens/reading/pages/page_text.h"
 
 #include <QList>
@@ -47,6 +48,10 @@ public:
     // readOn), unless it is the last one: a screen reader reading on reads
     // the book.
     void setCaret(int offset);
+    // Moves the caret by a line or a word, past the page's end on to the
+    // next page's start. False while nothing reads the text or it is not
+    // there, so the key does what it does without a caret.
+    bool stepCaret(PageCaretStep step);
 
     const QList<std::pair<int, int>> &selections() const { return m_selections; }
     void addSelection(int start, int end);

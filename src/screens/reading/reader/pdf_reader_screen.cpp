@@ -18,6 +18,7 @@
 #include "screens/reading/view/reader_look.h"
 #include "screens/reading/view/reader_tool_button.h"
 #include "service/premium_api.h"
+#include "ui/announcer.h"
 #include "ui/buttons.h"
 #include "ui/elided_label.h"
 #include "ui/icons.h"
@@ -37,7 +38,8 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
     , m_book(std::move(book))
 {
     setObjectName(QStringLiteral("pdfReaderScreen"));
-    setAccessibleName(QStringLiteral("Leitor VELIRA protegido"));
+    // Said by the page stack when the reader opens.
+    setAccessibleName(m_book.title.isEmpty() ? QStringLiteral("Leitor VELIRA protegido") : m_book.title);
     setAutoFillBackground(true);
 
     m_bar = new TitleBar(QString(), this);
@@ -224,6 +226,8 @@ void PdfReaderScreen::setFullScreen(bool on)
             m_view->setBarsOverPages(false);
         }
         m_bars->setActive(on);
+        announce(this, on ? QStringLiteral("Tela cheia: F11 ou Esc para sair")
+                          : QStringLiteral("Tela cheia desativada"));
     }
     m_bar->setVisible(!on);
     m_strip->setFullScreen(on);

@@ -24,6 +24,7 @@
 #include "screens/reading/view/thumbnail_panel.h"
 #include "search_flow.h"
 #include "search_results_panel.h"
+#include "ui/announcer.h"
 #include "ui/key_forwarding.h"
 #include "ui/theme.h"
 
@@ -457,7 +458,10 @@ void ReaderBody::showEvent(QShowEvent *event)
     if (m_preferences)
         return;
     m_preferences = &ReaderPreferences::of(this);
-    connect(m_preferences, &ReaderPreferences::paperChanged, this, &ReaderBody::showPaper);
+    connect(m_preferences, &ReaderPreferences::paperChanged, this, [this](Paper paper) {
+        showPaper(paper);
+        announce(this, m_toolbar->paperButton()->accessibleName()); // "Papel da página: Sépia"
+    });
     showPaper(m_preferences->paper());
     connect(m_preferences, &ReaderPreferences::twoPagesChanged, this, &ReaderBody::showTwoPages);
     showTwoPages(m_preferences->twoPages());

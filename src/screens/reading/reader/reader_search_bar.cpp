@@ -4,6 +4,7 @@
 #include "screens/reading/view/reader_keys.h"
 #include "screens/reading/view/reader_look.h"
 #include "screens/reading/view/reader_tool_button.h"
+#include "ui/announcer.h"
 #include "ui/buttons.h"
 #include "ui/make_label.h"
 
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include <utility>
 
 namespace velira {
 
@@ -153,6 +156,33 @@ void ReaderSearchBar::updateCount()
     m_count->setText(text(compact));
     m_count->setToolTip(compact ? text(false) : QString());
     m_count->setAccessibleName(text(false));
+    speakCount();
+}
+
+void ReaderSearchBar::speakCount()
+{
+    // Said when the search ends and at each step, not at each page searched;
+    // once a turn of the event loop, after the step's notice.
+    if (m_search.text() != m_spokenText) {
+        m_spokenText = m_search.text();
+        m_spokenCurrent = -1;
+        m_spokenComplete = false;
+    }
+    const bool ended = m_search.isComplete() && !m_spokenComplete;
+    if (!ended && m_search.current() == m_spokenCurrent)
+        return;
+    m_spokenCurrent = m_search.current();
+    m_spokenComplete = m_search.isComplete();
+    if (std::exchange(m_speaking, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_speaking = false;
+            if (!m_search.text().isEmpty())
+                announce(this, m_count->accessibleName());
+        },
+        Qt::QueuedConnection);
 }
 
 void ReaderSearchBar::resizeEvent(QResizeEvent *event)

@@ -50,6 +50,9 @@ Q_SIGNALS:
     void optionsChanged(velira::SearchOptions options);
 
 private:
+    // Tells a screen reader the count when the search ends and at a step.
+    void speakCount();
+
     BookSearch &m_search;
     QLineEdit *m_field = nullptr;
     QLabel *m_count = nullptr;
@@ -57,6 +60,11 @@ private:
     QToolButton *m_wholeWords = nullptr;
     QToolButton *m_results = nullptr;
     QString m_notice;
+    // What was last said of the search, so a step or its end is said once.
+    QString m_spokenText;
+    int m_spokenCurrent = -1;
+    bool m_spokenComplete = false;
+    bool m_speaking = false;
 };
 
 } // namespace velira

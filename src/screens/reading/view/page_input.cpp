@@ -2,8 +2,9 @@
 
 #include "page_keys.h"
 #include "page_view.h"
-#include "screens/reading/book/page_navigator.h"
 #include "screens/reading/book/book_model.h"
+#include "screens/reading/book/page_navigator.h"
+#include "screens/reading/book/page_reading.h"
 #include "touch_navigation.h"
 
 #include <QKeyEvent>
@@ -67,6 +68,15 @@ bool PageInput::eventFilter(QObject *watched, QEvent *event)
 bool PageInput::key(QKeyEvent *event)
 {
     m_touch->stop();
+    // With the page's text read by a screen reader, these move its caret.
+    if (const std::optional<PageCaretStep> step = pageCaretKey(event->key(), event->modifiers())) {
+        PageReading *reading = m_view->model() ? m_view->model()->reading() : nullptr;
+        if (reading && reading->stepCaret(*step)) {
+            revealCaret(*reading);
+            event->accept();
+            return true;
+        }
+    }
     QScrollBar *vertical = m_view->verticalScrollBar();
     QScrollBar *horizontal = m_view->horizontalScrollBar();
     const PageLayout &layout = m_view->layout();
@@ -95,6 +105,19 @@ bool PageInput::key(QKeyEvent *event)
     }
     event->accept();
     return true;
+}
+
+void PageInput::revealCaret(const PageReading &reading)
+{
+    const QList<QRectF> &boxes = reading.text().boxes;
+    const int caret = reading.caret();
+    if (reading.page() != m_view->currentPage() || caret >= boxes.size() || boxes.at(caret).isEmpty())
+        return;
+    PageMark mark;
+    mark.page = reading.page();
+    mark.rects = { boxes.at(caret) };
+    mark.rotation = m_view->model()->pageRotation(mark.page).value_or(0);
+    m_view->reveal(mark);
 }
 
 bool PageInput::wheel(QWheelEvent *event)

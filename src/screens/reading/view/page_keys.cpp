@@ -35,4 +35,18 @@ PageKeyMove pageKeyMove(int key, Qt::KeyboardModifiers modifiers, int screenful,
     }
 }
 
+std::optional<PageCaretStep> pageCaretKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+    if (held == Qt::NoModifier && key == Qt::Key_Down)
+        return PageCaretStep::LineDown;
+    if (held == Qt::NoModifier && key == Qt::Key_Up)
+        return PageCaretStep::LineUp;
+    if (held == Qt::ControlModifier && key == Qt::Key_Right)
+        return PageCaretStep::WordForward;
+    if (held == Qt::ControlModifier && key == Qt::Key_Left)
+        return PageCaretStep::WordBack;
+    return std::nullopt;
+}
+
 } // namespace velira

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "screens/reading/book/page_caret.h"
+
 #include <Qt>
+
+#include <optional>
 
 namespace velira {
 
@@ -19,5 +23,9 @@ struct PageKeyMove
 // than the view; Home and End to the first and the last of `pages`.
 PageKeyMove pageKeyMove(int key, Qt::KeyboardModifiers modifiers, int screenful, int line, bool wide, int previous,
                         int next, int pages);
+
+// The caret's move for `key`, read before pageKeyMove: Up and Down by a
+// line, Ctrl+Left and Ctrl+Right by a word. Left and Right alone turn pages.
+std::optional<PageCaretStep> pageCaretKey(int key, Qt::KeyboardModifiers modifiers);
 
 } // namespace velira

@@ -3,7 +3,9 @@
 #include "page_view.h"
 #include "screens/reading/book/book_model.h"
 #include "screens/reading/book/page_reading.h"
+#include "ui/announcer.h"
 
+#include <memory>
 #include <mutex>
 
 namespace velira {
@@ -234,9 +236,14 @@ void tellAccessibility(PageView *view, PageReading *reading)
         QAccessibleTextSelectionEvent event(view, first.first, first.second);
         QAccessible::updateAccessibility(&event);
     });
-    QObject::connect(reading, &PageReading::nameChanged, view, [view] {
+    QObject::connect(reading, &PageReading::nameChanged, view, [view, reading, was = std::make_shared<int>(-1)] {
         QAccessibleEvent event(view, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
+        // A screen reader does not say the focused page's new name on its
+        // own: a page turned under the focus is said ("Página 3 de 8").
+        const int before = std::exchange(*was, reading->page());
+        if (before >= 0 && reading->page() >= 0 && before != reading->page() && view->hasFocus())
+            announce(view, reading->name());
     });
     QObject::connect(reading, &PageReading::descriptionChanged, view, [view] {
         QAccessibleEvent event(view, QAccessible::DescriptionChanged);

@@ -111,6 +111,9 @@ ThumbnailPanel::ThumbnailPanel(QWidget *parent)
             if (selected.size() != 1 || selected.constFirst() == currentIndex())
                 return;
             const QModelIndex row = selected.constFirst();
+            // The page being read, selected while the panel was hidden.
+            if (row.row() == m_model->currentPage())
+                return;
             selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
             Q_EMIT pageChosen(row.row());
         },
@@ -134,8 +137,14 @@ void ThumbnailPanel::setCurrentPage(int page)
     const QModelIndex row = m_model->index(m_chosen >= page && m_chosen <= last ? m_chosen : page);
     if (!row.isValid())
         return;
-    if (currentIndex() != row)
-        selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+    if (currentIndex() != row) {
+        // Hidden, only the selection follows: a current row takes a screen
+        // reader's focus into the list though nobody sees it.
+        if (isVisible())
+            selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+        else
+            selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
+    }
     scrollTo(row, QAbstractItemView::EnsureVisible);
 }
 
@@ -232,6 +241,9 @@ void ThumbnailPanel::askForImages()
 void ThumbnailPanel::showEvent(QShowEvent *event)
 {
     QListView::showEvent(event);
+    // The arrows start from the page being read.
+    if (const QModelIndex row = m_model->index(m_model->currentPage()); row.isValid() && currentIndex() != row)
+        selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
     askForImages();
 }
 
