@@ -284,7 +284,8 @@ private Q_SLOTS:
         QCOMPARE(ear.focuses.last().name, QStringLiteral("Página 1 de 3"));
         ear.clear();
 
-        QTest::keyClick(spoken.pages(), Qt::Key_Escape);
+        // Nothing to go back to: Alt+Left closes the reader.
+        QTest::keyClick(spoken.pages(), Qt::Key_Left, Qt::AltModifier);
         QTRY_COMPARE(QApplication::focusWidget(), spoken.readNow);
         QTRY_COMPARE(ear.notifications, QStringList { QStringLiteral("Minha biblioteca") });
         QVERIFY(!ear.focuses.isEmpty());
