@@ -97,6 +97,7 @@ private Q_SLOTS:
     void rowsOfTheCard_data();
     void rowsOfTheCard();
     void heartTogglesInPlace();
+    void heartsActionMayBindTheCardAgain();
     void purchaseButtonsOpenTheirAddresses_data();
     void purchaseButtonsOpenTheirAddresses();
     void readNowHandsOverToOpenReader_data();
@@ -234,6 +235,25 @@ void TestBookCard::rowsOfTheCard()
         if (child->isVisible() && child->parentWidget() == card)
             QVERIFY2(card->rect().contains(child->geometry()), qPrintable(child->objectName()));
     }
+}
+
+// The page answers a heart by binding its cards again, the card pressed
+// among them: the action running is replaced while it runs, and must still
+// see what it holds (the sanitizer build tells a freed one).
+void TestBookCard::heartsActionMayBindTheCardAgain()
+{
+    BookCard *card = show(makeBook({}), true, true);
+    QVERIFY(card);
+    QStringList toggled;
+    const PremiumBook other = makeBook({ .available = true });
+    const std::function<void()> rebinding = [&, card, id = QStringLiteral("livro-7")] {
+        card->bind(other, true, true, true, [] {});
+        toggled.append(id);
+    };
+    card->bind(makeBook({}), true, true, false, rebinding);
+    QTest::mouseClick(card->findChild<QToolButton *>(QStringLiteral("favoriteButton")), Qt::LeftButton);
+    QCOMPARE(toggled, QStringList { QStringLiteral("livro-7") });
+    QVERIFY(card->isFavorite());
 }
 
 void TestBookCard::heartTogglesInPlace()

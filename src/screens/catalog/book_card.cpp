@@ -153,8 +153,10 @@ BookCard::BookCard(PremiumApi &api, PremiumBook book, bool showcaseMode, bool pu
     m_heart->setObjectName(QStringLiteral("favoriteButton"));
     m_heart->setFocusPolicy(Qt::StrongFocus);
     connect(m_heart, &QToolButton::clicked, this, [this] {
-        if (m_onToggleFavorite)
-            m_onToggleFavorite();
+        // A copy runs: the page answers by binding its cards again, which
+        // replaces this card's action while it runs.
+        if (const std::function<void()> toggle = m_onToggleFavorite)
+            toggle();
     });
     top->addWidget(m_heart, 0, Qt::AlignVCenter);
     text->addLayout(top);
