@@ -137,6 +137,9 @@ PdfReaderScreen::PdfReaderScreen(PremiumApi &api, PremiumBook book, PdfFetchLimi
 
 PdfReaderScreen::~PdfReaderScreen()
 {
+    // The body lets go of its book as it goes, after this screen's own part:
+    // what that tells must not reach this screen any more.
+    disconnect(m_view->book()->links(), nullptr, this, nullptr);
     if (m_titledWindow)
         m_titledWindow->setWindowTitle(m_titleBefore);
     if (m_fullScreen)

@@ -153,9 +153,10 @@ bool PageLinks::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == &m_view) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier
-            && !linksBeingRead().isEmpty()) {
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && !linksBeingRead().isEmpty()) {
             reach(0);
             return true;
         }
@@ -166,6 +167,16 @@ bool PageLinks::eventFilter(QObject *watched, QEvent *event)
 
 bool PageLinks::mouse(QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::HoverMove:
+    case QEvent::MouseMove:
+    case QEvent::ToolTip:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        break;
+    default:
+        return false; // the view may be going: the viewport's last events come from its destructor
+    }
     QWidget *viewport = m_view.viewport();
     switch (event->type()) {
     case QEvent::HoverMove:
