@@ -24,6 +24,7 @@
 // during a search.
 // Prints figures only.
 #include "bench_figures.h"
+#include "reader_baselines.h"
 #include "dense_pdf.h"
 #include "linked_pdf.h"
 #include "reader_link_figures.h"
@@ -67,43 +68,6 @@ namespace {
 
 constexpr int runs = 5;
 const QString bookId = QStringLiteral("105"); // 300 pages
-
-// (a) The same address, the same headers and trust, bytes thrown away.
-double plainDownloadMs(QNetworkAccessManager &http, PremiumApi &api, const QString &id)
-{
-    QNetworkRequest request(api.readerUri(id));
-    for (const auto &[name, value] : api.authHeaders())
-        request.setRawHeader(name, value);
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    ssl.addCaCertificates(api.options().trustedCertificates);
-    request.setSslConfiguration(ssl);
-    QElapsedTimer clock;
-    clock.start();
-    QNetworkReply *reply = http.get(request);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] { reply->readAll(); });
-    if (!waitPrecisely([reply] { return reply->isFinished(); }, 60000))
-        return -1;
-    reply->readAll();
-    const double ms = clock.nsecsElapsed() / 1e6;
-    reply->deleteLater();
-    return ms;
-}
-
-// (b) Open from memory and render page 1 at `width` device pixels.
-double openAndRenderMs(const QByteArray &bytes, int width)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    const QSizeF points = document.pagePointSize(0);
-    const QImage image = document.render(0, QSize(width, int(width * points.height() / points.width())));
-    const double ms = clock.nsecsElapsed() / 1e6;
-    return image.isNull() ? -1 : ms;
-}
 
 QByteArray bookBytes(QNetworkAccessManager &http, PremiumApi &api, const QString &id)
 {

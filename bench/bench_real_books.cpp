@@ -7,6 +7,7 @@
 // it and after six openings and closings; the time to read its outline.
 // Prints figures only.
 #include "bench_figures.h"
+#include "reader_baselines.h"
 #include "screens/reading/book/book_download.h"
 #include "screens/reading/book/open_book.h"
 #include "screens/reading/links/book_outline.h"
@@ -50,45 +51,6 @@ double residentMb()
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
-}
-
-// The same address, headers and trust as the reader, bytes thrown away.
-double plainDownloadMs(QNetworkAccessManager &http, PremiumApi &api, const QString &id)
-{
-    QNetworkRequest request(api.readerUri(id));
-    for (const auto &[name, value] : api.authHeaders())
-        request.setRawHeader(name, value);
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    ssl.addCaCertificates(api.options().trustedCertificates);
-    request.setSslConfiguration(ssl);
-    QElapsedTimer clock;
-    clock.start();
-    QNetworkReply *reply = http.get(request);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] { reply->readAll(); });
-    if (!waitPrecisely([reply] { return reply->isFinished(); }, 120000))
-        return -1;
-    reply->readAll();
-    const double ms = clock.nsecsElapsed() / 1e6;
-    reply->deleteLater();
-    return ms;
-}
-
-// The engine alone: open the bytes from memory and render page 1.
-double engineAloneMs(const QByteArray &bytes, int width)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    const QSizeF points = document.pagePointSize(0);
-    if (points.isEmpty())
-        return -1;
-    const QImage image = document.render(0, QSize(width, int(width * points.height() / points.width())));
-    const double ms = clock.nsecsElapsed() / 1e6;
-    return image.isNull() ? -1 : ms;
 }
 
 struct Opening
@@ -175,7 +137,7 @@ void measure(PageStack *stack, const QString &path)
             afterFirst = residentMb();
         ours.append(opening.firstPageMs);
         plain.append(plainDownloadMs(http, api, book.id));
-        engine.append(engineAloneMs(bytes, opening.pageWidth));
+        engine.append(openAndRenderMs(bytes, opening.pageWidth));
     }
     const double after = residentMb();
     const double sum = median(plain) + median(engine);
