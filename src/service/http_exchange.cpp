@@ -68,7 +68,7 @@ bool isRedirect(int status)
 QNetworkRequest buildRequest(const HttpRequest &request, const QList<QSslCertificate> &trusted)
 {
     QNetworkRequest networkRequest(request.url);
-    // Redirects are ours to judge (see exchange()).
+    // Redirects are ours to judge (see transfer()).
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                 QNetworkRequest::ManualRedirectPolicy);
     // No answer is ever stored, even if a cache were set on the client.
@@ -204,12 +204,6 @@ bool isSameOrigin(const QUrl &a, const QUrl &b)
     };
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
         && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && defaultPort(a) == defaultPort(b);
-}
-
-QCoro::Task<HttpResponse> exchange(QNetworkAccessManager &http, HttpRequest request,
-                                   QList<QSslCertificate> trustedCertificates)
-{
-    co_return co_await transfer(http, std::move(request), std::move(trustedCertificates), TransferRules{});
 }
 
 QCoro::Task<HttpResponse> transfer(QNetworkAccessManager &http, HttpRequest request,

@@ -40,19 +40,6 @@ struct HttpResponse
     QByteArray body;
 };
 
-// Sends one request through `http` and returns the status and body of the
-// answer, whatever the status. The deadline counts from the hand-over to
-// the client and covers redirects; when it passes the request is aborted
-// and TimeoutError is thrown. Transport failures (including TLS errors, a
-// certificate made out to another host, and bodies shorter than announced)
-// throw TransportError; a body over answerSizeLimit throws TooLargeError.
-//
-// Redirects are followed only within the same scheme, host and port, so
-// neither the session header nor the body ever reaches another origin; any
-// other redirect is returned as it came.
-QCoro::Task<HttpResponse> exchange(QNetworkAccessManager &http, HttpRequest request,
-                                   QList<QSslCertificate> trustedCertificates);
-
 // Largest body of an answer read by default: about two and a half times a
 // catalog of 50,000 books.
 inline constexpr qint64 answerSizeLimit = qint64(64) * 1024 * 1024;
@@ -84,9 +71,19 @@ struct TransferRules
 // thread waits on ours too often: 1 MB took a book twice as long as none.
 inline constexpr qint64 replyReadBuffer = 2 * 1024 * 1024;
 
-// exchange() with the rules above; the same trust, headers and redirect
-// rule, nothing kept in any cache. The body grows with the bytes that
-// came, never with an announced length (BodyBuffer).
+// Sends one request through `http` and returns the status and body of the
+// answer, whatever the status. The deadline counts from the hand-over to
+// the client and covers redirects; when it passes the request is aborted
+// and TimeoutError is thrown. Transport failures (including TLS errors, a
+// certificate made out to another host, and bodies shorter than announced)
+// throw TransportError; a body over answerSizeLimit throws TooLargeError.
+//
+// Redirects are followed only within the same scheme, host and port, so
+// neither the session header nor the body ever reaches another origin; any
+// other redirect is returned as it came.
+// With `rules` for time, size and progress; nothing kept in any cache.
+// The body grows with the bytes that came, never with an announced length
+// (BodyBuffer).
 QCoro::Task<HttpResponse> transfer(QNetworkAccessManager &http, HttpRequest request,
                                    QList<QSslCertificate> trustedCertificates, TransferRules rules);
 

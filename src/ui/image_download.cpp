@@ -1,5 +1,7 @@
 #include "image_download.h"
 
+#include <QPointer>
+
 #include "image_loader.h"
 #include "service/tls_trust.h"
 
@@ -39,7 +41,12 @@ ImageDownload::ImageDownload(QNetworkAccessManager &http, const QUrl &url, const
 
     QNetworkReply *reply = http.get(request);
     m_reply = reply;
-    refuseOtherHosts(*reply, [this] { m_refused = true; });
+    // The reply may outlive this download (it goes later): the flag is set
+    // only while this download is there.
+    refuseOtherHosts(*reply, [self = QPointer<ImageDownload>(this)] {
+        if (self)
+            self->m_refused = true;
+    });
 
     connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &target) {
         if (target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
