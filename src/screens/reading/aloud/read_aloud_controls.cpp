@@ -6,6 +6,7 @@
 #include "screens/reading/view/reader_look.h"
 #include "screens/reading/view/reader_preferences.h"
 #include "screens/reading/view/reader_tool_button.h"
+#include "ui/plain_text.h"
 #include "ui/buttons.h"
 #include "ui/icons.h"
 #include "ui/key_names.h"
@@ -172,7 +173,7 @@ void ReadAloudControls::fillVoices()
     if (!m_reading)
         return;
     const auto add = [this](QMenu *menu, const QString &text, const QString &name) {
-        QAction *action = menu->addAction(text);
+        QAction *action = menu->addAction(mnemonicFree(text)); // engines name their voices
         action->setCheckable(true);
         action->setData(name);
         m_voiceGroup->addAction(action);
@@ -197,7 +198,7 @@ void ReadAloudControls::fillVoices()
         m_otherVoices->setObjectName(QStringLiteral("readAloudOtherVoices"));
         for (const auto &[base, voices] : std::as_const(variations)) {
             // One voice varied: its variations straight under "Outras vozes".
-            QMenu *menu = variations.size() == 1 ? m_otherVoices : m_otherVoices->addMenu(base);
+            QMenu *menu = variations.size() == 1 ? m_otherVoices : m_otherVoices->addMenu(mnemonicFree(base));
             for (const auto &[text, name] : voices)
                 add(menu, text, name);
         }

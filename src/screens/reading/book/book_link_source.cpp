@@ -54,7 +54,7 @@ void BookLinkSource::read()
                 return;
             send(std::move(labels));
             Found links;
-            links.links = readBookLinks(book.bytes(), count, {}, &stop);
+            links.links = readBookLinks(book.bytes(), count, {}, &stop, {}, [&book] { book.textWorker().giveWay(); });
             links.hasLinks = true;
             if (!stop)
                 send(std::move(links));

@@ -93,11 +93,6 @@ void BookModel::wantImages(ImageObserver who, QList<PageImageKey> keys, std::pai
     askImages();
 }
 
-QList<PageImageKey> BookModel::wantedImages(ImageObserver who) const
-{
-    return m_wanted[int(who)];
-}
-
 void BookModel::askImages()
 {
     if (!m_book)

@@ -60,7 +60,6 @@ public:
     // says which pages it keeps images of; the others' images go, but for
     // those another observer wants.
     void wantImages(ImageObserver who, QList<PageImageKey> keys, std::pair<int, int> keptPages = { 0, -1 });
-    QList<PageImageKey> wantedImages(ImageObserver who) const;
 
     // Pages are drawn on `paper`, recoloured as they are made; the images
     // of another paper are let go.

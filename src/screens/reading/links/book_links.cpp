@@ -83,7 +83,8 @@ QList<BookLink> readPageLinks(BookDestinations &book, QPDFPageObjectHelper &page
 } // namespace
 
 QList<QList<BookLink>> readBookLinks(const QByteArray &bytes, int pageCount, const QByteArray &password,
-                                     const std::atomic_bool *stop, BookLinkLimits limits)
+                                     const std::atomic_bool *stop, BookLinkLimits limits,
+                                     const std::function<void()> &betweenSteps)
 {
     QList<QList<BookLink>> pages;
     const auto stopped = [&] { return stop && stop->load(std::memory_order_relaxed); };
@@ -102,6 +103,8 @@ QList<QList<BookLink>> readBookLinks(const QByteArray &bytes, int pageCount, con
             } catch (const std::exception &) {
                 pages.append(QList<BookLink>());
             }
+            if (betweenSteps)
+                betweenSteps();
         }
     } catch (const std::exception &) {
         pages.clear();

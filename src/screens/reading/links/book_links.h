@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 namespace velira {
@@ -44,7 +45,10 @@ struct BookLinkLimits
 // the wrong pages, so there are none. Never throws: a file qpdf cannot read
 // gives nothing, a page it cannot read gives no links. Stops early, with
 // the pages read so far, once `stop` is set. Safe on any thread.
+// `betweenSteps` is called between pages (a worker lets its short jobs in
+// there: the links of a long book take seconds).
 QList<QList<BookLink>> readBookLinks(const QByteArray &bytes, int pageCount, const QByteArray &password = {},
-                                     const std::atomic_bool *stop = nullptr, BookLinkLimits limits = {});
+                                     const std::atomic_bool *stop = nullptr, BookLinkLimits limits = {},
+                                     const std::function<void()> &betweenSteps = {});
 
 } // namespace velira

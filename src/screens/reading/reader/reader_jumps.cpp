@@ -1,6 +1,7 @@
 #include "reader_jumps.h"
 
 #include "screens/reading/book/book_model.h"
+#include "ui/plain_text.h"
 #include "screens/reading/book/page_navigator.h"
 #include "screens/reading/pages/page_labels.h"
 #include "screens/reading/view/page_view.h"
@@ -23,12 +24,6 @@ QPushButton *offerButton(const QString &name, QWidget *over)
     button->setFocusPolicy(Qt::TabFocus);
     button->hide();
     return button;
-}
-
-// A page's printed number may hold an "&": shown as it is, never a mnemonic.
-QString asButtonText(QString text)
-{
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 } // namespace
@@ -178,10 +173,10 @@ void ReaderJumps::showOffers()
 {
     const std::optional<ReadingPlace> back = m_history.offer();
     if (back)
-        m_backOffer->setText(asButtonText(backToPageText(m_labels, back->page)));
+        m_backOffer->setText(mnemonicFree(backToPageText(m_labels, back->page)));
     m_backOffer->setVisible(back.has_value());
     if (m_earlier)
-        m_continueOffer->setText(asButtonText(continueFromPageText(m_labels, m_earlier->page)));
+        m_continueOffer->setText(mnemonicFree(continueFromPageText(m_labels, m_earlier->page)));
     m_continueOffer->setVisible(m_earlier.has_value());
     placeOffers();
 }

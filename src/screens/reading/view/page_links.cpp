@@ -1,6 +1,7 @@
 #include "page_links.h"
 
 #include "page_view.h"
+#include "ui/plain_text.h"
 #include "screens/reading/book/book_link_source.h"
 #include "screens/reading/book/book_model.h"
 #include "screens/reading/book/page_navigator.h"
@@ -193,7 +194,7 @@ bool PageLinks::mouse(QEvent *event)
     case QEvent::ToolTip: {
         auto *help = static_cast<QHelpEvent *>(event);
         if (const auto link = linkAt(help->pos())) {
-            QToolTip::showText(help->globalPos(), targetText(*link), viewport);
+            QToolTip::showText(help->globalPos(), plainToolTip(targetText(*link)), viewport);
             return true;
         }
         QToolTip::hideText();
@@ -276,7 +277,7 @@ void PageLinks::reach(int index)
         return leaveLinks();
     const QString target = targetText(links.at(index).link);
     m_focus->setAccessibleName(target);
-    m_focus->setToolTip(target);
+    m_focus->setToolTip(plainToolTip(target));
     placeFocus();
     m_focus->show();
     m_focus->raise();

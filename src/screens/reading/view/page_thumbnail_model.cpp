@@ -1,6 +1,7 @@
 #include "page_thumbnail_model.h"
 
 #include "screens/reading/pages/page_labels.h"
+#include "ui/plain_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,11 +110,15 @@ QVariant PageThumbnailModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_sizes.size())
         return {};
     const int page = index.row();
+    const auto thumbnailName = [&] {
+        return m_labels.isEmpty() ? pageName(page) : QStringLiteral("Página ") + velira::pageName(m_labels, page);
+    };
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
+        return thumbnailName();
     case Qt::ToolTipRole:
-        return m_labels.isEmpty() ? pageName(page) : QStringLiteral("Página ") + velira::pageName(m_labels, page);
+        return plainToolTip(thumbnailName()); // a printed number is the book's text
     case Qt::DecorationRole:
         return m_lookup ? m_lookup(page, imageSize(page)) : QImage();
     case CurrentRole:
