@@ -32,7 +32,13 @@ struct HeldWorker
 {
     explicit HeldWorker(WorkerThread &worker)
     {
-        worker.start([gate = gate] { gate->acquire(); });
+        // Held only once the job runs: a short job queued soon would go
+        // ahead of one still waiting.
+        worker.start([gate = gate, entered = entered] {
+            entered->release();
+            gate->acquire();
+        });
+        entered->acquire();
     }
     ~HeldWorker() { release(); }
     void release()
@@ -42,6 +48,7 @@ struct HeldWorker
         released = true;
     }
     std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>();
+    std::shared_ptr<QSemaphore> entered = std::make_shared<QSemaphore>();
     bool released = false;
 };
 
